@@ -1,0 +1,23 @@
+#include "platform/dialogs.h"
+
+TDialogs Dialogs;
+
+void UseSilentDialogs() {
+  Dialogs.openFile = [](const std::string&, const std::string&) { return std::string(); };
+  Dialogs.saveFile = [](const std::string&, const std::string&, const std::string&) {
+    return std::string();
+  };
+  Dialogs.chooseFolder = [](const std::string&, const std::string&) { return std::string(); };
+  Dialogs.chooseColor = [](TRgb) { return std::optional<TRgb>(); };
+  Dialogs.notify = [](const std::string&, bool) {};
+  Dialogs.confirm = [](const std::string&, bool) { return false; };
+  Dialogs.progress = [](int64_t, int64_t) { return true; };
+  Dialogs.finishProgress = [] {};
+}
+
+namespace {
+// Dialogs are usable before anyone installs a set.
+struct TInstallSilent {
+  TInstallSilent() { UseSilentDialogs(); }
+} installSilent;
+}  // namespace

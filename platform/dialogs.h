@@ -1,0 +1,46 @@
+// Requesters and message boxes behind plain functions, so that commands can be tested with
+// scripted answers. The real ones (UseToolkitDialogs) are modal Qt dialogs; tests install
+// their own and record what was shown. No test opens a real dialog.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+struct TRgb {
+  uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const TRgb&) const = default;
+};
+
+struct TDialogs {
+  // Open requester for an existing file: title, starting folder. Answers the chosen full
+  // path, or the empty text when cancelled.
+  std::function<std::string(const std::string& title, const std::string& folder)> openFile;
+  // Save requester: title, filter description ("PNG Files") and extension ("png"). It asks
+  // before an existing file is replaced. Answers the full path or the empty text.
+  std::function<std::string(const std::string& title, const std::string& filterName,
+                            const std::string& extension)>
+      saveFile;
+  // Folder requester: title, starting folder. Answers the full path or the empty text.
+  std::function<std::string(const std::string& title, const std::string& folder)> chooseFolder;
+  // Colour requester opening with initial; answers the accepted colour, or nothing on cancel.
+  std::function<std::optional<TRgb>(TRgb initial)> chooseColor;
+  // Notification with one OK button; serious shows a warning icon, otherwise information.
+  std::function<void(const std::string& text, bool serious)> notify;
+  // Confirmation with OK and Cancel; true for OK, false for Cancel or when closed otherwise.
+  std::function<bool(const std::string& text, bool serious)> confirm;
+  // Progress of a long task: called with work done and total; answers false once the user
+  // has asked to cancel. finish() closes whatever progress display was shown.
+  std::function<bool(int64_t done, int64_t total)> progress;
+  std::function<void()> finishProgress;
+};
+
+// The program-wide set of dialogs; GUI thread only. Starts with answers that show nothing
+// and cancel every request, so that code run without a window never blocks.
+extern TDialogs Dialogs;
+
+// Installs the Qt dialogs (needs a QApplication).
+void UseToolkitDialogs();
+// Installs the silent, cancelling dialogs that Dialogs starts with.
+void UseSilentDialogs();

@@ -1,0 +1,40 @@
+// A buffered binary read stream over one file. Reading past the end raises EReadError
+// (platform/errors.h); nothing is translated (binary mode).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class TReadStream {
+ public:
+  // Opens path for reading; IsOpen() tells whether that worked (missing files, directories
+  // and unreadable files do not open).
+  explicit TReadStream(const std::string& path);
+  ~TReadStream();
+  TReadStream(const TReadStream&) = delete;
+  TReadStream& operator=(const TReadStream&) = delete;
+
+  bool IsOpen() const { return fd >= 0; }
+  // Bytes from the current position to the end of the file, as the file is now.
+  uint64_t Remaining() const { return size - position; }
+  bool AtEnd() const { return position >= size; }
+
+  // Reads exactly n bytes into out, or raises EReadError when the file ends first.
+  void Read(void* out, size_t n);
+  uint8_t ReadU8();
+  uint16_t ReadU16();  // little-endian
+  int32_t ReadI32();   // little-endian
+  float ReadF32();     // little-endian IEEE 754 single precision
+  // Reads one byte, or returns -1 at the end of the file.
+  int ReadByteOrEnd();
+
+ private:
+  void Refill();
+  int fd = -1;
+  uint64_t size = 0;      // bytes in the file when it was opened
+  uint64_t position = 0;  // bytes consumed by the caller
+  unsigned char buffer[65536];
+  size_t bufferStart = 0;
+  size_t bufferEnd = 0;
+};

@@ -1,0 +1,46 @@
+#include "model/text.h"
+
+#include "gtest/gtest.h"
+
+TEST(TextToInt, ReadsEveryFormOfStoredNumber) {
+  struct Case {
+    const char* text;
+    int32_t expected;
+  } cases[] = {
+      {"12", 12},          {" 12", 12},         {"\t\n\v\f\r 12", 12}, {"12px", 12},
+      {"+7", 7},           {"-7", -7},          {"$1F", 31},          {"$1f", 31},
+      {"-$10", -16},       {"%101", 5},         {"%102", 2},          {"$", 0},
+      {"%", 0},            {"abc", 0},          {"", 0},              {"-", 0},
+      {"+", 0},            {"   ", 0},         {"3 ", 3},            {"03", 3},
+      {"- 5", 0},          {"$G", 0},           {"4 cells", 4},       {"x", 0},
+      {"2147483647", 2147483647},               {"-2147483648", INT32_MIN},
+      {"2147483648", INT32_MIN},                 {"4294967297", 1},
+      {"$FFFFFFFF", -1},   {"$100000001", 1},   {"%11111111111111111111111111111111", -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TextToInt(c.text), c.expected) << "text '" << c.text << "'";
+  }
+}
+
+TEST(IntToText, WritesPlainDecimal) {
+  EXPECT_EQ(IntToText(0), "0");
+  EXPECT_EQ(IntToText(16), "16");
+  EXPECT_EQ(IntToText(-3), "-3");
+  EXPECT_EQ(IntToText(INT32_MIN), "-2147483648");
+}
+
+TEST(TextMap, OrdersKeysByUnsignedCodeWithPrefixFirst) {
+  TTextMap map;
+  for (const char* key : {"arm2", "arm", "Zeta", "head", "Head", "\xE9t\xE9", ""}) map[key] = "1";
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : map) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"", "Head", "Zeta", "arm", "arm2", "head",
+                                            "\xE9t\xE9"}));
+}
+
+TEST(TextMap, MissingKeyReadsAsEmptyTextAndZero) {
+  TTextMap map{{"arm", "3 "}};
+  EXPECT_EQ(TextAt(map, "leg"), "");
+  EXPECT_EQ(IntAt(map, "leg"), 0);
+  EXPECT_EQ(IntAt(map, "arm"), 3);
+}
