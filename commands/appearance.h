@@ -1,0 +1,16 @@
+// Appearance commands: body part, cell, tint and zoom. Handlers change state, never draw.
+#pragma once
+
+// PartCombo action: the user picked another entry.
+void SelectPart();
+// The select-part steps for the entry PartCombo shows, as the program applies them itself
+// after filling the list (start-up, image-set switch); raises no event. With no entries,
+// SelectedPart is empty and the stepper's range is 0..0.
+void ApplyShownPart();
+// CellStepper action.
+void SetCell();
+// ColorButton action.
+void SetTint();
+// ZoomInButton / ZoomOutButton actions.
+void ZoomIn();
+void ZoomOut();

@@ -1,0 +1,11 @@
+// Image-set switching. Handlers change state, never draw.
+#pragma once
+
+#include <string>
+
+// ImageSetButton action: asks for a set folder and switches to it.
+void ChangeImageSetCommand();
+// Loads the set in folder (called name) into new maps and swaps it in with a new Character,
+// SetSize and PartCombo only when the whole set has loaded. Raises the loader's failure and
+// changes nothing when it fails.
+void ChangeImageSet(const std::string& folder, const std::string& name);

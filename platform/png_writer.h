@@ -1,0 +1,39 @@
+// PNG encoder for sprite sheets: 8-bit RGBA, no interlace, zlib level 5, the encoder's
+// default row filtering, and only the IHDR, IDAT and IEND chunks. Fed one row at a time so
+// that a sheet can be encoded while it is rendered.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+
+// Writing a file failed; the text is the system's reason ("No space left on device").
+struct EWriteError : std::runtime_error {
+  explicit EWriteError(const std::string& reason) : std::runtime_error(reason) {}
+};
+
+class TPngWriter {
+ public:
+  // Creates (or truncates) path and writes the header. Raises EWriteError when the file
+  // cannot be created.
+  TPngWriter(const std::string& path, uint32_t width, uint32_t height);
+  ~TPngWriter();  // closes the file; an unfinished file is left incomplete for the caller
+  TPngWriter(const TPngWriter&) = delete;
+  TPngWriter& operator=(const TPngWriter&) = delete;
+
+  // Writes the next row: width * 4 bytes of RGBA. Raises EWriteError on a write error.
+  void WriteRow(const uint8_t* rgba);
+  // Ends the image and flushes and closes the file. Raises EWriteError on a write error.
+  void Finish();
+
+ private:
+  struct TState;
+  std::unique_ptr<TState> state;
+};
+
+// The whole PNG file for image, in memory (tools and tests).
+std::vector<uint8_t> EncodePng(const TRgbaImage& image);

@@ -1,0 +1,16 @@
+// Canvas painting: the checkerboard and the character in the current pose.
+#pragma once
+
+#include <cstdint>
+
+struct TJoint;
+struct TImageStrip;
+
+// Draws one body part along the bone from joint.parent to joint (no image: nothing).
+void DrawJoint(const TImageStrip* image, const TJoint& joint, int32_t cell);
+
+// Covers the whole target with 5-pixel squares of grey 60 and 50, then sets the colour white.
+void DrawBackground();
+
+// The Canvas's paint: clear, DrawBackground, Character->Draw(). Presenting is the caller's.
+void PaintCanvas();
