@@ -2,6 +2,7 @@
 // its part.
 #include "platform/decode.h"
 #include "platform/draw.h"
+#include "platform/draw_qt.h"
 #include "platform/png_writer.h"
 
 std::optional<TRgbaImage> DecodePng(const uint8_t*, size_t) { return std::nullopt; }
@@ -36,3 +37,7 @@ void Clear() {}
 void DrawRect(float, float, float, float) {}
 void DrawImage(const TImageStrip&, float, float, int32_t) {}
 void ReadPixels(int32_t, int32_t, int32_t, int32_t, uint8_t*) {}
+QImage& SurfaceImage(TSurface&) {
+  static QImage image;
+  return image;
+}
