@@ -7,12 +7,6 @@
 #include "commands/export.h"
 #include "commands/imagesets.h"
 
-void SelectPart() {}
-void ApplyShownPart() {}
-void SetCell() {}
-void SetTint() {}
-void ZoomIn() {}
-void ZoomOut() {}
 void SelectAnim(const std::shared_ptr<TAnim>&) {}
 void AddAnim() {}
 void DeleteAnim() {}

@@ -1,0 +1,178 @@
+// Shared fixture for command tests: fresh program state, scripted requesters that record
+// what they were asked, and a frozen clock.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "model/controls.h"
+#include "model/records.h"
+#include "model/state.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+struct TShownBox {
+  std::string text;
+  bool serious = false;
+  bool operator==(const TShownBox&) const = default;
+};
+
+inline void PrintTo(const TShownBox& box, std::ostream* out) {
+  *out << (box.serious ? "serious " : "") << '"' << box.text << '"';
+}
+
+inline void PrintTo(const TRgb& rgb, std::ostream* out) {
+  *out << '(' << int(rgb.r) << ", " << int(rgb.g) << ", " << int(rgb.b) << ')';
+}
+
+struct TAskedRequester {
+  std::string title;
+  std::string folder;
+  bool operator==(const TAskedRequester&) const = default;
+};
+
+inline void PrintTo(const TAskedRequester& asked, std::ostream* out) {
+  *out << '"' << asked.title << "\" in \"" << asked.folder << '"';
+}
+
+struct CommandTest : testing::Test {
+  std::deque<std::string> pathAnswers;  // openFile and chooseFolder answer these in turn
+  std::deque<std::optional<TRgb>> colorAnswers;
+  std::vector<TAskedRequester> asked;
+  std::vector<TRgb> colorInitials;
+  std::vector<TShownBox> shown;
+
+  void SetUp() override {
+    ResetState();
+    SetTestClock(0);
+    UseSilentDialogs();
+    auto answerPath = [this](const std::string& title, const std::string& folder) {
+      asked.push_back({title, folder});
+      std::string answer;
+      if (!pathAnswers.empty()) {
+        answer = pathAnswers.front();
+        pathAnswers.pop_front();
+      }
+      return answer;
+    };
+    Dialogs.openFile = answerPath;
+    Dialogs.chooseFolder = answerPath;
+    Dialogs.chooseColor = [this](TRgb initial) {
+      colorInitials.push_back(initial);
+      std::optional<TRgb> answer;
+      if (!colorAnswers.empty()) {
+        answer = colorAnswers.front();
+        colorAnswers.pop_front();
+      }
+      return answer;
+    };
+    Dialogs.notify = [this](const std::string& text, bool serious) {
+      shown.push_back({text, serious});
+    };
+  }
+
+  void TearDown() override {
+    UseSilentDialogs();
+    SetTestClock(std::nullopt);
+    ResetState();
+  }
+};
+
+// An animation of frameCount frames, one joint each, whose x tells the frames apart.
+inline std::shared_ptr<TAnim> MakeAnim(const std::string& name, int frameCount) {
+  auto anim = std::make_shared<TAnim>();
+  anim->name = name;
+  for (int k = 0; k < frameCount; ++k) {
+    auto frame = std::make_shared<TFrame>();
+    frame->num = k;
+    TJoint joint;
+    joint.name = "torso";
+    joint.x = float(k);
+    frame->joints.push_back(joint);
+    frame->joints.back().frame = frame.get();
+    anim->framelist.push_back(frame);
+  }
+  return anim;
+}
+
+// Makes anim current at frame, and lists it as the only row, as start-up does.
+inline void ShowAnim(const std::shared_ptr<TAnim>& anim, int frame = 0) {
+  CurrentAnim = anim;
+  CurrentFrame = anim->framelist[size_t(frame)];
+  AnimList.items = {{anim->name, anim}};
+}
+
+// Everything a command may change, to prove that a failed or cancelled command changed
+// nothing.
+struct TStateSnapshot {
+  std::shared_ptr<TCharacter> character = Character;
+  TCharacter appearance = Character ? *Character : TCharacter();
+  TImageMap images = PartImages;
+  TTextMap counts = PartCellCounts;
+  int32_t setSize = SetSize;
+  bool saved = Saved;
+  uint8_t zoom = Zoom;
+  std::string selectedPart = SelectedPart;
+  std::shared_ptr<TAnim> currentAnim = CurrentAnim;
+  std::shared_ptr<TFrame> currentFrame = CurrentFrame;
+  int32_t frameDelay = FrameDelay;
+  int32_t lastFrameTime = LastFrameTime;
+  TAnimListState animList = AnimList;
+  TPartComboState partCombo = PartCombo;
+  TCellStepperState cellStepper = CellStepper;
+  TColorSwatchState colorSwatch = ColorSwatch;
+};
+
+inline void ExpectUnchanged(const TStateSnapshot& before) {
+  TStateSnapshot now;
+  EXPECT_EQ(now.character, before.character);
+  EXPECT_EQ(now.appearance.bodypart, before.appearance.bodypart);
+  EXPECT_EQ(now.appearance.bodypartr, before.appearance.bodypartr);
+  EXPECT_EQ(now.appearance.bodypartg, before.appearance.bodypartg);
+  EXPECT_EQ(now.appearance.bodypartb, before.appearance.bodypartb);
+  EXPECT_EQ(now.images, before.images);
+  EXPECT_EQ(now.counts, before.counts);
+  EXPECT_EQ(now.setSize, before.setSize);
+  EXPECT_EQ(now.saved, before.saved);
+  EXPECT_EQ(now.zoom, before.zoom);
+  EXPECT_EQ(now.selectedPart, before.selectedPart);
+  EXPECT_EQ(now.currentAnim, before.currentAnim);
+  EXPECT_EQ(now.currentFrame, before.currentFrame);
+  EXPECT_EQ(now.frameDelay, before.frameDelay);
+  EXPECT_EQ(now.lastFrameTime, before.lastFrameTime);
+  ASSERT_EQ(now.animList.items.size(), before.animList.items.size());
+  for (size_t i = 0; i < now.animList.items.size(); ++i) {
+    EXPECT_EQ(now.animList.items[i].text, before.animList.items[i].text);
+    EXPECT_EQ(now.animList.items[i].anim, before.animList.items[i].anim);
+  }
+  EXPECT_EQ(now.animList.selected, before.animList.selected);
+  EXPECT_EQ(now.partCombo.items, before.partCombo.items);
+  EXPECT_EQ(now.partCombo.selected, before.partCombo.selected);
+  EXPECT_EQ(now.cellStepper.lowest, before.cellStepper.lowest);
+  EXPECT_EQ(now.cellStepper.highest, before.cellStepper.highest);
+  EXPECT_EQ(now.cellStepper.value, before.cellStepper.value);
+  EXPECT_EQ(now.colorSwatch.set, before.colorSwatch.set);
+  EXPECT_EQ(now.colorSwatch.color, before.colorSwatch.color);
+}
+
+// Gives the program an image set of the named parts (name -> cell count) without files,
+// a fresh character and the part list, with the first part applied as start-up does.
+inline void GiveParts(const std::vector<std::pair<std::string, int>>& parts) {
+  PartImages.clear();
+  PartCellCounts.clear();
+  for (const auto& [name, cells] : parts) {
+    auto strip = std::make_shared<TImageStrip>();
+    strip->cells.resize(size_t(cells));
+    PartImages[name] = strip;
+    PartCellCounts[name] = IntToText(cells);
+  }
+  SetSize = 32;
+  Character = std::make_shared<TCharacter>();
+  PartCombo.items.clear();
+  for (const auto& [name, strip] : PartImages) PartCombo.items.push_back(name);
+  PartCombo.selected = PartCombo.items.empty() ? -1 : 0;
+}
