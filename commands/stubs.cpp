@@ -7,15 +7,6 @@
 #include "commands/export.h"
 #include "commands/imagesets.h"
 
-void SelectAnim(const std::shared_ptr<TAnim>&) {}
-void AddAnim() {}
-void DeleteAnim() {}
-void PrevFrame() {}
-void NextFrame() {}
-void Play() {}
-void Stop() {}
-void SetSpeed() {}
-void PlaybackTick() {}
 void ChangeImageSetCommand() {}
 void ChangeImageSet(const std::string&, const std::string&) {}
 void ExportCommand() {}

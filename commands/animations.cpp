@@ -1,0 +1,89 @@
+#include "commands/animations.h"
+
+#include <exception>
+
+#include "model/anim_file.h"
+#include "model/controls.h"
+#include "model/state.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+
+namespace {
+constexpr int32_t PlayDelay = 500;      // ms per frame after Play, whatever the slider shows
+constexpr int32_t StoppedDelay = -1;    // any delay of 0 or less stops playback
+constexpr int32_t SlowestDelay = 1000;  // ms per frame with the slider at 0
+
+// Moves by step from the frame shown; SetFrame wraps into CurrentAnim.
+void StepFrame(int32_t step) {
+  if (CurrentFrame) SetFrame(CurrentFrame->num + step);
+}
+}  // namespace
+
+void SelectAnim(const std::shared_ptr<TAnim>& extra) {
+  if (AnimList.selected < 0 || !extra) return;
+  CurrentAnim = extra;
+  // The frame number carries over, so the canvas shows the selected animation at once.
+  StepFrame(0);
+  RequestCanvasRedraw();
+}
+
+void AddAnim() {
+  std::string path = Dialogs.openFile("Load animation...", "animations/");
+  std::string name = LastPathComponent(path);
+  if (name.empty()) return;
+  std::shared_ptr<TAnim> anim;
+  try {
+    anim = LoadAnimFile(path, name);
+  } catch (const std::exception& failure) {
+    Dialogs.notify(failure.what(), true);
+    return;
+  }
+  AnimList.items.push_back({anim->name, anim});
+}
+
+void DeleteAnim() {
+  int selected = AnimList.selected;
+  bool removable =
+      selected >= 0 && size_t(selected) < AnimList.items.size() && AnimList.items.size() > 1;
+  if (!removable) {
+    Dialogs.notify("At least one animation is required!", false);
+    return;
+  }
+  // CurrentAnim keeps its own reference, so a removed current animation goes on playing.
+  AnimList.items.erase(AnimList.items.begin() + selected);
+  AnimList.selected = -1;
+}
+
+void PrevFrame() {
+  StepFrame(-1);
+  RequestCanvasRedraw();
+}
+
+void NextFrame() {
+  StepFrame(+1);
+  RequestCanvasRedraw();
+}
+
+void Play() {
+  FrameDelay = PlayDelay;
+}
+
+void Stop() {
+  FrameDelay = StoppedDelay;
+}
+
+void SetSpeed() {
+  FrameDelay = SlowestDelay - SpeedSlider.value;
+}
+
+void PlaybackTick() {
+  if (FrameDelay <= 0) return;
+  uint32_t now = ClockMilliseconds();
+  // The clock wraps at 2^32; the signed difference stays right across the wrap.
+  int32_t elapsed = int32_t(now - uint32_t(LastFrameTime));
+  if (elapsed < FrameDelay) return;
+  // Measured from this advance, not from when it was due: lost time is never made up.
+  LastFrameTime = int32_t(now);
+  StepFrame(+1);
+  RequestCanvasRedraw();
+}

@@ -1,0 +1,272 @@
+#include "commands/animations.h"
+
+#include <cstdint>
+#include <functional>
+
+#include "model/anim_file.h"
+#include "tests/commands/command_fixture.h"
+#include "tests/support/scratch.h"
+
+namespace {
+struct AnimationsTest : CommandTest {
+  std::shared_ptr<TAnim> startAnim = MakeAnim("default", 3);
+  void SetUp() override {
+    CommandTest::SetUp();
+    ShowAnim(startAnim);
+  }
+  static int FrameShown() { return CurrentFrame->num; }
+  static bool FrameOf(const std::shared_ptr<TAnim>& anim) {
+    for (const auto& frame : anim->framelist)
+      if (frame == CurrentFrame) return true;
+    return false;
+  }
+};
+
+void WriteAnimFile(const TScratchDir& dir, const std::string& relative, int frames) {
+  dir.Write(relative, EncodeAnim(*MakeAnim("x", frames)));
+}
+}  // namespace
+
+TEST_F(AnimationsTest, FrameStepsWrapAtBothEndsAndRepaint) {
+  struct TCase {
+    int frames;
+    int start;
+    int step;
+    int expected;
+  };
+  const TCase cases[] = {{3, 0, -1, 2}, {3, 2, +1, 0}, {3, 1, +1, 2},
+                         {3, 1, -1, 0}, {1, 0, +1, 0}, {1, 0, -1, 0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.frames << " frames, " << c.start << " step " << c.step);
+    ShowAnim(MakeAnim("a", c.frames), c.start);
+    LastFrameTime = 1234;
+    CanvasRedrawRequested = false;
+    c.step < 0 ? PrevFrame() : NextFrame();
+    EXPECT_EQ(FrameShown(), c.expected);
+    EXPECT_TRUE(CanvasRedrawRequested);
+    EXPECT_EQ(LastFrameTime, 1234);
+  }
+}
+
+TEST_F(AnimationsTest, PlayStopAndSliderSetTheDelay) {
+  using TAction = std::function<void()>;
+  auto slider = [](int value) -> TAction {
+    return [value] {
+      SpeedSlider.value = value;
+      SetSpeed();
+    };
+  };
+  struct TCase {
+    const char* name;
+    std::vector<TAction> actions;
+    int32_t delay;
+  };
+  const TCase cases[] = {
+      {"play", {Play}, 500},
+      {"stop", {Stop}, -1},
+      {"slider at 0", {slider(0)}, 1000},
+      {"slider at 999", {slider(999)}, 1},
+      {"stop then slider restarts", {Stop, slider(300)}, 700},
+      {"play after the slider ignores it", {slider(300), Play}, 500},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameDelay = 200;
+    for (const TAction& action : c.actions) action();
+    EXPECT_EQ(FrameDelay, c.delay);
+  }
+}
+
+TEST_F(AnimationsTest, TickAdvancesOnceTheDelayHasPassedAcrossClockWrap) {
+  struct TCase {
+    const char* name;
+    int32_t delay;
+    int32_t last;
+    uint32_t clock;
+    bool advances;
+  };
+  const uint32_t int32Top = uint32_t(INT32_MAX);
+  const TCase cases[] = {
+      {"start-up: first tick advances", 200, 0, 200, true},
+      {"one ms early", 200, 0, 199, false},
+      {"stopped", -1, 0, 100000, false},
+      {"delay 0 is stopped", 0, 0, 100000, false},
+      {"clock passes the signed top", 200, INT32_MAX - 50, int32Top + 150, true},
+      {"just short of the signed top", 200, INT32_MAX - 50, int32Top + 149, false},
+      {"clock wraps past 2^32", 200, -100, 100, true},
+      {"clock wraps, one ms early", 200, -100, 99, false},
+      {"clock behind the last advance", 200, 5000, 4000, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowAnim(startAnim, 0);
+    FrameDelay = c.delay;
+    LastFrameTime = c.last;
+    SetTestClock(c.clock);
+    CanvasRedrawRequested = false;
+    PlaybackTick();
+    EXPECT_EQ(FrameShown(), c.advances ? 1 : 0);
+    EXPECT_EQ(CanvasRedrawRequested, c.advances);
+    EXPECT_EQ(LastFrameTime, c.advances ? int32_t(c.clock) : c.last);
+  }
+}
+
+TEST_F(AnimationsTest, TickAdvancesOneFrameAtMostAndNeverCatchesUp) {
+  FrameDelay = 100;
+  LastFrameTime = 0;
+  SetTestClock(1000);  // ten delays have passed
+  PlaybackTick();
+  EXPECT_EQ(FrameShown(), 1);
+  EXPECT_EQ(LastFrameTime, 1000);
+  PlaybackTick();
+  SetTestClock(1099);
+  PlaybackTick();
+  EXPECT_EQ(FrameShown(), 1);
+  SetTestClock(1100);
+  PlaybackTick();
+  EXPECT_EQ(FrameShown(), 2);
+}
+
+TEST_F(AnimationsTest, SelectingARowShowsItAtTheCarriedOverFrame) {
+  struct TCase {
+    int newFrames;
+    int expected;  // old frame 4 of 5, wrapped into the new animation
+  };
+  for (TCase c : {TCase{3, 1}, TCase{10, 4}, TCase{1, 0}}) {
+    SCOPED_TRACE(c.newFrames);
+    auto old = MakeAnim("old", 5);
+    auto picked = MakeAnim("picked", c.newFrames);
+    ShowAnim(old, 4);
+    AnimList.items.push_back({picked->name, picked});
+    AnimList.selected = 1;
+    CanvasRedrawRequested = false;
+    SelectAnim(picked);
+    EXPECT_EQ(CurrentAnim, picked);
+    EXPECT_TRUE(FrameOf(picked));
+    EXPECT_EQ(FrameShown(), c.expected);
+    EXPECT_TRUE(CanvasRedrawRequested);
+  }
+}
+
+TEST_F(AnimationsTest, ClearedSelectionChangesNothing) {
+  AnimList.selected = -1;
+  TStateSnapshot before;
+  SelectAnim(nullptr);
+  ExpectUnchanged(before);
+  EXPECT_FALSE(CanvasRedrawRequested);
+}
+
+TEST_F(AnimationsTest, AddLoadsTheChosenFileByFullPath) {
+  TScratchDir dir;
+  // A different file of the same name inside animations/ must not be read instead.
+  WriteAnimFile(dir, "animations/walk", 2);
+  WriteAnimFile(dir, "elsewhere/walk", 7);
+  TWorkingDir cwd(dir.path);
+  pathAnswers = {dir.path + "/elsewhere/walk"};
+  AddAnim();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], (TAskedRequester{"Load animation...", "animations/"}));
+  ASSERT_EQ(AnimList.items.size(), 2u);
+  const TAnimListItem& added = AnimList.items[1];
+  EXPECT_EQ(added.text, "walk");
+  EXPECT_EQ(added.anim->name, "walk");
+  EXPECT_EQ(added.anim->framelist.size(), 7u);
+  EXPECT_EQ(AnimList.selected, -1);
+  EXPECT_EQ(CurrentAnim, startAnim);
+  EXPECT_EQ(CurrentFrame, startAnim->framelist[0]);
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(AnimationsTest, SameFileAddedTwiceGivesTwoIndependentAnimations) {
+  TScratchDir dir;
+  std::string path = dir.Write("animations/run", EncodeAnim(*MakeAnim("x", 4)));
+  pathAnswers = {path, path};
+  AddAnim();
+  AddAnim();
+  ASSERT_EQ(AnimList.items.size(), 3u);
+  EXPECT_EQ(AnimList.items[1].text, "run");
+  EXPECT_EQ(AnimList.items[2].text, "run");
+  EXPECT_NE(AnimList.items[1].anim, AnimList.items[2].anim);
+  EXPECT_NE(AnimList.items[1].anim->framelist[0], AnimList.items[2].anim->framelist[0]);
+}
+
+TEST_F(AnimationsTest, FailedOrCancelledAddChangesNothing) {
+  TScratchDir dir;
+  std::vector<uint8_t> truncated = EncodeAnim(*MakeAnim("x", 3));
+  truncated.resize(truncated.size() - 3);
+  std::string truncatedPath = dir.Write("short", truncated);
+  struct TCase {
+    std::string answer;
+    std::vector<TShownBox> boxes;
+  };
+  const TCase cases[] = {
+      {"", {}},
+      {dir.path + "/", {}},
+      {dir.path + "/missing", {{"Could not find animation file 'missing'!", true}}},
+      {truncatedPath, {{"Error reading from stream", true}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.answer);
+    shown.clear();
+    TStateSnapshot before;
+    pathAnswers = {c.answer};
+    AddAnim();
+    EXPECT_EQ(shown, c.boxes);
+    ExpectUnchanged(before);
+  }
+}
+
+TEST_F(AnimationsTest, DeleteRemovesTheSelectedRowButNeverTheLast) {
+  const std::string required = "At least one animation is required!";
+  struct TCase {
+    const char* name;
+    int rows;
+    int selected;
+    std::vector<std::string> left;
+    std::vector<TShownBox> boxes;
+  };
+  const TCase cases[] = {
+      {"second of two", 2, 1, {"default"}, {}},
+      {"first of three", 3, 0, {"a1", "a2"}, {}},
+      {"only row", 1, 0, {"default"}, {{required, false}}},
+      {"no selection", 2, -1, {"default", "a1"}, {{required, false}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowAnim(startAnim);
+    for (int i = 1; i < c.rows; ++i) {
+      auto anim = MakeAnim("a" + std::to_string(i), 2);
+      AnimList.items.push_back({anim->name, anim});
+    }
+    AnimList.selected = c.selected;
+    shown.clear();
+    DeleteAnim();
+    std::vector<std::string> left;
+    for (const auto& item : AnimList.items) left.push_back(item.text);
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(shown, c.boxes);
+    EXPECT_EQ(AnimList.selected, c.boxes.empty() ? -1 : c.selected);
+    EXPECT_EQ(CurrentAnim, startAnim);
+  }
+}
+
+TEST_F(AnimationsTest, DeletedCurrentAnimationKeepsPlaying) {
+  auto other = MakeAnim("other", 2);
+  AnimList.items.push_back({other->name, other});
+  AnimList.selected = 0;
+  DeleteAnim();
+  ASSERT_EQ(AnimList.items.size(), 1u);
+  EXPECT_EQ(AnimList.items[0].anim, other);
+  std::weak_ptr<TAnim> removed = startAnim;
+  startAnim.reset();
+  ASSERT_FALSE(removed.expired());
+  EXPECT_EQ(CurrentAnim, removed.lock());
+  FrameDelay = 200;
+  LastFrameTime = 0;
+  for (uint32_t clock : {200u, 400u, 600u}) {
+    SetTestClock(clock);
+    PlaybackTick();
+  }
+  EXPECT_EQ(CurrentAnim, removed.lock());
+  EXPECT_EQ(CurrentFrame, removed.lock()->framelist[0]);  // three steps round 3 frames
+}
