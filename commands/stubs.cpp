@@ -7,6 +7,4 @@
 #include "commands/export.h"
 #include "commands/imagesets.h"
 
-void ChangeImageSetCommand() {}
-void ChangeImageSet(const std::string&, const std::string&) {}
 void ExportCommand() {}

@@ -1,0 +1,47 @@
+#include "commands/imagesets.h"
+
+#include <exception>
+#include <vector>
+
+#include "commands/appearance.h"
+#include "model/controls.h"
+#include "model/imageset.h"
+#include "model/state.h"
+#include "platform/files.h"
+
+void ChangeImageSetCommand() {
+  std::string folder = Dialogs.chooseFolder("Select desired image set directory...", "imagesets/");
+  std::string name = LastPathComponent(folder);
+  if (name.empty()) return;
+  try {
+    ChangeImageSet(folder, name);
+  } catch (const std::exception& failure) {
+    Dialogs.notify(failure.what(), true);
+  }
+}
+
+void ChangeImageSet(const std::string& folder, const std::string& name) {
+  // Loaded aside first, so that a failure leaves the current set and appearance untouched.
+  int32_t size = 0;
+  TImageMap images;
+  TTextMap counts;
+  LoadImageSetFolder(folder, name, size, images, counts);
+  std::vector<std::string> parts;
+  for (const auto& [part, strip] : images) parts.push_back(part);
+
+  PartImages.swap(images);
+  PartCellCounts.swap(counts);
+  std::shared_ptr<TCharacter> character;
+  try {
+    character = std::make_shared<TCharacter>();  // reads the new PartImages
+  } catch (...) {
+    PartImages.swap(images);
+    PartCellCounts.swap(counts);
+    throw;
+  }
+  Character = std::move(character);
+  SetSize = size;
+  PartCombo.items = std::move(parts);
+  PartCombo.selected = PartCombo.items.empty() ? -1 : 0;
+  ApplyShownPart();
+}

@@ -1,0 +1,168 @@
+#include "commands/imagesets.h"
+
+#include <QColor>
+#include <QImage>
+
+#include "commands/appearance.h"
+#include "tests/commands/command_fixture.h"
+#include "tests/support/scratch.h"
+
+namespace {
+struct TPartEntry {
+  std::string part;
+  std::string file;
+  int cells;
+  bool writeImage = true;
+};
+
+struct ImageSetsTest : CommandTest {
+  TScratchDir dir;
+
+  // Writes a set folder: setinfo with the size byte and the entries, and one 4-pixel-wide
+  // PNG cell per counted cell for each entry whose image is wanted.
+  std::string WriteSet(const std::string& folder, uint8_t size,
+                       const std::vector<TPartEntry>& entries) {
+    std::vector<uint8_t> setinfo{size};
+    for (const TPartEntry& e : entries) {
+      std::string lines = e.part + "\n" + e.file + "\n" + std::to_string(e.cells) + "\n";
+      setinfo.insert(setinfo.end(), lines.begin(), lines.end());
+      if (!e.writeImage) continue;
+      QImage strip(4 * e.cells, 4, QImage::Format_RGBA8888);
+      strip.fill(QColor(200, 100, 50));
+      std::string relative = folder + "/" + e.file;
+      std::string path = dir.MakeDir(relative.substr(0, relative.rfind('/'))) +
+                         relative.substr(relative.rfind('/'));
+      EXPECT_TRUE(strip.save(QString::fromStdString(path), "PNG")) << path;
+    }
+    dir.Write(folder + "/setinfo", setinfo);
+    return dir.path + "/" + folder;
+  }
+
+  // The program before a switch: an edited character of another set, its part picked.
+  void GiveEditedCharacter() {
+    GiveParts({{"old", 5}, {"arm", 6}});
+    Character->bodypart["old"] = "4";
+    Character->bodypartr["old"] = "7";
+    PartCombo.selected = 1;
+    ApplyShownPart();
+    auto anim = MakeAnim("default", 2);
+    ShowAnim(anim, 1);
+    Zoom = 3;
+  }
+
+  static std::vector<std::string> Keys(const TImageMap& map) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : map) keys.push_back(key);
+    return keys;
+  }
+};
+}  // namespace
+
+TEST_F(ImageSetsTest, SwitchLoadsTheChosenFolderAndShowsItsFirstPart) {
+  // A set of the same name inside imagesets/ must not be read instead of the chosen one.
+  WriteSet("imagesets/knight", 16, {{"decoy", "d.png", 1}});
+  std::string chosen =
+      WriteSet("elsewhere/knight", 48,
+               {{"arm", "arm.png", 3}, {"Head", "head.png", 1}, {"arm2", "sub/arm2.png", 2}});
+  TWorkingDir cwd(dir.path);
+  GiveEditedCharacter();
+  Saved = false;
+  TStateSnapshot before;
+  pathAnswers = {chosen};
+  ChangeImageSetCommand();
+
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], (TAskedRequester{"Select desired image set directory...", "imagesets/"}));
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(SetSize, 48);
+  EXPECT_EQ(Keys(PartImages), (std::vector<std::string>{"Head", "arm", "arm2"}));
+  EXPECT_EQ(PartCellCounts, (TTextMap{{"Head", "1"}, {"arm", "3"}, {"arm2", "2"}}));
+  EXPECT_EQ(PartCombo.items, (std::vector<std::string>{"Head", "arm", "arm2"}));
+  EXPECT_EQ(PartCombo.selected, 0);
+  // The part shown is the part the stepper and Color now edit, with its own range.
+  EXPECT_EQ(SelectedPart, "Head");
+  EXPECT_EQ(CellStepper.lowest, 0);
+  EXPECT_EQ(CellStepper.highest, 0);
+  EXPECT_EQ(CellStepper.value, 0);
+  EXPECT_TRUE(ColorSwatch.set);
+  EXPECT_EQ(ColorSwatch.color, (TRgb{255, 255, 255}));
+
+  ASSERT_TRUE(Character);
+  EXPECT_NE(Character, before.character);
+  EXPECT_TRUE(Character->bodypart.empty());
+  TTextMap white{{"Head", "255"}, {"arm", "255"}, {"arm2", "255"}};
+  EXPECT_EQ(Character->bodypartr, white);
+  EXPECT_EQ(Character->bodypartg, white);
+  EXPECT_EQ(Character->bodypartb, white);
+
+  EXPECT_FALSE(Saved);
+  EXPECT_EQ(int(Zoom), 3);
+  EXPECT_EQ(CurrentAnim, before.currentAnim);
+  EXPECT_EQ(CurrentFrame, before.currentFrame);
+  EXPECT_EQ(AnimList.items.size(), 1u);
+}
+
+TEST_F(ImageSetsTest, SwitchingToTheSameSetResetsTheLookAndLeavesSaved) {
+  std::string knight = WriteSet("imagesets/knight", 32, {{"arm", "arm.png", 3}});
+  for (bool saved : {true, false}) {
+    SCOPED_TRACE(saved ? "saved" : "unsaved");
+    pathAnswers = {knight};
+    ChangeImageSetCommand();
+    ASSERT_EQ(PartCombo.items, (std::vector<std::string>{"arm"}));
+    CellStepper.value = 2;
+    SetCell();
+    colorAnswers = {TRgb{1, 2, 3}};
+    SetTint();
+    Saved = saved;
+
+    pathAnswers = {knight};
+    ChangeImageSetCommand();
+    EXPECT_TRUE(Character->bodypart.empty());
+    EXPECT_EQ(Character->bodypartr, (TTextMap{{"arm", "255"}}));
+    EXPECT_EQ(Character->bodypartb, (TTextMap{{"arm", "255"}}));
+    EXPECT_EQ(CellStepper.value, 0);
+    EXPECT_EQ(ColorSwatch.color, (TRgb{255, 255, 255}));
+    EXPECT_EQ(Saved, saved);
+    EXPECT_TRUE(shown.empty());
+  }
+}
+
+TEST_F(ImageSetsTest, FailedSwitchReportsAndChangesNothing) {
+  WriteSet("imagesets/nostrip", 32,
+           {{"a", "a.png", 1}, {"b", "b.png", 2}, {"c", "c.png", 2, false}, {"d", "d.png", 1}});
+  dir.MakeDir("imagesets/bare");
+  dir.Write("imagesets/empty/setinfo", std::string());
+  struct TCase {
+    std::string folder;
+    std::string message;
+  };
+  const TCase cases[] = {
+      {"imagesets/nowhere", "Image set not found 'nowhere'!"},
+      {"imagesets/bare", "Invalid image set 'bare': Setinfo missing!"},
+      {"imagesets/empty", "Error reading from stream"},
+      {"imagesets/nostrip", "Could not load image 'c.png'!"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.folder);
+    GiveEditedCharacter();
+    Saved = false;
+    shown.clear();
+    TStateSnapshot before;
+    pathAnswers = {dir.path + "/" + c.folder};
+    ChangeImageSetCommand();
+    EXPECT_EQ(shown, (std::vector<TShownBox>{{c.message, true}}));
+    ExpectUnchanged(before);
+  }
+}
+
+TEST_F(ImageSetsTest, CancelledOrRootChoiceChangesNothing) {
+  GiveEditedCharacter();
+  for (const std::string& answer : {std::string(), std::string("/")}) {
+    SCOPED_TRACE(answer);
+    TStateSnapshot before;
+    pathAnswers = {answer};
+    ChangeImageSetCommand();
+    ExpectUnchanged(before);
+    EXPECT_TRUE(shown.empty());
+  }
+}
