@@ -130,6 +130,8 @@ QRect DeviceBounds(const QTransform& transform, QSize cell) {
 QImage Resample(const QImage& cell, const QTransform& inverse, const QRect& area) {
   QImage covered(area.size(), QImage::Format_ARGB32_Premultiplied);
   const double width = cell.width(), height = cell.height();
+  const auto* texels = reinterpret_cast<const QRgb*>(cell.constBits());
+  const qsizetype stride = cell.bytesPerLine() / qsizetype(sizeof(QRgb));
   for (int y = 0; y < area.height(); ++y) {
     const double cy = area.top() + y + 0.5;
     const double rowu = inverse.m21() * cy + inverse.dx();
@@ -140,7 +142,7 @@ QImage Resample(const QImage& cell, const QTransform& inverse, const QRect& area
       const double u = inverse.m11() * cx + rowu;
       const double v = inverse.m12() * cx + rowv;
       if (u >= 0 && u < width && v >= 0 && v < height)
-        out[x] = reinterpret_cast<const QRgb*>(cell.constScanLine(int(v)))[int(u)];
+        out[x] = texels[qsizetype(v) * stride + qsizetype(u)];
       else
         out[x] = 0;
     }
