@@ -33,9 +33,10 @@ void TCharacter::Draw() const {
   }
 }
 
-// The cell's left edge runs through the parent joint and its right edge through the joint;
-// the handle's height carries the zoom while the scale carries it through the bone length,
-// so at higher zoom the bone runs along the cell's lower part.
+// The cell's left edge runs through the parent joint and its right edge through the joint.
+// The handle's height carries the zoom on top of the scale, which already carries it through
+// the bone length, so with zoom the cell shifts off the bone: at Zoom 2 the bone runs along
+// the cell's bottom edge, beyond that the cell lies wholly on that side of it.
 void DrawJoint(const TImageStrip* image, const TJoint& joint, int32_t cell) {
   if (!image || !joint.parent || image->cellwidth <= 0) return;
   const TJoint& parent = *joint.parent;
