@@ -33,8 +33,8 @@ void TCharacter::Draw() const {
   }
 }
 
-// The cell's left edge runs through the parent joint and its right edge through the joint.
-// The handle's height carries the zoom on top of the scale, which already carries it through
+// At Zoom 1 the middle of the cell's left edge sits on the parent joint, of its right edge on the
+// joint. The handle's height carries the zoom on top of the scale, which already carries it through
 // the bone length, so with zoom the cell shifts off the bone: at Zoom 2 the bone runs along
 // the cell's bottom edge, beyond that the cell lies wholly on that side of it.
 void DrawJoint(const TImageStrip* image, const TJoint& joint, int32_t cell) {

@@ -103,7 +103,7 @@ TEST_F(PoseTest, CellCornersFollowTheBoneInEveryDirection) {
 // Zoom 2, SetSize 64: origin (215 - 64, 235 - 64) = (151, 171). The bone from (0.25, 0.5) to
 // (0.75, 0.5) is 32 pixels long unzoomed, so L = 64 and the 16 x 8 cell is scaled by 4; the
 // handle (0, 8) puts the parent joint at the cell's bottom-left corner.
-TEST_F(PoseTest, ZoomGrowsTheCellFromItsBottomEdgeAlongTheBone) {
+TEST_F(PoseTest, AtZoomTwoTheCellIsTwiceTheBoneWithTheBoneAlongItsBottomEdge) {
   SetSize = 64;
   Zoom = 2;
   UseParts({{"arm", QuadrantStrip(16, 8)}});
