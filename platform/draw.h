@@ -25,10 +25,10 @@ int32_t SurfaceHeight(const TSurface& surface);
 void SetTarget(TSurface* surface);
 TSurface* Target();
 
-void SetOrigin(float x, float y);               // added to every drawing position
-void SetScale(float sx, float sy);              // applied to images around their handle
-void SetRotation(float degrees);                // applied to images around their handle
-void SetColor(uint8_t r, uint8_t g, uint8_t b); // tint for images, fill for rectangles
+void SetOrigin(float x, float y);                // added to every drawing position
+void SetScale(float sx, float sy);               // applied to images around their handle
+void SetRotation(float degrees);                 // applied to images around their handle
+void SetColor(uint8_t r, uint8_t g, uint8_t b);  // tint for images, fill for rectangles
 void SetClearColor(uint8_t r, uint8_t g, uint8_t b);
 
 // Fills the whole target with the clear colour (opaque).
@@ -38,6 +38,10 @@ void DrawRect(float x, float y, float width, float height);
 // Cell `cell` of image with its handle at (x, y) + origin, scaled and rotated around the
 // handle. A cell index outside the strip draws nothing.
 void DrawImage(const TImageStrip& image, float x, float y, int32_t cell);
+// The same with the handle given here (image pixels) in place of the strip's own, so that a
+// caller holding a shared, read-only strip can place it without changing it.
+void DrawImage(const TImageStrip& image, float x, float y, int32_t cell, float handlex,
+               float handley);
 
 // Copies the rectangle (x, y, width, height) of the target, in surface pixels (origin, scale
 // and rotation do not apply), as RGBA into out (width * height * 4 bytes). Pixels outside

@@ -1,9 +1,12 @@
-// Inside the platform layer only: the Qt image behind a drawing surface, so that the canvas
-// widget can present what was drawn.
+// The Qt side of the drawing layer, for the rest of platform/ only (the canvas widget that
+// presents a surface). The layers above use platform/draw.h, which names no Qt type.
 #pragma once
 
 #include <QImage>
 
-struct TSurface;
+#include "platform/draw.h"
 
+// The surface's pixels: Format_ARGB32_Premultiplied, opaque after Clear. The canvas widget
+// copies it to the screen; drawing goes through draw.h so that the tint cache and clipping
+// stay in one place.
 QImage& SurfaceImage(TSurface& surface);

@@ -1,0 +1,223 @@
+#include "platform/draw.h"
+
+#include <cmath>
+
+#include "gtest/gtest.h"
+#include "tests/support/surface.h"
+
+namespace {
+// A cell of four solid quadrants: red top-left, green top-right, blue bottom-left, yellow
+// bottom-right.
+TRgbaImage QuadrantCell(int32_t width, int32_t height) {
+  return CellOf(width, height, [=](int32_t u, int32_t v) {
+    bool right = u >= width / 2, bottom = v >= height / 2;
+    return bottom ? (right ? Yellow : Blue) : (right ? Green : Red);
+  });
+}
+}  // namespace
+
+TEST(DrawLayer, NewSurfaceIsOpaqueBlackAndClearUsesTheClearColour) {
+  auto surface = CreateSurface(3, 2);
+  SetTarget(surface.get());
+  EXPECT_EQ(SurfaceWidth(*surface), 3);
+  EXPECT_EQ(SurfaceHeight(*surface), 2);
+  uint8_t pixels[3 * 2 * 4];
+  ReadPixels(0, 0, 3, 2, pixels);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(pixels[i * 4 + 0], 0);
+    EXPECT_EQ(pixels[i * 4 + 3], 255);
+  }
+  SetClearColor(255, 0, 255);
+  SetOrigin(1, 1);  // clearing ignores the origin
+  Clear();
+  ReadPixels(0, 0, 3, 2, pixels);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ((TRgba{pixels[i * 4], pixels[i * 4 + 1], pixels[i * 4 + 2], pixels[i * 4 + 3]}),
+              (TRgba{255, 0, 255}));
+  }
+  SetTarget(nullptr);
+}
+
+TEST(DrawLayer, ReadPixelsTakesSurfacePixelsWhateverTheDrawingState) {
+  TTestSurface test;
+  SetColor(10, 20, 30);
+  DrawRect(4, 6, 1, 1);
+  SetOrigin(100, 50);
+  SetScale(3, 3);
+  SetRotation(45);
+  EXPECT_EQ(test.At(4, 6), (TRgba{10, 20, 30}));
+  EXPECT_EQ(test.At(5, 6), Black);
+  // Outside the surface: transparent black, also for a rectangle that only partly lies there.
+  EXPECT_EQ(test.At(-1, 0), (TRgba{0, 0, 0, 0}));
+  EXPECT_EQ(test.At(430, 469), (TRgba{0, 0, 0, 0}));
+  uint8_t row[3 * 4];
+  ReadPixels(428, 0, 3, 1, row);
+  EXPECT_EQ(row[3], 255);
+  EXPECT_EQ(row[7], 255);
+  EXPECT_EQ(row[11], 0);
+}
+
+TEST(DrawLayer, DestroyedTargetStopsBeingTheTarget) {
+  auto surface = CreateSurface(4, 4);
+  SetTarget(surface.get());
+  surface.reset();
+  EXPECT_EQ(Target(), nullptr);
+  Clear();
+  DrawRect(0, 0, 2, 2);  // nothing to draw on, and no crash
+}
+
+TEST(DrawLayer, RectanglesAreOpaqueOffsetByTheOriginAndClipped) {
+  TTestSurface test;
+  SetOrigin(10, 20);
+  SetScale(4, 4);   // rectangles ignore scale
+  SetRotation(30);  // and rotation
+  SetColor(60, 60, 60);
+  DrawRect(0, 0, 5, 5);
+  EXPECT_EQ(test.At(10, 20), (TRgba{60, 60, 60}));
+  EXPECT_EQ(test.At(14, 24), (TRgba{60, 60, 60}));
+  EXPECT_EQ(test.At(15, 24), Black);
+  EXPECT_EQ(test.At(14, 25), Black);
+  EXPECT_EQ(test.At(9, 20), Black);
+
+  SetOrigin(0, 0);
+  SetColor(1, 2, 3);
+  DrawRect(-3, 467, 5, 5);  // reaches past the left and bottom edges
+  EXPECT_EQ(test.At(0, 469), (TRgba{1, 2, 3}));
+  EXPECT_EQ(test.At(1, 467), (TRgba{1, 2, 3}));
+  EXPECT_EQ(test.At(2, 467), Black);
+  DrawRect(430, 0, 5, 5);  // starts exactly at the right edge: nothing shows
+  EXPECT_EQ(test.At(429, 0), Black);
+}
+
+TEST(DrawLayer, ImageIsPlacedByItsHandleTexelForTexel) {
+  TTestSurface test;
+  TImageStrip strip = StripOf({QuadrantCell(4, 2)});
+  strip.handlex = 1;
+  strip.handley = 1;
+  SetOrigin(5, 5);
+  DrawImage(strip, 10, 20, 0);
+  // Texel (0, 0) lands one pixel left of and above (15, 25).
+  const TRgba expected[4][6] = {
+      {Black, Black, Black, Black, Black, Black},
+      {Black, Red, Red, Green, Green, Black},
+      {Black, Blue, Blue, Yellow, Yellow, Black},
+      {Black, Black, Black, Black, Black, Black},
+  };
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 6; ++column)
+      EXPECT_EQ(test.At(13 + column, 23 + row), expected[row][column])
+          << "pixel " << 13 + column << ", " << 23 + row;
+}
+
+TEST(DrawLayer, ScaledImageSamplesNearestTexelWithoutSmoothing) {
+  TTestSurface test;
+  TImageStrip strip = StripOf({QuadrantCell(2, 2)});
+  SetScale(10, 10);
+  DrawImage(strip, 100, 100, 0);
+  EXPECT_EQ(test.At(100, 100), Red);
+  EXPECT_EQ(test.At(109, 109), Red);
+  EXPECT_EQ(test.At(110, 109), Green);
+  EXPECT_EQ(test.At(109, 110), Blue);
+  EXPECT_EQ(test.At(110, 110), Yellow);
+  EXPECT_EQ(test.At(119, 119), Yellow);
+  EXPECT_EQ(test.At(120, 119), Black);
+  EXPECT_EQ(test.At(119, 120), Black);
+}
+
+TEST(DrawLayer, RotationTurnsClockwiseAroundTheHandle) {
+  TTestSurface test;
+  TImageStrip strip = StripOf({QuadrantCell(2, 2)});
+  strip.handlex = 0;
+  strip.handley = 2;  // bottom-left corner
+  SetScale(10, 10);
+  SetRotation(90);
+  DrawImage(strip, 200, 200, 0);
+  // A quarter turn clockwise: the cell's top edge now faces right, its left edge faces up.
+  EXPECT_EQ(test.At(215, 205), Red);
+  EXPECT_EQ(test.At(215, 215), Green);
+  EXPECT_EQ(test.At(205, 205), Blue);
+  EXPECT_EQ(test.At(205, 215), Yellow);
+  EXPECT_EQ(test.At(195, 205), Black);
+  EXPECT_EQ(test.At(205, 195), Black);
+}
+
+TEST(DrawLayer, TintMultipliesEachChannelAndIsKeptApartPerColourAndStrip) {
+  TTestSurface test;
+  TImageStrip first = SolidStrip(2, 2, {200, 100, 50});
+  TImageStrip second = SolidStrip(2, 2, {40, 80, 120});
+  SetColor(128, 255, 0);
+  DrawImage(first, 0, 0, 0);
+  SetColor(255, 51, 255);
+  DrawImage(first, 2, 0, 0);
+  SetColor(128, 255, 0);
+  DrawImage(second, 4, 0, 0);
+  EXPECT_TRUE(Near(test.At(0, 0), {100, 100, 0}, 1)) << test.At(0, 0);
+  EXPECT_TRUE(Near(test.At(2, 0), {200, 20, 50}, 1)) << test.At(2, 0);
+  EXPECT_TRUE(Near(test.At(4, 0), {20, 80, 0}, 1)) << test.At(4, 0);
+}
+
+TEST(DrawLayer, PartialAlphaBlendsOverTheSurface) {
+  TTestSurface test;
+  SetColor(60, 60, 60);
+  DrawRect(0, 0, 10, 10);
+  SetColor(255, 255, 255);
+  DrawImage(SolidStrip(10, 10, {255, 0, 200, 128}), 0, 0, 0);
+  // source * 128/255 + destination * 127/255
+  EXPECT_TRUE(Near(test.At(5, 5), {158, 30, 130}, 1)) << test.At(5, 5);
+  DrawImage(SolidStrip(10, 10, {255, 255, 255, 0}), 0, 0, 0);  // fully transparent
+  EXPECT_TRUE(Near(test.At(5, 5), {158, 30, 130}, 1)) << test.At(5, 5);
+}
+
+TEST(DrawLayer, ImagesThatCannotShowDrawNothing) {
+  TTestSurface test;
+  TImageStrip strip = SolidStrip(4, 4, White);
+  auto before = test.All();
+  struct Case {
+    const char* what;
+    int32_t cell;
+    float scalex, scaley;
+  } cases[] = {
+      {"cell below the strip", -1, 1, 1},
+      {"cell past the strip", 1, 1, 1},
+      {"zero scale", 0, 0, 0},
+      {"zero width", 0, 0, 1},
+      {"infinite scale", 0, INFINITY, INFINITY},
+      {"scale not a number", 0, NAN, NAN},
+  };
+  for (const Case& c : cases) {
+    SetScale(c.scalex, c.scaley);
+    DrawImage(strip, 10, 10, c.cell);
+    EXPECT_EQ(test.All(), before) << c.what;
+  }
+  TImageStrip broken = strip;
+  broken.cells[0].pixels.resize(3);  // fewer bytes than the cell claims
+  SetScale(1, 1);
+  DrawImage(broken, 10, 10, 0);
+  EXPECT_EQ(test.All(), before);
+}
+
+// A cell blown up far past the surface, as at the largest zoom: the visible part must be
+// right, and drawing it must cost about as much as filling the surface.
+TEST(DrawLayer, HugeTurnedImageIsClippedToTheSurface) {
+  TTestSurface test;
+  TImageStrip strip = StripOf({QuadrantCell(2, 2)});
+  strip.handlex = 1;
+  strip.handley = 1;
+  SetScale(60000, 60000);
+  DrawImage(strip, 215, 235, 0);
+  EXPECT_EQ(test.At(214, 234), Red);
+  EXPECT_EQ(test.At(215, 234), Green);
+  EXPECT_EQ(test.At(214, 235), Blue);
+  EXPECT_EQ(test.At(215, 235), Yellow);
+  EXPECT_EQ(test.At(0, 0), Red);
+  EXPECT_EQ(test.At(429, 469), Yellow);
+
+  // Far from the handle, turned by an odd angle: the surface lies inside the red quadrant.
+  strip.handlex = 0;
+  strip.handley = 0;
+  SetScale(50000, 50000);
+  SetRotation(33);
+  DrawImage(strip, 215, -20000, 0);
+  for (auto [x, y] : {std::pair{0, 0}, {429, 0}, {0, 469}, {429, 469}, {215, 235}})
+    EXPECT_EQ(test.At(x, y), Red) << x << ", " << y;
+}
