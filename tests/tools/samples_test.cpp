@@ -18,8 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 std::string DataDir() {
-  const char* source = std::getenv("CHARMAKER_SOURCE_DIR");
-  return std::string(source ? source : ".") + "/data";
+  return CHARMAKER_DATA_DIR;
 }
 
 std::set<std::string> FilesUnder(const std::string& folder) {
