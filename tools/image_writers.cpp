@@ -62,7 +62,7 @@ std::vector<uint8_t> EncodeTga(const TRgbaImage& image) {
   out.push_back(0);             // no image id
   out.push_back(0);             // no colour map
   out.push_back(10);            // run-length-encoded true colour
-  out.insert(out.end(), 5, 0);  // colour map specification
+  out.insert(out.end(), 5, 0);  // no colour map: its five bytes are zero
   Put16(out, 0);                // x origin
   Put16(out, 0);                // y origin
   Put16(out, uint32_t(image.width));
