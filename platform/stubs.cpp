@@ -8,16 +8,10 @@ struct TSurface {
 std::shared_ptr<TSurface> CreateSurface(int32_t width, int32_t height) {
   return std::make_shared<TSurface>(TSurface{width, height});
 }
-int32_t SurfaceWidth(const TSurface& s) {
-  return s.width;
-}
-int32_t SurfaceHeight(const TSurface& s) {
-  return s.height;
-}
+int32_t SurfaceWidth(const TSurface& s) { return s.width; }
+int32_t SurfaceHeight(const TSurface& s) { return s.height; }
 void SetTarget(TSurface*) {}
-TSurface* Target() {
-  return nullptr;
-}
+TSurface* Target() { return nullptr; }
 void SetOrigin(float, float) {}
 void SetScale(float, float) {}
 void SetRotation(float) {}
