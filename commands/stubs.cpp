@@ -4,7 +4,6 @@
 
 #include "commands/animations.h"
 #include "commands/appearance.h"
-#include "commands/export.h"
 #include "commands/imagesets.h"
 
 void SelectPart() {}
@@ -24,4 +23,3 @@ void SetSpeed() {}
 void PlaybackTick() {}
 void ChangeImageSetCommand() {}
 void ChangeImageSet(const std::string&, const std::string&) {}
-void ExportCommand() {}

@@ -6,4 +6,3 @@ void DrawJoint(const TImageStrip*, const TJoint&, int32_t) {}
 void DrawBackground() {}
 void PaintCanvas() {}
 void TCharacter::Draw() const {}
-void TCharacter::Export(const std::string&) {}
