@@ -40,7 +40,7 @@ struct ExportCliTest : testing::Test {
       auto frame = std::make_shared<TFrame>();
       frame->num = k;
       frame->joints.reserve(2);
-      float y = float(k + 1) / 8;
+      float y = 0.5f + float(k) / 8;
       frame->joints.push_back(TJoint{0, y, 0, nullptr, frame.get(), ""});
       frame->joints.push_back(TJoint{1, y, 1, &frame->joints[0], frame.get(), "bar"});
       anim->framelist.push_back(frame);
