@@ -7,7 +7,7 @@
 #include "platform/headless.h"
 
 int main(int argc, char** argv) {
-  StartHeadlessToolkit(argc, argv);
+  auto toolkit = StartHeadlessToolkit(argc, argv);
   std::vector<std::string> args(argv + 1, argv + argc);
   return RunExportCli(args, std::cout, std::cerr);
 }

@@ -1,9 +1,14 @@
 #include "platform/headless.h"
 
 #include <QCoreApplication>
-#include <memory>
 
-void StartHeadlessToolkit(int& argc, char** argv) {
-  static std::unique_ptr<QCoreApplication> application;
-  if (!QCoreApplication::instance()) application = std::make_unique<QCoreApplication>(argc, argv);
+struct THeadlessToolkit {
+  QCoreApplication application;
+  THeadlessToolkit(int& argc, char** argv) : application(argc, argv) {}
+};
+
+void THeadlessToolkitDeleter::operator()(THeadlessToolkit* toolkit) const { delete toolkit; }
+
+THeadlessToolkitHandle StartHeadlessToolkit(int& argc, char** argv) {
+  return THeadlessToolkitHandle(new THeadlessToolkit(argc, argv));
 }

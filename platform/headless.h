@@ -2,5 +2,14 @@
 // off-screen drawing work, no display is needed.
 #pragma once
 
-// Call once at the start of main, before any image is decoded or drawn.
-void StartHeadlessToolkit(int& argc, char** argv);
+#include <memory>
+
+struct THeadlessToolkit;
+struct THeadlessToolkitDeleter {
+  void operator()(THeadlessToolkit* toolkit) const;
+};
+using THeadlessToolkitHandle = std::unique_ptr<THeadlessToolkit, THeadlessToolkitDeleter>;
+
+// Call once at the start of main and keep the handle until main returns: the toolkit must
+// end before the program's static objects do.
+THeadlessToolkitHandle StartHeadlessToolkit(int& argc, char** argv);
