@@ -73,20 +73,19 @@ void ShowControls(bool all) {
   shown.sliderValue = SpeedSlider.value;
 }
 
+// Reads the control itself rather than the event's data: they agree unless the program
+// changed the control after the event was raised (a refilled list, a new stepper range), and
+// then only the control's own state is sure to fit the record's items and range.
 void TakeUserChange(const TEvent& event) {
   const TWindowGadgets& g = Gadgets;
   if (!event.source) return;
   if (event.id == EventGadgetSelect && event.source == g.animList) {
-    AnimList.selected = event.data;
-    shown.listSelected = event.data;
+    AnimList.selected = shown.listSelected = SelectedItem(g.animList);
   } else if (event.id == EventGadgetAction && event.source == g.partCombo) {
-    PartCombo.selected = event.data;
-    shown.comboSelected = event.data;
+    PartCombo.selected = shown.comboSelected = SelectedItem(g.partCombo);
   } else if (event.id == EventGadgetAction && event.source == g.cellStepper) {
-    CellStepper.value = event.data;
-    shown.stepper.value = event.data;
+    CellStepper.value = shown.stepper.value = GadgetValue(g.cellStepper);
   } else if (event.id == EventGadgetAction && event.source == g.speedSlider) {
-    SpeedSlider.value = event.data;
-    shown.sliderValue = event.data;
+    SpeedSlider.value = shown.sliderValue = GadgetValue(g.speedSlider);
   }
 }

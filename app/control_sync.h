@@ -11,5 +11,5 @@ struct TEvent;
 
 // Pushes the records that differ from what the widgets show (every record when all).
 void ShowControls(bool all = false);
-// Writes the user's change carried by event into its control's record.
+// Writes the user's change behind event (its control's current state) into the record.
 void TakeUserChange(const TEvent& event);

@@ -35,6 +35,8 @@ QWidget* Owner() {
 
 void ShowMessage(QMessageBox& box, const std::string& text, bool serious) {
   box.setIcon(serious ? QMessageBox::Warning : QMessageBox::Information);
+  // Names read from files must show as they are, never as markup.
+  box.setTextFormat(Qt::PlainText);
   box.setText(Latin1(text));
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
 }
@@ -90,7 +92,7 @@ void UseToolkitDialogs() {
     if (!progressDialog) {
       progressDialog =
           std::make_unique<QProgressDialog>(QString(), QStringLiteral("Cancel"), 0, steps, Owner());
-      progressDialog->setWindowModality(Qt::WindowModal);
+      progressDialog->setWindowModality(Qt::ApplicationModal);
       progressDialog->setMinimumDuration(500);
       progressDialog->setAutoClose(false);
       progressDialog->setAutoReset(false);

@@ -184,10 +184,6 @@ TGadget* Place(TGadget* g, QWidget* widget, int32_t x, int32_t y, int32_t width,
   return g;
 }
 
-TGadget* NewChild(TGadgetKind kind, TGadget* parent) {
-  return NewGadget(kind, parent);
-}
-
 QWidget* Parent(TGadget* parent) {
   return parent->client;
 }
@@ -227,7 +223,8 @@ TGadget* StartTimer(int32_t periodMs) {
   TGadget* g = NewGadget(TGadgetKind::Timer, nullptr);
   g->timer = new QTimer;
   g->timer->setTimerType(Qt::PreciseTimer);
-  QObject::connect(g->timer, &QTimer::timeout, [g] { Post(EventTimerTick, g, ++g->ticks); });
+  QObject::connect(g->timer, &QTimer::timeout, g->timer,
+                   [g] { Post(EventTimerTick, g, ++g->ticks); });
   g->timer->start(periodMs);
   return g;
 }
@@ -258,13 +255,13 @@ TGadget* CreateWindow(const std::string& title, int32_t width, int32_t height) {
 }
 
 TGadget* CreateCanvas(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height) {
-  TGadget* g = NewChild(TGadgetKind::Canvas, parent);
+  TGadget* g = NewGadget(TGadgetKind::Canvas, parent);
   return Place(g, new TCanvasWidget(g, Parent(parent)), x, y, width, height);
 }
 
 TGadget* CreateGroupPanel(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height,
                           const std::string& title) {
-  TGadget* g = NewChild(TGadgetKind::GroupPanel, parent);
+  TGadget* g = NewGadget(TGadgetKind::GroupPanel, parent);
   auto* box = new QGroupBox(Latin1(title), Parent(parent));
   auto* client = new TClientArea(g, box);
   client->setGeometry(4, 16, std::max(0, width - 8), std::max(0, height - 20));
@@ -274,7 +271,7 @@ TGadget* CreateGroupPanel(TGadget* parent, int32_t x, int32_t y, int32_t width, 
 
 TGadget* CreateButton(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height,
                       const std::string& label) {
-  TGadget* g = NewChild(TGadgetKind::Button, parent);
+  TGadget* g = NewGadget(TGadgetKind::Button, parent);
   auto* button = new QPushButton(Latin1(label), Parent(parent));
   button->setAutoDefault(false);
   QObject::connect(button, &QPushButton::clicked, [g] { Post(EventGadgetAction, g, 0); });
@@ -282,7 +279,7 @@ TGadget* CreateButton(TGadget* parent, int32_t x, int32_t y, int32_t width, int3
 }
 
 TGadget* CreateCombo(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height) {
-  TGadget* g = NewChild(TGadgetKind::Combo, parent);
+  TGadget* g = NewGadget(TGadgetKind::Combo, parent);
   auto* combo = new QComboBox(Parent(parent));
   combo->setEditable(false);
   // The program's own changes run with signals blocked, so this is the user's pick of
@@ -293,12 +290,12 @@ TGadget* CreateCombo(TGadget* parent, int32_t x, int32_t y, int32_t width, int32
 }
 
 TGadget* CreateStepper(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height) {
-  TGadget* g = NewChild(TGadgetKind::Stepper, parent);
+  TGadget* g = NewGadget(TGadgetKind::Stepper, parent);
   return Place(g, new TStepperWidget(g, Parent(parent)), x, y, width, height);
 }
 
 TGadget* CreatePanel(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height) {
-  TGadget* g = NewChild(TGadgetKind::Panel, parent);
+  TGadget* g = NewGadget(TGadgetKind::Panel, parent);
   auto* panel = new QFrame(Parent(parent));
   panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   panel->setAutoFillBackground(true);
@@ -306,7 +303,7 @@ TGadget* CreatePanel(TGadget* parent, int32_t x, int32_t y, int32_t width, int32
 }
 
 TGadget* CreateList(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height) {
-  TGadget* g = NewChild(TGadgetKind::List, parent);
+  TGadget* g = NewGadget(TGadgetKind::List, parent);
   auto* list = new TListWidget(g, Parent(parent));
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -331,14 +328,14 @@ TGadget* CreateList(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_
 
 TGadget* CreateLabel(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height,
                      const std::string& text) {
-  TGadget* g = NewChild(TGadgetKind::Label, parent);
+  TGadget* g = NewGadget(TGadgetKind::Label, parent);
   auto* label = new QLabel(Latin1(text), Parent(parent));
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   return Place(g, label, x, y, width, height);
 }
 
 TGadget* CreateTrackbar(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height) {
-  TGadget* g = NewChild(TGadgetKind::Trackbar, parent);
+  TGadget* g = NewGadget(TGadgetKind::Trackbar, parent);
   auto* slider = new QSlider(Qt::Horizontal, Parent(parent));
   QObject::connect(slider, &QSlider::valueChanged,
                    [g](int value) { Post(EventGadgetAction, g, value); });

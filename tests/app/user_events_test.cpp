@@ -139,6 +139,25 @@ TEST_F(UserEventsTest, ListSelectionCarriesTheItemsAnimationAndEmptySpaceClearsI
   EXPECT_EQ(SelectedItem(Gadgets.animList), -1);
 }
 
+TEST_F(UserEventsTest, ASelectionOfARowRemovedSinceLeavesNothingSelected) {
+  AnimList.items.push_back({"run", run});
+  ShowControls();
+  QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowCentre(1));
+  ASSERT_EQ(Raised(EventGadgetSelect).size(), 1u);
+  // A command handled before the selection removes that row.
+  AnimList.items.pop_back();
+  ShowControls();
+  bool selected = false;
+  for (TDispatchRow& row : DispatchTable) {
+    if (row.id == EventGadgetSelect && row.command) {
+      row.command = [&selected](const TEvent&) { selected = true; };
+    }
+  }
+  HandleWaiting();
+  EXPECT_EQ(AnimList.selected, -1);
+  EXPECT_FALSE(selected);
+}
+
 TEST_F(UserEventsTest, DoubleClickOnAnItemRaisesAnActionOfTheList) {
   QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowCentre(0));
   QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, RowCentre(0));
