@@ -53,10 +53,9 @@ std::shared_ptr<TImageStrip> LoadImageStrip(const std::string& path, int32_t cel
   // A count that leaves no cell at least one pixel wide has no strip to show.
   if (!image || cells < 1 || cells > image->width) return nullptr;
 
-  auto strip = std::make_shared<TImageStrip>();
+  std::shared_ptr<TImageStrip> strip = NewImageStrip();
   strip->cellwidth = image->width / cells;
   strip->cellheight = image->height;
-  strip->serial = NextImageSerial();
   size_t imageRow = size_t(image->width) * 4;
   size_t cellRow = size_t(strip->cellwidth) * 4;
   strip->cells.resize(size_t(cells));

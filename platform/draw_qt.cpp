@@ -58,6 +58,23 @@ class TTintCache {
     return &found->second->second;
   }
 
+  ~TTintCache() { alive = false; }
+
+  void Forget(uint64_t serial) {
+    for (auto entry = entries_.begin(); entry != entries_.end();) {
+      if (entry->first.serial != serial) {
+        ++entry;
+        continue;
+      }
+      bytes_ -= size_t(entry->second.sizeInBytes());
+      index_.erase(entry->first);
+      entry = entries_.erase(entry);
+    }
+  }
+
+  // False once the cache has been destroyed at exit, when strips that outlive it still go.
+  static inline bool alive = true;
+
   const QImage& Insert(const TTintKey& key, QImage image) {
     bytes_ += size_t(image.sizeInBytes());
     entries_.emplace_front(key, std::move(image));
@@ -79,6 +96,13 @@ class TTintCache {
 };
 
 TTintCache TintCache;
+}  // namespace
+
+void ForgetTintedCells(uint64_t serial) {
+  if (TTintCache::alive) TintCache.Forget(serial);
+}
+
+namespace {
 
 bool IsUsable(const TRgbaImage& cell) {
   return cell.width > 0 && cell.height > 0 &&

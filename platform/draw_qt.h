@@ -10,3 +10,6 @@
 // copies it to the screen; drawing goes through draw.h so that the tint cache and clipping
 // stay in one place.
 QImage& SurfaceImage(TSurface& surface);
+
+// Drops the cached tinted cells of the strip with this serial (the strip is gone).
+void ForgetTintedCells(uint64_t serial);

@@ -1,6 +1,17 @@
 #include "platform/image.h"
 
+#include "platform/draw_qt.h"
+
 uint64_t NextImageSerial() {
   static uint64_t serial = 0;
   return ++serial;
+}
+
+std::shared_ptr<TImageStrip> NewImageStrip() {
+  auto* strip = new TImageStrip;
+  strip->serial = NextImageSerial();
+  return std::shared_ptr<TImageStrip>(strip, [](TImageStrip* gone) {
+    ForgetTintedCells(gone->serial);
+    delete gone;
+  });
 }

@@ -4,23 +4,29 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // 8-bit RGBA pixels, rows top to bottom, no padding between rows, not premultiplied.
 struct TRgbaImage {
-  int32_t width = 0;             // pixels
-  int32_t height = 0;            // pixels
-  std::vector<uint8_t> pixels;   // width * height * 4 bytes: R, G, B, A
+  int32_t width = 0;            // pixels
+  int32_t height = 0;           // pixels
+  std::vector<uint8_t> pixels;  // width * height * 4 bytes: R, G, B, A
 };
 
 struct TImageStrip {
-  int32_t cellwidth = 0;    // pixels; the strip's width as drawing sees it
-  int32_t cellheight = 0;   // pixels
+  int32_t cellwidth = 0;          // pixels; the strip's width as drawing sees it
+  int32_t cellheight = 0;         // pixels
   std::vector<TRgbaImage> cells;  // cell i is cells[i], each cellwidth x cellheight
-  float handlex = 0;        // image pixels: the point placed at a drawing position
+  float handlex = 0;              // image pixels: the point placed at a drawing position
   float handley = 0;
-  uint64_t serial = 0;      // unique per loaded strip; keys the drawing layer's caches
+  uint64_t serial = 0;  // unique per loaded strip; keys the drawing layer's caches
 };
 
 // A fresh serial number for a strip, so that caches never confuse two strips.
 uint64_t NextImageSerial();
+
+// A new empty strip with a fresh serial, for strips that come and go (a loaded image set):
+// once the last reference is gone, the drawing layer's tinted copies of its cells go too,
+// so that switching sets again and again does not pile up copies of strips no one can draw.
+std::shared_ptr<TImageStrip> NewImageStrip();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gtest/gtest.h"
+#include "platform/memory.h"
 #include "tests/support/surface.h"
 
 namespace {
@@ -154,6 +155,23 @@ TEST(DrawLayer, TintMultipliesEachChannelAndIsKeptApartPerColourAndStrip) {
   EXPECT_TRUE(Near(test.At(0, 0), {100, 100, 0}, 1)) << test.At(0, 0);
   EXPECT_TRUE(Near(test.At(2, 0), {200, 20, 50}, 1)) << test.At(2, 0);
   EXPECT_TRUE(Near(test.At(4, 0), {20, 80, 0}, 1)) << test.At(4, 0);
+}
+
+// Switching image sets again and again must not keep tinted copies of strips that are gone.
+TEST(DrawLayer, TintedCopiesOfAStripGoWithTheStrip) {
+  TTestSurface test;
+  SetColor(128, 255, 0);
+  uint64_t before = HeapBytesInUse();
+  for (int set = 0; set < 4; ++set) {
+    std::shared_ptr<TImageStrip> strip = NewImageStrip();
+    TImageStrip solid = SolidStrip(512, 512, {200, 100, 50});  // 1 MiB tinted
+    strip->cellwidth = solid.cellwidth;
+    strip->cellheight = solid.cellheight;
+    strip->cells = std::move(solid.cells);
+    DrawImage(*strip, 0, 0, 0);
+    EXPECT_TRUE(Near(test.At(0, 0), {100, 100, 0}, 1)) << test.At(0, 0);
+  }
+  EXPECT_LT(HeapBytesInUse(), before + (uint64_t(512) << 10));
 }
 
 TEST(DrawLayer, PartialAlphaBlendsOverTheSurface) {
