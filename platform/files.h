@@ -15,6 +15,11 @@ bool IsDirectory(const std::string& path);
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path,
                                                   uint64_t limit = uint64_t(1) << 30);
 
+// Opens path for reading when it is a regular file (following symbolic links) and answers
+// the descriptor, or -1 for anything else: missing, unreadable, a directory, a device, or a
+// named pipe, which is refused without waiting for a writer.
+int OpenRegularFile(const std::string& path);
+
 // The last component of a path: the text after its last slash or backslash, or the
 // whole path when it has neither.
 std::string LastPathComponent(const std::string& path);

@@ -8,12 +8,13 @@
 #include <cstring>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 
 TReadStream::TReadStream(const std::string& path) {
-  fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  fd = OpenRegularFile(path);
   if (fd < 0) return;
   struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (fstat(fd, &info) != 0) {
     close(fd);
     fd = -1;
     return;

@@ -2,6 +2,8 @@
 // commands with scripted requesters) and to charmaker-export. Every case must give its exact
 // message, keep the editor running with nothing changed, and make the tool exit with status
 // 1 without touching the file it was asked to write.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -284,6 +286,29 @@ std::vector<TBadInput> BadInputs() {
                      fs::create_symlink("spin", root.path + "/animations/spin");
                    },
                    "Could not find animation file 'spin'!"});
+
+  // Named pipes: opening one for reading would wait for a writer that never comes.
+  auto pipe = [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path; };
+  cases.push_back({"a named pipe where a strip should be", TInput::ImageSet, "pipestrip",
+                   [=](const TScratchDir& root) {
+                     root.Write("imagesets/pipestrip/setinfo",
+                                "\x20"
+                                "bar\nbar.png\n2\n");
+                     pipe(root.path + "/imagesets/pipestrip/bar.png");
+                   },
+                   CouldNotLoad("bar.png")});
+  cases.push_back({"a named pipe where setinfo should be", TInput::ImageSet, "pipeset",
+                   [=](const TScratchDir& root) {
+                     root.MakeDir("imagesets/pipeset");
+                     pipe(root.path + "/imagesets/pipeset/setinfo");
+                   },
+                   "Invalid image set 'pipeset': Setinfo missing!"});
+  cases.push_back({"a named pipe where the animation file should be", TInput::Animation, "pipe",
+                   [=](const TScratchDir& root) {
+                     root.MakeDir("animations");
+                     pipe(root.path + "/animations/pipe");
+                   },
+                   "Could not find animation file 'pipe'!"});
 
   // Animation files whose counts and name lengths promise more than they hold.
   anim("an empty animation file", {}, readError);
