@@ -9,7 +9,10 @@
 #endif
 
 #ifdef CHARMAKER_HEAP_FROM_SANITIZER
-#include <sanitizer/allocator_interface.h>
+#include <cstddef>
+
+// The sanitizer runtime's own count (GCC ships no header declaring it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 uint64_t HeapBytesInUse() {
   return __sanitizer_get_current_allocated_bytes();
