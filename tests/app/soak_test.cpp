@@ -20,9 +20,10 @@ constexpr int kTicksPerRepetition = 3600;  // the timer's 60 ticks a second
 constexpr int kTicksBetweenDrags = 18;     // 200 drags a minute...
 constexpr int kMovesPerDrag = 5;           // ...of 5 slider moves: 1000 actions a minute
 constexpr int kFastest = 999;              // the slider's right end: 1 ms per frame
-// Heap growth allowed between the first and the last repetition: allocator and toolkit
-// noise, far below what keeping one image set or animation per switch would add.
-constexpr uint64_t kNoiseBytes = uint64_t(1) << 20;
+// Heap growth allowed after the first repetition: allocator and toolkit noise (a few KiB),
+// well below what keeping the tinted cells of each switched-away set added (about 70 KiB a
+// minute) or what keeping a set or an animation would.
+constexpr uint64_t kNoiseBytes = uint64_t(256) << 10;
 
 struct SoakTest : AppTest {
   std::unique_ptr<TWorkingDir> cwd;
