@@ -1,0 +1,5 @@
+#include "bench/startup_bench.h"
+
+bool StartUpBenchAvailable() {
+  return false;
+}
