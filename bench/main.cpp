@@ -5,6 +5,7 @@
 // Ratios use the median over interleaved repetitions, so that a burst of load from another
 // process lands on both sides of a ratio rather than on one. CPU time is compared where the
 // work is ours; start-up is wall time of a child process.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,6 +89,12 @@ int main(int argc, char** argv) {
     RunLargeExport();
     return 0;
   }
+
+  // Freed memory stays with the process while timing, so that a workload that allocates is
+  // not charged for how fast the system hands out fresh pages (on a virtual machine a first
+  // touch can cost tens of microseconds per page) but for what the code does with them.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
 
   std::vector<std::string> args(argv, argv + argc);
   args.insert(args.begin() + 1,
