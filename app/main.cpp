@@ -1,6 +1,12 @@
-#include <cstdio>
+#include "app/exit.h"
+#include "app/startup.h"
+#include "platform/dialogs.h"
+#include "platform/gui.h"
 
 int main() {
-  std::fputs("charmaker: the window is not built yet\n", stderr);
-  return 1;
+  return RunGuarded([] {
+    InitGui();
+    UseToolkitDialogs();
+    return RunProgram();
+  });
 }

@@ -1,0 +1,47 @@
+#include "app/event_loop.h"
+
+#include "app/control_sync.h"
+#include "app/dispatch.h"
+#include "app/exit.h"
+#include "app/main_window.h"
+#include "model/controls.h"
+#include "platform/gui.h"
+
+TEventQueue EventQueue;
+TEvent CurrentEvent;
+
+void PostRawEvent(const TRawEvent& raw) {
+  TEvent event{raw.id, raw.source, raw.data, nullptr};
+  if (raw.id == EventGadgetSelect && raw.source && raw.source == Gadgets.animList &&
+      raw.data >= 0 && size_t(raw.data) < AnimList.items.size()) {
+    event.extra = AnimList.items[size_t(raw.data)].anim;
+  }
+  PostEvent(EventQueue, std::move(event));
+}
+
+void InstallEventSink() {
+  SetEventSink(PostRawEvent);
+}
+
+void HandleEvent(const TEvent& event) {
+  CurrentEvent = event;
+  TakeUserChange(event);
+  Dispatch(event);
+  ShowControls();
+  if (CanvasRedrawRequested) {
+    CanvasRedrawRequested = false;
+    if (Gadgets.canvas) RequestRedraw(Gadgets.canvas);
+  }
+}
+
+int RunEventLoop() {
+  while (!ExitRequested) {
+    std::optional<TEvent> event = TakeEvent(EventQueue);
+    if (!event) {
+      WaitForEvents();
+      continue;
+    }
+    HandleEvent(*event);
+  }
+  return ExitStatus;
+}

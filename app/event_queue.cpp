@@ -1,0 +1,32 @@
+#include "app/event_queue.h"
+
+#include "platform/gui.h"
+
+namespace {
+bool Merges(int32_t id) {
+  return id == EventTimerTick || id == EventGadgetAction || id == EventWindowMove ||
+         id == EventWindowSize;
+}
+}  // namespace
+
+bool PostEvent(TEventQueue& queue, TEvent event) {
+  if (Merges(event.id)) {
+    for (TEvent& waiting : queue.waiting) {
+      if (waiting.id == event.id && waiting.source == event.source) {
+        waiting.data = event.data;
+        waiting.extra = std::move(event.extra);
+        return true;
+      }
+    }
+  }
+  if (queue.waiting.size() >= TEventQueue::capacity) return false;
+  queue.waiting.push_back(std::move(event));
+  return true;
+}
+
+std::optional<TEvent> TakeEvent(TEventQueue& queue) {
+  if (queue.waiting.empty()) return std::nullopt;
+  TEvent event = std::move(queue.waiting.front());
+  queue.waiting.pop_front();
+  return event;
+}

@@ -1,0 +1,34 @@
+// The program's own event queue: first in, first out, at most 256 waiting. A new tick,
+// action, window move or window size whose id and source match a waiting event updates that
+// event instead of queueing behind it, so a slow command never leaves a backlog.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+
+struct TAnim;
+struct TGadget;
+
+struct TEvent {
+  int32_t id;                    // toolkit event id (platform/gui.h)
+  TGadget* source;               // the control or timer that raised it
+  int32_t data;                  // picked index, new value, selected index or tick count
+  std::shared_ptr<TAnim> extra;  // AnimList selection: the selected item's animation
+
+  TEvent(int32_t id_ = 0, TGadget* source_ = nullptr, int32_t data_ = 0,
+         std::shared_ptr<TAnim> extra_ = nullptr)
+      : id(id_), source(source_), data(data_), extra(std::move(extra_)) {}
+};
+
+struct TEventQueue {
+  static constexpr size_t capacity = 256;
+  std::deque<TEvent> waiting;  // oldest first
+};
+
+// Queues event, merges it into a waiting one, or drops it when the queue is full. Returns
+// false only when it was dropped.
+bool PostEvent(TEventQueue& queue, TEvent event);
+// The oldest waiting event, or nothing.
+std::optional<TEvent> TakeEvent(TEventQueue& queue);

@@ -1,0 +1,30 @@
+#include "app/exit.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "model/state.h"
+#include "platform/dialogs.h"
+
+bool ExitRequested = false;
+int ExitStatus = 0;
+
+void EndProgram(int status) {
+  ExitRequested = true;
+  ExitStatus = status;
+}
+
+void ExitProcedure() {
+  if (Saved || Dialogs.confirm("Character has not been saved. Exit?", true)) EndProgram(0);
+}
+
+int RunGuarded(const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "%s\n", failure.what());
+  } catch (...) {
+    std::fputs("Unknown failure\n", stderr);
+  }
+  return -1;
+}

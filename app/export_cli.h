@@ -1,0 +1,13 @@
+// charmaker-export: the sprite-sheet export without a window, for asset pipelines.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Runs the tool with args (without the program name). Answers the exit status: 0 once the
+// file is written, 1 when loading or writing fails (the reason on err), 2 for wrong
+// arguments (a message and a hint on err). --help prints the usage on out and answers 0.
+int RunExportCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+extern const char* const kExportUsage;

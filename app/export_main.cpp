@@ -1,0 +1,13 @@
+// charmaker-export's entry point.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/export_cli.h"
+#include "platform/headless.h"
+
+int main(int argc, char** argv) {
+  auto toolkit = StartHeadlessToolkit(argc, argv);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return RunExportCli(args, std::cout, std::cerr);
+}

@@ -1,0 +1,10 @@
+// Start-up: start values, the timer, the protected load of the image set and animation
+// "default", the character and the main window.
+#pragma once
+
+// Returns false when the load failed; the failure's text has then been shown in a serious
+// notification and the window was never built.
+bool StartUp();
+
+// Start-up followed by the event loop; returns the exit status (1 after a load failure).
+int RunProgram();

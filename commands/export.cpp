@@ -1,0 +1,10 @@
+#include "commands/export.h"
+
+#include "model/state.h"
+#include "platform/dialogs.h"
+
+void ExportCommand() {
+  std::string path = Dialogs.saveFile("Export to PNG...", "PNG Files", "png");
+  if (path.empty() || !Character) return;
+  Character->Export(path);
+}

@@ -1,0 +1,74 @@
+#include "model/imageset.h"
+
+#include <algorithm>
+
+#include "model/errors.h"
+#include "model/text.h"
+#include "platform/decode.h"
+#include "platform/files.h"
+#include "platform/stream.h"
+
+namespace {
+// One setinfo line: up to LF, NUL or the end of the file, CR dropped. At the end of the
+// file this is the empty text.
+std::string ReadSetinfoLine(TReadStream& stream) {
+  std::string line;
+  for (;;) {
+    int c = stream.ReadByteOrEnd();
+    if (c < 0 || c == '\n' || c == '\0') return line;
+    if (c != '\r') line.push_back(char(c));
+  }
+}
+}  // namespace
+
+void LoadImageSetFolder(const std::string& folder, const std::string& name, int32_t& size,
+                        TImageMap& images, TTextMap& counts) {
+  if (!IsDirectory(folder)) throw EMessage("Image set not found '" + name + "'!");
+  TReadStream setinfo(folder + "/setinfo");
+  if (!setinfo.IsOpen()) throw EMessage("Invalid image set '" + name + "': Setinfo missing!");
+  size = setinfo.ReadU8();
+  // The end is tested only before an entry: an entry cut short reads its missing lines as
+  // empty texts.
+  while (!setinfo.AtEnd()) {
+    std::string part = ReadSetinfoLine(setinfo);
+    std::string file = ReadSetinfoLine(setinfo);
+    std::string count = ReadSetinfoLine(setinfo);
+    int32_t cells = TextToInt(count);
+    std::shared_ptr<TImageStrip> strip = LoadImageStrip(folder + "/" + file, cells);
+    if (!strip) throw EMessage("Could not load image '" + file + "'!");
+    images[part] = std::move(strip);
+    counts[part] = IntToText(cells);
+  }
+}
+
+void LoadImageSet(const std::string& name) {
+  LoadImageSetFolder("imagesets/" + name, name, SetSize, PartImages, PartCellCounts);
+}
+
+std::shared_ptr<TImageStrip> LoadImageStrip(const std::string& path, int32_t cells) {
+  std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+  if (!bytes) return nullptr;
+  std::optional<TRgbaImage> image = DecodeImage(bytes->data(), bytes->size());
+  bytes.reset();
+  // A count that leaves no cell at least one pixel wide has no strip to show.
+  if (!image || cells < 1 || cells > image->width) return nullptr;
+
+  auto strip = std::make_shared<TImageStrip>();
+  strip->cellwidth = image->width / cells;
+  strip->cellheight = image->height;
+  strip->serial = NextImageSerial();
+  size_t imageRow = size_t(image->width) * 4;
+  size_t cellRow = size_t(strip->cellwidth) * 4;
+  strip->cells.resize(size_t(cells));
+  for (int32_t i = 0; i < cells; ++i) {
+    TRgbaImage& cell = strip->cells[size_t(i)];
+    cell.width = strip->cellwidth;
+    cell.height = strip->cellheight;
+    cell.pixels.resize(cellRow * size_t(cell.height));
+    for (int32_t y = 0; y < cell.height; ++y) {
+      const uint8_t* from = image->pixels.data() + imageRow * size_t(y) + cellRow * size_t(i);
+      std::copy(from, from + cellRow, cell.pixels.data() + cellRow * size_t(y));
+    }
+  }
+  return strip;
+}

@@ -1,0 +1,106 @@
+// The real requesters and message boxes: modal Qt dialogs over the active window.
+//
+// Paths travel as the file system's own bytes (QFile::encodeName), so that any name the
+// user picks opens the very file picked. Texts from the program are shown one character per
+// byte (Latin-1), as names read from files are.
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <algorithm>
+#include <memory>
+
+#include "platform/dialogs.h"
+
+namespace {
+QString Latin1(const std::string& text) {
+  return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+std::string PathBytes(const QString& path) {
+  return path.isEmpty() ? std::string() : QFile::encodeName(path).toStdString();
+}
+
+QString StartFolder(const std::string& folder) {
+  return QFileInfo(QFile::decodeName(QByteArray::fromStdString(folder))).absoluteFilePath();
+}
+
+QWidget* Owner() {
+  return QApplication::activeWindow();
+}
+
+void ShowMessage(QMessageBox& box, const std::string& text, bool serious) {
+  box.setIcon(serious ? QMessageBox::Warning : QMessageBox::Information);
+  // Names read from files must show as they are, never as markup.
+  box.setTextFormat(Qt::PlainText);
+  box.setText(Latin1(text));
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
+std::unique_ptr<QProgressDialog> progressDialog;
+}  // namespace
+
+void UseToolkitDialogs() {
+  Dialogs.openFile = [](const std::string& title, const std::string& folder) {
+    return PathBytes(
+        QFileDialog::getOpenFileName(Owner(), Latin1(title), StartFolder(folder), QString()));
+  };
+  Dialogs.saveFile = [](const std::string& title, const std::string& filterName,
+                        const std::string& extension) {
+    QFileDialog dialog(Owner(), Latin1(title));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(Latin1(filterName + " (*." + extension + ")"));
+    // A name typed without an extension gets the filter's.
+    dialog.setDefaultSuffix(Latin1(extension));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+      return std::string();
+    }
+    return PathBytes(dialog.selectedFiles().first());
+  };
+  Dialogs.chooseFolder = [](const std::string& title, const std::string& folder) {
+    QString chosen = QFileDialog::getExistingDirectory(Owner(), Latin1(title), StartFolder(folder));
+    return PathBytes(QDir::cleanPath(chosen));
+  };
+  Dialogs.chooseColor = [](TRgb initial) -> std::optional<TRgb> {
+    QColor chosen = QColorDialog::getColor(QColor(initial.r, initial.g, initial.b), Owner());
+    if (!chosen.isValid()) return std::nullopt;
+    return TRgb{uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue())};
+  };
+  Dialogs.notify = [](const std::string& text, bool serious) {
+    QMessageBox box(Owner());
+    ShowMessage(box, text, serious);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+  };
+  Dialogs.confirm = [](const std::string& text, bool serious) {
+    QMessageBox box(Owner());
+    ShowMessage(box, text, serious);
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+  };
+  // Shown only when the work takes longer than half a second; its Cancel asks the work to
+  // stop at the next step.
+  Dialogs.progress = [](int64_t done, int64_t total) {
+    constexpr int steps = 1000;
+    if (!progressDialog) {
+      progressDialog =
+          std::make_unique<QProgressDialog>(QString(), QStringLiteral("Cancel"), 0, steps, Owner());
+      progressDialog->setWindowModality(Qt::ApplicationModal);
+      progressDialog->setMinimumDuration(500);
+      progressDialog->setAutoClose(false);
+      progressDialog->setAutoReset(false);
+      progressDialog->setValue(0);
+    }
+    int value = total > 0 ? int(std::clamp<int64_t>(done, 0, total) * steps / total) : 0;
+    progressDialog->setValue(value);
+    return !progressDialog->wasCanceled();
+  };
+  Dialogs.finishProgress = [] { progressDialog.reset(); };
+}

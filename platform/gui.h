@@ -1,0 +1,147 @@
+// The window toolkit as the program needs it, in plain C++ (Qt Widgets behind it).
+//
+// Implemented: one main window (given client size, status bar, centred, shown at once), and
+// inside it canvases, titled group panels, push buttons, non-editable combos, horizontal
+// steppers, sunken colour panels, single-selection lists, labels and horizontal trackbars,
+// each placed by x, y, width, height relative to its parent's client area. Left/top edge
+// locks and the unlocked-child rule on resize. A periodic timer. Raw events to one sink.
+//
+// Events: only the user's own changes raise events; whatever the program sets through the
+// functions below raises none. Closing the window only raises WindowClose (the window stays
+// open); the application's quit request only raises AppTerminate.
+//
+// Missing on purpose: menus, tool tips, icons, keyboard accelerators, destroying a single
+// control. List items carry only their text; the caller keeps the objects.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TGadget;   // a control, the main window or a timer; lives until DestroyGadgets()
+struct TSurface;  // platform/draw.h
+
+// Event ids as the toolkit numbers them.
+constexpr int32_t EventAppTerminate = 259;
+constexpr int32_t EventTimerTick = 2049;
+constexpr int32_t EventGadgetAction = 8193;
+constexpr int32_t EventGadgetPaint = 8194;
+constexpr int32_t EventGadgetSelect = 8195;
+constexpr int32_t EventGadgetMenu = 8196;
+constexpr int32_t EventWindowMove = 16385;
+constexpr int32_t EventWindowSize = 16386;
+constexpr int32_t EventWindowClose = 16387;
+constexpr int32_t EventWindowActivate = 16388;
+
+struct TRawEvent {
+  int32_t id = 0;
+  TGadget* source = nullptr;  // the control or timer that raised it
+  int32_t data = 0;           // picked index, new value, selected index (-1 none), tick count
+};
+
+// Creates the application object once (a no-op when one exists already) and leaves the
+// process's arguments to the toolkit alone.
+void InitGui();
+
+// Where raised events go; the program installs one sink before it builds the window.
+void SetEventSink(std::function<void(const TRawEvent&)> sink);
+
+// Blocks until the toolkit has handled at least one event of its own (input, paint, timer),
+// which may or may not have raised program events. Costs no processor time while waiting.
+void WaitForEvents();
+// Handles whatever the toolkit has waiting, without blocking.
+void ProcessPendingEvents();
+
+// A periodic timer raising TimerTick with the tick count as data; never stopped.
+TGadget* StartTimer(int32_t periodMs);
+
+enum class TGadgetKind {
+  Window,
+  Canvas,
+  GroupPanel,
+  Button,
+  Combo,
+  Stepper,
+  Panel,
+  List,
+  Label,
+  Trackbar,
+  Timer
+};
+
+// The main window: client area width x height, a status bar below it, centred, visible.
+TGadget* CreateWindow(const std::string& title, int32_t width, int32_t height);
+TGadget* CreateCanvas(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height);
+// Its client area is inset 4 pixels left, right and bottom and 16 at the top.
+TGadget* CreateGroupPanel(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                          const std::string& title);
+TGadget* CreateButton(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                      const std::string& label);
+TGadget* CreateCombo(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height);
+// Two arrow buttons stepping the value by 1 within its range, without wrapping.
+TGadget* CreateStepper(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height);
+// Sunken border, no title, shows its background colour.
+TGadget* CreatePanel(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height);
+// Single selection of whole rows, kept visible without the focus; a click on empty space
+// clears it.
+TGadget* CreateList(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height);
+TGadget* CreateLabel(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                     const std::string& text);
+TGadget* CreateTrackbar(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// Locks the left and top edges: the control keeps its place and size when its parent's
+// client area changes. An unlocked control keeps its size and keeps its centre in proportion
+// to the client area (truncating integer division, product first).
+void LockLeftTop(TGadget* gadget);
+
+int32_t ClientWidth(TGadget* gadget);
+int32_t ClientHeight(TGadget* gadget);
+int32_t GadgetY(TGadget* gadget);       // in the parent's client area
+int32_t GadgetHeight(TGadget* gadget);  // outer height
+
+// Combos and lists. Texts are bytes shown one character per byte (Latin-1).
+void AddItem(TGadget* gadget, const std::string& text);
+void RemoveItem(TGadget* gadget, int32_t index);
+void ClearItems(TGadget* gadget);
+void SelectItem(TGadget* gadget, int32_t index);  // -1 selects none
+int32_t SelectedItem(TGadget* gadget);            // -1 for none
+int32_t ItemCount(TGadget* gadget);
+std::string ItemText(TGadget* gadget, int32_t index);
+
+// Steppers and trackbars.
+void SetRange(TGadget* gadget, int32_t lowest, int32_t highest);
+void SetValue(TGadget* gadget, int32_t value);
+int32_t GadgetValue(TGadget* gadget);
+int32_t RangeLowest(TGadget* gadget);
+int32_t RangeHighest(TGadget* gadget);
+
+// Panels: a background colour, or back to the system's default.
+void SetPanelColor(TGadget* gadget, uint8_t r, uint8_t g, uint8_t b);
+void ResetPanelColor(TGadget* gadget);
+
+// Canvases. The canvas shows surface; a redraw request makes the toolkit ask for a repaint
+// (GadgetPaint, merged with any other pending request); PresentCanvas shows what was drawn
+// into the surface and raises nothing.
+void SetCanvasSurface(TGadget* canvas, std::shared_ptr<TSurface> surface);
+void RequestRedraw(TGadget* canvas);
+void PresentCanvas(TGadget* canvas);
+
+// The main window's client area becomes width x height (as if the user resized it).
+void ResizeClient(TGadget* window, int32_t width, int32_t height);
+
+// What a control is and where it sits, for checks and tests.
+struct TGadgetInfo {
+  TGadgetKind kind = TGadgetKind::Window;
+  TGadget* parent = nullptr;  // none for the window and timers
+  int32_t x = 0, y = 0;       // in the parent's client area (the desktop for the window)
+  int32_t width = 0, height = 0;
+  std::string text;  // label, title or window title; empty when it has none
+  bool visible = false;
+};
+TGadgetInfo DescribeGadget(TGadget* gadget);
+// Every gadget in creation order.
+std::vector<TGadget*> AllGadgets();
+// Destroys every window, control and timer (tests build the window more than once).
+void DestroyGadgets();

@@ -1,0 +1,41 @@
+// Every app test starts from a program that has built nothing yet: no window, no timer, an
+// empty queue, the standard dispatch table and silent dialogs.
+#pragma once
+
+#include "app/dispatch.h"
+#include "app/event_loop.h"
+#include "app/exit.h"
+#include "app/main_window.h"
+#include "gtest/gtest.h"
+#include "model/state.h"
+#include "platform/dialogs.h"
+#include "platform/gui.h"
+
+inline void ResetApp() {
+  InitGui();
+  DestroyGadgets();
+  Gadgets = {};
+  CanvasSurface.reset();
+  EventQueue = {};
+  CurrentEvent = {};
+  ExitRequested = false;
+  ExitStatus = 0;
+  DispatchTable = StandardDispatchTable();
+  ResetState();
+  UseSilentDialogs();
+  InstallEventSink();
+}
+
+struct AppTest : testing::Test {
+  void SetUp() override { ResetApp(); }
+  void TearDown() override { ResetApp(); }
+};
+
+// The events of one id waiting in the queue.
+inline std::vector<TEvent> Waiting(int32_t id) {
+  std::vector<TEvent> found;
+  for (const TEvent& event : EventQueue.waiting) {
+    if (event.id == id) found.push_back(event);
+  }
+  return found;
+}

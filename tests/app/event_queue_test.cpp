@@ -1,0 +1,70 @@
+#include "app/event_queue.h"
+
+#include "gtest/gtest.h"
+#include "model/records.h"
+#include "platform/gui.h"
+
+namespace {
+// Distinct source handles; the queue only compares them.
+int sourceA, sourceB;
+TGadget* const a = reinterpret_cast<TGadget*>(&sourceA);
+TGadget* const b = reinterpret_cast<TGadget*>(&sourceB);
+
+std::vector<int32_t> TakeAllData(TEventQueue& queue) {
+  std::vector<int32_t> data;
+  while (auto event = TakeEvent(queue)) data.push_back(event->data);
+  return data;
+}
+}  // namespace
+
+TEST(EventQueue, TakesEventsInTheOrderTheyCame) {
+  TEventQueue queue;
+  for (int32_t k = 0; k < 5; ++k) PostEvent(queue, {EventGadgetSelect, a, k, nullptr});
+  EXPECT_EQ(TakeAllData(queue), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+  EXPECT_FALSE(TakeEvent(queue));
+}
+
+TEST(EventQueue, DropsWhatComesWhile256AreWaiting) {
+  TEventQueue queue;
+  for (int32_t k = 0; k < 256; ++k) EXPECT_TRUE(PostEvent(queue, {EventGadgetSelect, a, k}));
+  EXPECT_FALSE(PostEvent(queue, {EventGadgetSelect, a, 256}));
+  EXPECT_FALSE(PostEvent(queue, {EventGadgetPaint, b, 0}));
+  // A full queue still takes over the data of a waiting event of the same id and source.
+  PostEvent(queue, {EventGadgetAction, b, 1});
+  ASSERT_EQ(queue.waiting.size(), 256u);
+  queue.waiting.pop_back();
+  EXPECT_TRUE(PostEvent(queue, {EventGadgetAction, b, 1}));
+  EXPECT_TRUE(PostEvent(queue, {EventGadgetAction, b, 2}));
+  EXPECT_EQ(queue.waiting.size(), 256u);
+  EXPECT_EQ(queue.waiting.back().data, 2);
+}
+
+TEST(EventQueue, MergesTicksActionsMovesAndSizesBySourceKeepingTheLatestDataAndExtra) {
+  for (int32_t id : {EventTimerTick, EventGadgetAction, EventWindowMove, EventWindowSize}) {
+    TEventQueue queue;
+    auto first = std::make_shared<TAnim>(), last = std::make_shared<TAnim>();
+    PostEvent(queue, {id, a, 1, first});
+    PostEvent(queue, {EventGadgetPaint, a, 0});
+    PostEvent(queue, {id, b, 7});
+    PostEvent(queue, {id, a, 2, last});
+    ASSERT_EQ(queue.waiting.size(), 3u) << "id " << id;
+    // The merged event keeps its place ahead of the paint.
+    EXPECT_EQ(queue.waiting[0].data, 2) << "id " << id;
+    EXPECT_EQ(queue.waiting[0].extra, last) << "id " << id;
+    EXPECT_EQ(queue.waiting[2].data, 7) << "id " << id;
+    // Once taken, the next one of the same source queues again.
+    TakeEvent(queue);
+    PostEvent(queue, {id, a, 3});
+    EXPECT_EQ(queue.waiting.size(), 3u) << "id " << id;
+  }
+}
+
+TEST(EventQueue, NeverMergesSelectionsPaintsClosesOrUnknownEvents) {
+  for (int32_t id : {EventGadgetSelect, EventGadgetPaint, EventWindowClose, EventAppTerminate,
+                     EventWindowActivate, EventGadgetMenu, 12345}) {
+    TEventQueue queue;
+    PostEvent(queue, {id, a, 1});
+    PostEvent(queue, {id, a, 2});
+    EXPECT_EQ(TakeAllData(queue), (std::vector<int32_t>{1, 2})) << "id " << id;
+  }
+}

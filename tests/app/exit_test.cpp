@@ -1,0 +1,52 @@
+#include <string>
+
+#include "platform/errors.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+struct ExitTest : AppTest {
+  std::vector<std::pair<std::string, bool>> asked;
+  bool answer = false;
+  void SetUp() override {
+    AppTest::SetUp();
+    Dialogs.confirm = [this](const std::string& text, bool serious) {
+      asked.push_back({text, serious});
+      return answer;
+    };
+  }
+};
+
+const std::pair<std::string, bool> question{"Character has not been saved. Exit?", true};
+}  // namespace
+
+TEST_F(ExitTest, SavedCharacterEndsAtOnceWithoutAsking) {
+  for (int32_t id : {EventWindowClose, EventAppTerminate}) {
+    ResetApp();
+    PostEvent(EventQueue, {id, nullptr});
+    PostEvent(EventQueue, {EventGadgetAction, nullptr});
+    EXPECT_EQ(RunEventLoop(), 0) << "event " << id;
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(EventQueue.waiting.size(), 1u) << "nothing runs after the end";
+  }
+}
+
+TEST_F(ExitTest, UnsavedCharacterAsksEveryTimeAndCancelKeepsRunning) {
+  Saved = false;
+  HandleEvent({EventWindowClose, nullptr});
+  HandleEvent({EventAppTerminate, nullptr});
+  EXPECT_FALSE(ExitRequested);
+  EXPECT_FALSE(Saved);
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, bool>>{question, question}));
+
+  answer = true;
+  PostEvent(EventQueue, {EventWindowClose, nullptr});
+  EXPECT_EQ(RunEventLoop(), 0);
+  EXPECT_EQ(asked.size(), 3u);
+}
+
+TEST_F(ExitTest, AnUncaughtFailureGivesItsTextAndMinusOne) {
+  testing::internal::CaptureStderr();
+  int status = RunGuarded([]() -> int { throw EReadError(); });
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error reading from stream\n");
+  EXPECT_EQ(status, -1);
+}

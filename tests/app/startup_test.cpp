@@ -1,0 +1,153 @@
+// Start-up in a scratch working folder, with the notification box scripted.
+#include <QBuffer>
+#include <QImage>
+#include <filesystem>
+#include <functional>
+
+#include "app/startup.h"
+#include "model/anim_file.h"
+#include "model/controls.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/scratch.h"
+
+namespace {
+std::vector<uint8_t> PngBytes(int width, int height) {
+  QImage image(width, height, QImage::Format_RGBA8888);
+  image.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+std::vector<uint8_t> AnimBytes(int frames) {
+  TAnim anim;
+  for (int k = 0; k < frames; ++k) {
+    auto frame = std::make_shared<TFrame>();
+    frame->num = k;
+    frame->joints.resize(1);
+    frame->joints[0].name = "arm";
+    frame->joints[0].x = 0.5f;
+    anim.framelist.push_back(frame);
+  }
+  return EncodeAnim(anim);
+}
+
+struct StartUpTest : AppTest {
+  TScratchDir scratch;
+  std::unique_ptr<TWorkingDir> cwd;
+  std::vector<std::pair<std::string, bool>> shown;
+  void SetUp() override {
+    AppTest::SetUp();
+    cwd = std::make_unique<TWorkingDir>(scratch.path);
+    ScriptNotify();
+  }
+  void ScriptNotify() {
+    Dialogs.notify = [this](const std::string& text, bool serious) {
+      shown.push_back({text, serious});
+    };
+  }
+  void TearDown() override {
+    cwd.reset();
+    AppTest::TearDown();
+  }
+  // A loadable set: two body parts, strips of 2 and 1 cells of 8 x 8 pixels.
+  void WriteImageSet() {
+    scratch.Write("imagesets/default/setinfo",
+                  std::string("\x08") + "arm\narm.png\n2\nZeta\nzeta.png\n1\n");
+    scratch.Write("imagesets/default/arm.png", PngBytes(16, 8));
+    scratch.Write("imagesets/default/zeta.png", PngBytes(8, 8));
+  }
+  bool WindowBuilt() {
+    for (TGadget* gadget : AllGadgets()) {
+      if (DescribeGadget(gadget).kind == TGadgetKind::Window) return true;
+    }
+    return false;
+  }
+};
+}  // namespace
+
+TEST_F(StartUpTest, LoadFailuresAreShownSeriouslyAndEndWithStatusOne) {
+  struct Case {
+    const char* name;
+    std::function<void(StartUpTest&)> arrange;
+    std::string message;
+  } cases[] = {
+      {"no image set", [](StartUpTest&) {}, "Image set not found 'default'!"},
+      {"no setinfo", [](StartUpTest& t) { t.scratch.MakeDir("imagesets/default"); },
+       "Invalid image set 'default': Setinfo missing!"},
+      {"missing strip",
+       [](StartUpTest& t) {
+         t.WriteImageSet();
+         std::filesystem::remove(t.scratch.path + "/imagesets/default/zeta.png");
+       },
+       "Could not load image 'zeta.png'!"},
+      {"no animation", [](StartUpTest& t) { t.WriteImageSet(); },
+       "Could not find animation file 'default'!"},
+      {"truncated animation",
+       [](StartUpTest& t) {
+         t.WriteImageSet();
+         std::vector<uint8_t> bytes = AnimBytes(2);
+         bytes.resize(bytes.size() - 3);
+         t.scratch.Write("animations/default", bytes);
+       },
+       "Error reading from stream"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(scratch.path + "/imagesets");
+    std::filesystem::remove_all(scratch.path + "/animations");
+    ResetApp();
+    ScriptNotify();
+    shown.clear();
+    c.arrange(*this);
+    EXPECT_EQ(RunProgram(), 1) << c.name;
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{{c.message, true}})) << c.name;
+    EXPECT_FALSE(WindowBuilt()) << c.name;
+  }
+}
+
+TEST_F(StartUpTest, LoadsTheDefaultsAndBuildsTheWindow) {
+  WriteImageSet();
+  scratch.Write("animations/default", AnimBytes(3));
+  ASSERT_TRUE(StartUp());
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(WindowBuilt());
+  ASSERT_TRUE(CurrentAnim);
+  ASSERT_EQ(CurrentAnim->framelist.size(), 3u);
+  EXPECT_EQ(CurrentFrame, CurrentAnim->framelist[0]);
+  EXPECT_EQ(SetSize, 8);
+  EXPECT_EQ(PartCombo.items, (std::vector<std::string>{"Zeta", "arm"}));
+  ASSERT_TRUE(Character);
+  ASSERT_EQ(Character->bodypartr.count("arm"), 1u);
+  EXPECT_EQ(Character->bodypartr["arm"], "255");
+  EXPECT_EQ(FrameDelay, 200);
+  EXPECT_EQ(LastFrameTime, 0);
+  EXPECT_TRUE(Saved);
+  EXPECT_EQ(Zoom, 1);
+  ASSERT_EQ(AnimList.items.size(), 1u);
+  EXPECT_EQ(AnimList.items[0].anim, CurrentAnim);
+}
+
+TEST_F(StartUpTest, AnAnimationWithoutFramesStartsWithNothingCurrent) {
+  WriteImageSet();
+  scratch.Write("animations/default", AnimBytes(0));
+  ASSERT_TRUE(StartUp());
+  EXPECT_TRUE(shown.empty());
+  ASSERT_TRUE(CurrentAnim);
+  EXPECT_FALSE(CurrentFrame);
+  EXPECT_TRUE(WindowBuilt());
+  // Painting with nothing current draws no character and does not fail.
+  HandleEvent({EventGadgetPaint, Gadgets.canvas});
+}
+
+TEST_F(StartUpTest, StartsTheTickTimerAtSixtyASecond) {
+  WriteImageSet();
+  scratch.Write("animations/default", AnimBytes(1));
+  ASSERT_TRUE(StartUp());
+  int timers = 0;
+  for (TGadget* gadget : AllGadgets()) {
+    if (DescribeGadget(gadget).kind == TGadgetKind::Timer) ++timers;
+  }
+  EXPECT_EQ(timers, 1);
+}

@@ -1,0 +1,221 @@
+// What the user's actions on the real widgets put into the program's queue, and what the
+// program's own changes do not.
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/control_sync.h"
+#include "model/controls.h"
+#include "platform/gui_qt.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+struct UserEventsTest : AppTest {
+  std::shared_ptr<TAnim> walk = std::make_shared<TAnim>(), run = std::make_shared<TAnim>();
+  void SetUp() override {
+    AppTest::SetUp();
+    for (const char* part : {"arm", "head", "leg"}) PartImages[part] = nullptr;
+    CurrentAnim = walk;
+    BuildMainWindow();
+    ProcessPendingEvents();
+    EventQueue = {};
+  }
+  // The program's queue after the toolkit handled what the user did.
+  std::vector<TEvent> Raised(int32_t id) {
+    ProcessPendingEvents();
+    return Waiting(id);
+  }
+};
+
+QListWidget* List() {
+  return static_cast<QListWidget*>(GadgetWidget(Gadgets.animList));
+}
+
+QPoint RowCentre(int row) {
+  return List()->visualItemRect(List()->item(row)).center();
+}
+
+// Handles everything waiting as the loop does.
+void HandleWaiting() {
+  while (auto event = TakeEvent(EventQueue)) HandleEvent(*event);
+}
+}  // namespace
+
+TEST_F(UserEventsTest, ButtonClicksRaiseActionsOfTheirButton) {
+  for (TGadget* button : {Gadgets.zoomInButton, Gadgets.exportButton, Gadgets.stopButton}) {
+    EventQueue = {};
+    QTest::mouseClick(GadgetWidget(button), Qt::LeftButton);
+    std::vector<TEvent> actions = Raised(EventGadgetAction);
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0].source, button);
+  }
+}
+
+TEST_F(UserEventsTest, PickingAnotherPartRaisesAnActionButTheProgramsSelectionDoesNot) {
+  SelectItem(Gadgets.partCombo, 2);
+  SelectItem(Gadgets.partCombo, 0);
+  EXPECT_TRUE(Raised(EventGadgetAction).empty());
+  QTest::keyClick(GadgetWidget(Gadgets.partCombo), Qt::Key_Down);
+  std::vector<TEvent> actions = Raised(EventGadgetAction);
+  ASSERT_EQ(actions.size(), 1u);
+  EXPECT_EQ(actions[0].source, Gadgets.partCombo);
+  EXPECT_EQ(actions[0].data, 1);
+  HandleWaiting();
+  EXPECT_EQ(PartCombo.selected, 1);
+}
+
+TEST_F(UserEventsTest, StepperStepsByOneWithinItsRangeAndIsSilentAtTheEnds) {
+  CellStepper = {0, 2, 2};
+  ShowControls();
+  EXPECT_TRUE(Raised(EventGadgetAction).empty());
+  QList<QToolButton*> arrows = GadgetWidget(Gadgets.cellStepper)->findChildren<QToolButton*>();
+  ASSERT_EQ(arrows.size(), 2);
+  QToolButton* down = arrows[0]->arrowType() == Qt::LeftArrow ? arrows[0] : arrows[1];
+  QToolButton* up = down == arrows[0] ? arrows[1] : arrows[0];
+
+  QTest::mouseClick(up, Qt::LeftButton);
+  EXPECT_TRUE(Raised(EventGadgetAction).empty()) << "no wrap past the top";
+  QTest::mouseClick(down, Qt::LeftButton);
+  QTest::mouseClick(down, Qt::LeftButton);
+  std::vector<TEvent> actions = Raised(EventGadgetAction);
+  ASSERT_EQ(actions.size(), 1u) << "two steps merge into one waiting action";
+  EXPECT_EQ(actions[0].data, 0);
+  HandleWaiting();
+  EXPECT_EQ(CellStepper.value, 0);
+  QTest::mouseClick(down, Qt::LeftButton);
+  EXPECT_TRUE(Raised(EventGadgetAction).empty()) << "no wrap past the bottom";
+  EXPECT_EQ(GadgetValue(Gadgets.cellStepper), 0);
+}
+
+TEST_F(UserEventsTest, SliderDraggedWhileACommandRunsLeavesOneActionWithTheLastValue) {
+  auto* slider = static_cast<QSlider*>(GadgetWidget(Gadgets.speedSlider));
+  // The export stands for any slow command; the user moves the slider meanwhile.
+  for (TDispatchRow& row : DispatchTable) {
+    if (row.source == &Gadgets.exportButton) {
+      row.command = [slider](const TEvent&) {
+        for (int k = 0; k < 100; ++k) QTest::keyClick(slider, Qt::Key_Right);
+      };
+    }
+  }
+  HandleEvent({EventGadgetAction, Gadgets.exportButton, 0, nullptr});
+  std::vector<TEvent> actions = Raised(EventGadgetAction);
+  ASSERT_EQ(actions.size(), 1u);
+  EXPECT_EQ(actions[0].source, Gadgets.speedSlider);
+  EXPECT_EQ(actions[0].data, 100);
+  HandleWaiting();
+  EXPECT_EQ(SpeedSlider.value, 100);
+  EXPECT_EQ(slider->value(), 100) << "the user's value is not undone";
+
+  SpeedSlider.value = 5;
+  ShowControls();
+  EXPECT_EQ(slider->value(), 5);
+  EXPECT_TRUE(Raised(EventGadgetAction).empty());
+}
+
+TEST_F(UserEventsTest, ListSelectionCarriesTheItemsAnimationAndEmptySpaceClearsIt) {
+  AnimList.items.push_back({"run", run});
+  ShowControls();
+  EXPECT_TRUE(Raised(EventGadgetSelect).empty());
+
+  QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowCentre(1));
+  std::vector<TEvent> selects = Raised(EventGadgetSelect);
+  ASSERT_EQ(selects.size(), 1u);
+  EXPECT_EQ(selects[0].data, 1);
+  EXPECT_EQ(selects[0].extra, run);
+  HandleWaiting();
+  EXPECT_EQ(AnimList.selected, 1);
+
+  QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, QPoint(5, 55));
+  selects = Raised(EventGadgetSelect);
+  ASSERT_EQ(selects.size(), 1u);
+  EXPECT_EQ(selects[0].data, -1);
+  EXPECT_EQ(selects[0].extra, nullptr);
+  HandleWaiting();
+  EXPECT_EQ(AnimList.selected, -1);
+  EXPECT_EQ(SelectedItem(Gadgets.animList), -1);
+}
+
+TEST_F(UserEventsTest, ASelectionOfARowRemovedSinceLeavesNothingSelected) {
+  AnimList.items.push_back({"run", run});
+  ShowControls();
+  QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowCentre(1));
+  ASSERT_EQ(Raised(EventGadgetSelect).size(), 1u);
+  // A command handled before the selection removes that row.
+  AnimList.items.pop_back();
+  ShowControls();
+  bool selected = false;
+  for (TDispatchRow& row : DispatchTable) {
+    if (row.id == EventGadgetSelect && row.command) {
+      row.command = [&selected](const TEvent&) { selected = true; };
+    }
+  }
+  HandleWaiting();
+  EXPECT_EQ(AnimList.selected, -1);
+  EXPECT_FALSE(selected);
+}
+
+TEST_F(UserEventsTest, DoubleClickOnAnItemRaisesAnActionOfTheList) {
+  QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowCentre(0));
+  QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, RowCentre(0));
+  std::vector<TEvent> actions = Raised(EventGadgetAction);
+  ASSERT_EQ(actions.size(), 1u);
+  EXPECT_EQ(actions[0].source, Gadgets.animList);
+}
+
+TEST_F(UserEventsTest, ClosingTheWindowOnlyAsksAndTheWindowStays) {
+  QWidget* window = GadgetWidget(Gadgets.mainWindow);
+  EXPECT_FALSE(window->close());
+  ASSERT_EQ(Raised(EventWindowClose).size(), 1u);
+  EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(UserEventsTest, TheApplicationsQuitRequestBecomesAppTerminate) {
+  QEvent quit(QEvent::Quit);
+  QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+  EXPECT_EQ(Raised(EventAppTerminate).size(), 1u);
+}
+
+TEST_F(UserEventsTest, TicksNeverPileUp) {
+  TGadget* timer = StartTimer(1000 / 60);
+  QElapsedTimer clock;
+  clock.start();
+  // Several ticks come while nothing takes them.
+  while (clock.elapsed() < 10000) {
+    std::vector<TEvent> ticks = Raised(EventTimerTick);
+    if (!ticks.empty() && ticks[0].data >= 4) break;
+    QTest::qWait(20);
+  }
+  std::vector<TEvent> ticks = Waiting(EventTimerTick);
+  ASSERT_EQ(ticks.size(), 1u);
+  EXPECT_EQ(ticks[0].source, timer);
+  EXPECT_GE(ticks[0].data, 4);
+}
+
+TEST_F(UserEventsTest, RedrawRequestsComeBackAsOnePaintAndThePresentRaisesNone) {
+  // Whatever the window system asked for after building.
+  for (int k = 0; k < 5; ++k) QTest::qWait(10);
+  EventQueue = {};
+  RequestRedraw(Gadgets.canvas);
+  RequestRedraw(Gadgets.canvas);
+  for (int k = 0; k < 5; ++k) QTest::qWait(10);
+  std::vector<TEvent> paints = Raised(EventGadgetPaint);
+  ASSERT_EQ(paints.size(), 1u);
+  EXPECT_EQ(paints[0].source, Gadgets.canvas);
+  HandleWaiting();
+  for (int k = 0; k < 5; ++k) QTest::qWait(10);
+  EXPECT_TRUE(Raised(EventGadgetPaint).empty()) << "painting must not ask for another paint";
+}
+
+TEST_F(UserEventsTest, EveryHandledActionRequestsOneCanvasPaint) {
+  for (int k = 0; k < 5; ++k) QTest::qWait(10);
+  EventQueue = {};
+  HandleEvent({EventGadgetAction, Gadgets.playButton, 0, nullptr});
+  HandleEvent({EventGadgetAction, Gadgets.stopButton, 0, nullptr});
+  EXPECT_FALSE(CanvasRedrawRequested);
+  for (int k = 0; k < 5; ++k) QTest::qWait(10);
+  EXPECT_EQ(Raised(EventGadgetPaint).size(), 1u);
+}

@@ -1,0 +1,64 @@
+#include "commands/export.h"
+
+#include <filesystem>
+
+#include "gtest/gtest.h"
+#include "model/controls.h"
+#include "model/state.h"
+#include "platform/dialogs.h"
+#include "tests/support/scratch.h"
+
+namespace {
+struct ExportCommandTest : testing::Test {
+  TScratchDir dir;
+  std::vector<std::string> notes;
+  std::vector<std::string> asked;
+  std::string answer;
+  void SetUp() override {
+    ResetState();
+    UseSilentDialogs();
+    Dialogs.notify = [this](const std::string& text, bool) { notes.push_back(text); };
+    Dialogs.saveFile = [this](const std::string& title, const std::string& filter,
+                              const std::string& extension) {
+      asked.push_back(title + "|" + filter + "|" + extension);
+      return answer;
+    };
+    SetSize = 8;
+    Character = std::make_shared<TCharacter>();
+    auto anim = std::make_shared<TAnim>();
+    auto frame = std::make_shared<TFrame>();
+    anim->framelist.push_back(frame);
+    anim->name = "default";
+    AnimList.items.push_back({"default", anim});
+    CurrentAnim = anim;
+    CurrentFrame = frame;
+  }
+  void TearDown() override {
+    ResetState();
+    UseSilentDialogs();
+  }
+};
+}  // namespace
+
+TEST_F(ExportCommandTest, AsksForAPngFileAndExportsThere) {
+  Saved = false;
+  answer = dir.path + "/out.png";
+  ExportCommand();
+  EXPECT_EQ(asked, (std::vector<std::string>{"Export to PNG...|PNG Files|png"}));
+  EXPECT_TRUE(std::filesystem::exists(answer));
+  EXPECT_EQ(notes, (std::vector<std::string>{"Export successful."}));
+  EXPECT_TRUE(Saved);
+}
+
+TEST_F(ExportCommandTest, CancelDoesNothingAtAll) {
+  Saved = false;
+  auto anim = CurrentAnim;
+  auto frame = CurrentFrame;
+  answer = "";
+  ExportCommand();
+  EXPECT_TRUE(notes.empty());
+  EXPECT_FALSE(Saved);
+  EXPECT_EQ(CurrentAnim, anim);
+  EXPECT_EQ(CurrentFrame, frame);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+}

@@ -1,0 +1,20 @@
+// A program built like charmaker whose one command fails with nothing to catch it: it must
+// end with the failure's text on the standard error stream and status -1.
+#include "app/dispatch.h"
+#include "app/event_loop.h"
+#include "app/exit.h"
+#include "platform/errors.h"
+#include "platform/gui.h"
+
+int main() {
+  return RunGuarded([] {
+    DispatchTable = {{"failing command",
+                      EventGadgetAction,
+                      nullptr,
+                      {},
+                      [](const TEvent&) { throw EReadError(); },
+                      true}};
+    PostEvent(EventQueue, TEvent{EventGadgetAction, nullptr, 0, nullptr});
+    return RunEventLoop();
+  });
+}

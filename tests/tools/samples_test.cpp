@@ -1,0 +1,176 @@
+// The shipped data/ folder must be exactly what the sample generator writes, and its
+// animations must only name parts that both sample image sets have.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "gtest/gtest.h"
+#include "model/anim_file.h"
+#include "platform/decode.h"
+#include "tests/support/scratch.h"
+#include "tools/samples.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string DataDir() {
+  return CHARMAKER_DATA_DIR;
+}
+
+std::set<std::string> FilesUnder(const std::string& folder) {
+  std::set<std::string> files;
+  if (!fs::is_directory(folder)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), folder).generic_string());
+  }
+  return files;
+}
+
+struct TSetEntry {
+  std::string file;
+  int cells = 0;
+};
+
+// setinfo: one size byte, then part name, image file and cell count on three lines each.
+std::map<std::string, TSetEntry> ReadSetinfo(const std::string& path, int& size) {
+  std::vector<uint8_t> bytes = ReadBytes(path);
+  std::map<std::string, TSetEntry> parts;
+  size = bytes.empty() ? -1 : bytes[0];
+  std::vector<std::string> lines(1);
+  for (size_t i = 1; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' || bytes[i] == 0) {
+      lines.emplace_back();
+    } else if (bytes[i] != '\r') {
+      lines.back() += char(bytes[i]);
+    }
+  }
+  for (size_t i = 0; i + 2 < lines.size(); i += 3) {
+    parts[lines[i]] = TSetEntry{lines[i + 1], std::atoi(lines[i + 2].c_str())};
+  }
+  return parts;
+}
+
+const char* kSets[] = {"default", "robot"};
+const char* kAnimations[] = {"default", "idle", "run", "jump", "wave"};
+
+std::shared_ptr<TAnim> LoadShipped(const std::string& name) {
+  return LoadAnimFile(DataDir() + "/animations/" + name, name);
+}
+}  // namespace
+
+TEST(SamplesTest, GeneratorReproducesTheShippedDataByteForByte) {
+  TScratchDir out;
+  WriteSampleFiles(out.path);
+  std::set<std::string> written = FilesUnder(out.path);
+  std::set<std::string> shipped = FilesUnder(DataDir());
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written, shipped) << "data/ is out of date: run make_samples data";
+  for (const std::string& file : written) {
+    if (!shipped.count(file)) continue;
+    EXPECT_TRUE(ReadBytes(out.path + "/" + file) == ReadBytes(DataDir() + "/" + file))
+        << file << " differs from what make_samples writes: run make_samples data";
+  }
+}
+
+TEST(SamplesTest, EveryJointNameIsAPartOfBothSets) {
+  std::map<std::string, std::map<std::string, TSetEntry>> sets;
+  for (const char* set : kSets) {
+    int size = 0;
+    sets[set] = ReadSetinfo(DataDir() + "/imagesets/" + set + "/setinfo", size);
+    EXPECT_GT(size, 0) << set;
+    for (const auto& [part, entry] : sets[set]) {
+      EXPECT_TRUE(fs::is_regular_file(DataDir() + "/imagesets/" + set + "/" + entry.file))
+          << set << "/" << entry.file;
+      EXPECT_GE(entry.cells, 4) << set << "/" << part;
+    }
+  }
+  EXPECT_GE(sets["default"].size(), 8u);
+
+  for (const char* name : kAnimations) {
+    auto anim = LoadShipped(name);
+    ASSERT_FALSE(anim->framelist.empty()) << name;
+    for (const auto& frame : anim->framelist) {
+      for (const TJoint& joint : frame->joints) {
+        if (!joint.parent || joint.name.empty()) continue;
+        for (const char* set : kSets) {
+          EXPECT_TRUE(sets[set].count(joint.name))
+              << name << " uses " << joint.name << ", which set " << set << " lacks";
+        }
+      }
+    }
+  }
+}
+
+// Each animation loops without a jump: the step from the last frame back to the first is
+// no larger than the steps within the loop, and bones keep their length.
+TEST(SamplesTest, AnimationsAreSmoothLoopsOnOneSkeleton) {
+  auto walk = LoadShipped("default");
+  EXPECT_GE(walk->framelist.size(), 8u);
+  EXPECT_LE(walk->framelist.size(), 16u);
+  const auto& skeleton = walk->framelist[0]->joints;
+  auto length = [](const TJoint& j) { return std::hypot(j.x - j.parent->x, j.y - j.parent->y); };
+  for (const char* name : kAnimations) {
+    auto anim = LoadShipped(name);
+    size_t count = anim->framelist.size();
+    ASSERT_GE(count, 8u) << name;
+    for (size_t i = 0; i < skeleton.size(); ++i) {
+      auto joint = [&](size_t k) -> const TJoint& {
+        return anim->framelist[k % count]->joints.at(i);
+      };
+      auto step = [&](size_t k) {
+        return std::hypot(joint(k + 1).x - joint(k).x, joint(k + 1).y - joint(k).y);
+      };
+      float largest = 0;
+      for (size_t k = 0; k + 1 < count; ++k) largest = std::max(largest, step(k));
+      EXPECT_LE(step(count - 1), largest * 1.25f + 1e-3f) << name << " joint " << i;
+      for (size_t k = 0; k < count; ++k) {
+        const TJoint& j = joint(k);
+        EXPECT_EQ(j.name, skeleton[i].name) << name << " joint " << i;
+        EXPECT_TRUE(j.x >= 0 && j.x <= 1 && j.y >= -0.02f && j.y <= 1)
+            << name << " frame " << k << " joint " << i << " leaves the cell";
+        if (j.parent) {
+          EXPECT_NEAR(length(j), length(skeleton[i]), 1e-4f) << name << " joint " << i;
+        }
+      }
+    }
+  }
+}
+
+// Every strip decodes in its own format to whole cells; the robot's JPEG plates are opaque
+// and the character's PNG cells have transparent corners. Skipped only in a build that has
+// no image decoder at all.
+TEST(SamplesTest, EveryStripDecodesInItsFormat) {
+  int decoded = 0, total = 0;
+  std::vector<std::string> failures;
+  for (const char* set : kSets) {
+    int size = 0;
+    for (const auto& [part, entry] :
+         ReadSetinfo(DataDir() + "/imagesets/" + set + "/setinfo", size)) {
+      std::string path = DataDir() + "/imagesets/" + set + "/" + entry.file;
+      std::vector<uint8_t> bytes = ReadBytes(path);
+      ++total;
+      auto image = DecodeImage(bytes.data(), bytes.size());
+      if (!image) {
+        failures.push_back(path);
+        continue;
+      }
+      ++decoded;
+      EXPECT_EQ(image->width % entry.cells, 0) << path;
+      bool jpeg = entry.file.ends_with(".jpg");
+      uint8_t cornerAlpha = image->pixels[3];
+      if (jpeg) {
+        EXPECT_EQ(cornerAlpha, 255) << path;
+      }
+      if (std::string(set) == "default") {
+        EXPECT_EQ(cornerAlpha, 0) << path;
+      }
+    }
+  }
+  if (decoded == 0) GTEST_SKIP() << "no image decoder in this build";
+  EXPECT_TRUE(failures.empty()) << failures.size() << " of " << total << " strips failed, first "
+                                << failures.front();
+}

@@ -1,0 +1,106 @@
+#include "tools/samples.h"
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "model/anim_file.h"
+#include "platform/jpeg_writer.h"
+#include "platform/png_writer.h"
+#include "tools/character_art.h"
+#include "tools/image_writers.h"
+#include "tools/poses.h"
+#include "tools/robot_art.h"
+
+namespace {
+constexpr int kJpegQuality = 92;
+
+enum class EFormat { kPng, kJpeg, kBmp, kTga };
+
+struct TStripFile {
+  const TPartSize& part;
+  EFormat format;
+};
+
+const char* Extension(EFormat format) {
+  switch (format) {
+    case EFormat::kPng:
+      return ".png";
+    case EFormat::kJpeg:
+      return ".jpg";
+    case EFormat::kBmp:
+      return ".bmp";
+    case EFormat::kTga:
+      return ".tga";
+  }
+  return "";
+}
+
+std::vector<uint8_t> Encode(const TRgbaImage& image, EFormat format) {
+  switch (format) {
+    case EFormat::kPng:
+      return EncodePng(image);
+    case EFormat::kJpeg:
+      return EncodeJpeg(image, kJpegQuality);
+    case EFormat::kBmp:
+      return EncodeBmp(image);
+    case EFormat::kTga:
+      return EncodeTga(image);
+  }
+  return {};
+}
+
+using TDrawStrip = std::vector<TRgbaImage> (*)(const TPartSize&);
+
+// One image set: a strip per part and a setinfo listing them (size byte, then name, file
+// and cell count on three lines per part).
+void AddImageSet(std::vector<TSampleFile>& files, const std::string& name,
+                 const std::vector<TStripFile>& strips, TDrawStrip draw) {
+  std::string folder = "imagesets/" + name + "/";
+  std::string setinfo(1, char(kSampleSetSize));
+  for (const TStripFile& strip : strips) {
+    std::vector<TRgbaImage> cells = draw(strip.part);
+    std::string file = std::string(strip.part.name) + Extension(strip.format);
+    setinfo +=
+        std::string(strip.part.name) + "\n" + file + "\n" + std::to_string(cells.size()) + "\n";
+    files.push_back({folder + file, Encode(JoinStrip(cells), strip.format)});
+  }
+  files.push_back({folder + "setinfo", std::vector<uint8_t>(setinfo.begin(), setinfo.end())});
+}
+}  // namespace
+
+std::vector<TSampleFile> SampleFiles() {
+  std::vector<TSampleFile> files;
+  std::vector<TStripFile> defaultStrips;
+  for (const TPartSize& part : kParts) defaultStrips.push_back({part, EFormat::kPng});
+  AddImageSet(files, "default", defaultStrips, DrawCharacterCells);
+
+  // Every decoder gets a strip of its own format.
+  AddImageSet(files, "robot",
+              {{kHead, EFormat::kPng},
+               {kTorso, EFormat::kJpeg},
+               {kUpperArm, EFormat::kBmp},
+               {kLowerArm, EFormat::kTga},
+               {kHand, EFormat::kPng},
+               {kUpperLeg, EFormat::kJpeg},
+               {kLowerLeg, EFormat::kBmp},
+               {kFoot, EFormat::kTga}},
+              DrawRobotCells);
+
+  for (const auto& anim : SampleAnimations()) {
+    files.push_back({"animations/" + anim->name, EncodeAnim(*anim)});
+  }
+  return files;
+}
+
+void WriteSampleFiles(const std::string& folder) {
+  namespace fs = std::filesystem;
+  for (const TSampleFile& file : SampleFiles()) {
+    fs::path path = fs::path(folder) / file.path;
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.bytes.data()), std::streamsize(file.bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error("Cannot write " + path.string());
+  }
+}
