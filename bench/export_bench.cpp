@@ -3,7 +3,6 @@
 // memory the harness measures in a child process.
 #include "bench/export_bench.h"
 
-#if __has_include("render/export.h")
 #include <png.h>
 
 #include <cstdio>
@@ -81,10 +80,6 @@ void BM_EncodeFloor(benchmark::State& state) {
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeFloor)->Unit(benchmark::kMillisecond);
 
-bool ExportBenchAvailable() {
-  return true;
-}
-
 int64_t LargeExportSheetBytes() {
   return int64_t(64) * 256 * 255 * 255 * 4;
 }
@@ -95,12 +90,3 @@ void RunLargeExport() {
   WriteSheet(anims, dir.path + "/large.png", KeepGoing);
   ResetState();
 }
-#else
-bool ExportBenchAvailable() {
-  return false;
-}
-int64_t LargeExportSheetBytes() {
-  return 0;
-}
-void RunLargeExport() {}
-#endif

@@ -1,9 +1,8 @@
-// The export workloads, present once the export is part of the build.
+// The large export whose peak memory the harness measures in a child process.
 #pragma once
 
 #include <cstdint>
 
-bool ExportBenchAvailable();
 // Raw RGBA bytes of the sheet that RunLargeExport writes (64 animations x 256 frames at
 // SetSize 255).
 int64_t LargeExportSheetBytes();

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "bench/export_bench.h"
-#include "bench/startup_bench.h"
 #include "benchmark/benchmark.h"
 
 namespace {
@@ -124,10 +123,8 @@ int main(int argc, char** argv) {
   }
 
   std::optional<double> memory;
-  if (ExportBenchAvailable()) {
-    if (auto peak = LargeExportPeakBytes("/proc/self/exe")) {
-      memory = *peak / double(LargeExportSheetBytes());
-    }
+  if (auto peak = LargeExportPeakBytes("/proc/self/exe")) {
+    memory = *peak / double(LargeExportSheetBytes());
   }
   PrintLine("export-memory/sheet-size", memory, 0.1);
   return 0;

@@ -53,7 +53,7 @@ uint16_t ReadJoint(TReadStream& in, TJoint& joint) {
 
 TJoint& ResolveParent(TJoint& joint, TFrame& frame, uint16_t parentId, const TJointIndex& index) {
   joint.parent = nullptr;
-  uint32_t slot = index.slots[parentId];
+  uint32_t slot = index.entries[parentId];
   if (slot >> 16 == index.generation) joint.parent = &frame.joints[slot & 0xFFFF];
   return joint;
 }
@@ -88,7 +88,7 @@ std::shared_ptr<TAnim> LoadAnimFile(const std::string& path, const std::string& 
       uint16_t parentId = ReadJoint(in, joint);
       // The joint is not yet in the index, so it is never its own parent.
       ResolveParent(joint, *frame, parentId, *index);
-      uint32_t& slot = index->slots[uint16_t(joint.id)];
+      uint32_t& slot = index->entries[uint16_t(joint.id)];
       if (slot >> 16 != index->generation) slot = index->Slot(j);
     }
     anim->framelist.push_back(std::move(frame));

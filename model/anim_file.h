@@ -17,7 +17,7 @@
 // Good for 65535 frames of up to 65536 joints, which is all a file can announce.
 struct TJointIndex {
   static constexpr uint32_t kEmpty = 0xFFFFFFFF;
-  std::vector<uint32_t> slots = std::vector<uint32_t>(65536, kEmpty);
+  std::vector<uint32_t> entries = std::vector<uint32_t>(65536, kEmpty);
   uint32_t generation = 0xFFFF;  // the frame being read; 0xFFFF before the first
   void StartFrame() { generation = (generation + 1) & 0xFFFF; }
   uint32_t Slot(uint32_t position) const { return generation << 16 | position; }

@@ -93,8 +93,15 @@ bool IsUsable(const TRgbaImage& cell) {
 
 // Per-channel multiply by tint / 255, rounded; alpha stays.
 TTinted TintedCell(const TRgbaImage& cell, uint8_t red, uint8_t green, uint8_t blue) {
-  QImage straight(cell.width, cell.height, QImage::Format_RGBA8888);
   bool opaque = true;
+  if (red == 255 && green == 255 && blue == 255) {
+    // White leaves every channel as it is: the texels are premultiplied where they lie.
+    for (size_t i = 3; i < cell.pixels.size() && opaque; i += 4) opaque = cell.pixels[i] == 255;
+    const QImage straight(cell.pixels.data(), cell.width, cell.height, cell.width * 4,
+                          QImage::Format_RGBA8888);
+    return {straight.convertToFormat(QImage::Format_ARGB32_Premultiplied), opaque};
+  }
+  QImage straight(cell.width, cell.height, QImage::Format_RGBA8888);
   const uint32_t tint[3] = {red, green, blue};
   for (int32_t y = 0; y < cell.height; ++y) {
     const uint8_t* from = cell.pixels.data() + size_t(y) * size_t(cell.width) * 4;

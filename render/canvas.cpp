@@ -1,6 +1,7 @@
 // Canvas painting: the checkerboard under the character.
 #include "render/canvas.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -14,13 +15,20 @@ namespace {
 // the width and height, filled in that colour, exactly as a rectangle per square would.
 std::shared_ptr<TImageStrip> Checkerboard(int32_t width, int32_t height) {
   TRgbaImage pixels{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4)};
-  for (int32_t y = 0; y < height; ++y) {
-    uint8_t* p = &pixels.pixels[size_t(y) * size_t(width) * 4];
-    for (int32_t x = 0; x < width; ++x, p += 4) {
-      uint8_t grey = (x / 5) % 2 == (y / 5) % 2 ? 60 : 50;
+  // Two kinds of row: those of even and of odd square rows.
+  const size_t rowBytes = size_t(width) * 4;
+  std::vector<uint8_t> rows[2] = {std::vector<uint8_t>(rowBytes), std::vector<uint8_t>(rowBytes)};
+  for (int32_t parity = 0; parity < 2; ++parity) {
+    for (int32_t x = 0; x < width; ++x) {
+      uint8_t grey = (x / 5) % 2 == parity ? 60 : 50;
+      uint8_t* p = &rows[parity][size_t(x) * 4];
       p[0] = p[1] = p[2] = grey;
       p[3] = 255;
     }
+  }
+  for (int32_t y = 0; y < height; ++y) {
+    std::copy(rows[(y / 5) % 2].begin(), rows[(y / 5) % 2].end(),
+              pixels.pixels.begin() + ptrdiff_t(size_t(y) * rowBytes));
   }
   auto strip = std::make_shared<TImageStrip>();
   strip->cellwidth = width;
