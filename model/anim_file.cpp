@@ -7,13 +7,54 @@
 
 namespace {
 constexpr uint64_t kMinRecordBytes = 16;  // a record with an empty name
+
+uint16_t U16At(const unsigned char* p) {
+  return uint16_t(p[0] | (p[1] << 8));
 }
+uint32_t U32At(const unsigned char* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+float F32At(const unsigned char* p) {
+  uint32_t bits = U32At(p);
+  float value;
+  std::memcpy(&value, &bits, 4);
+  return value;
+}
+
+// Fills joint's id, name and position from the next record and returns its parent id. A
+// record that fits the stream's buffer, as every ordinary one does, is decoded where it lies:
+// the field-by-field reads cost more than everything else a load does.
+uint16_t ReadJoint(TReadStream& in, TJoint& joint) {
+  const unsigned char* head = in.Peek(8);
+  if (!head) throw EReadError();
+  joint.id = U16At(head);
+  uint16_t parentId = U16At(head + 2);
+  int32_t nameLength = int32_t(U32At(head + 4));
+  uint64_t left = in.Remaining() >= 8 ? in.Remaining() - 8 : 0;
+  if (nameLength < 0 || uint64_t(nameLength) > left) throw EReadError();
+  size_t recordBytes = 16 + size_t(nameLength);
+  if (recordBytes <= TReadStream::kPeekLimit) {
+    const unsigned char* record = in.Peek(recordBytes);
+    if (!record) throw EReadError();
+    joint.name.assign(reinterpret_cast<const char*>(record + 8), size_t(nameLength));
+    joint.x = F32At(record + 8 + nameLength);
+    joint.y = F32At(record + 12 + nameLength);
+    in.Skip(recordBytes);
+    return parentId;
+  }
+  in.Skip(8);
+  joint.name.resize(size_t(nameLength));
+  in.Read(joint.name.data(), size_t(nameLength));
+  joint.x = in.ReadF32();
+  joint.y = in.ReadF32();
+  return parentId;
+}
+}  // namespace
 
 TJoint& ResolveParent(TJoint& joint, TFrame& frame, uint16_t parentId, const TJointIndex& index) {
   joint.parent = nullptr;
-  if (index.stamp[parentId] == index.generation) {
-    joint.parent = &frame.joints[index.position[parentId]];
-  }
+  uint32_t slot = index.entries[parentId];
+  if (slot >> 16 == index.generation) joint.parent = &frame.joints[slot & 0xFFFF];
   return joint;
 }
 
@@ -42,23 +83,13 @@ std::shared_ptr<TAnim> LoadAnimFile(const std::string& path, const std::string& 
     frame->joints.reserve(jointCount);
     index->StartFrame();
     for (uint32_t j = 0; j < jointCount; ++j) {
-      TJoint joint;
+      TJoint& joint = frame->joints.emplace_back();
       joint.frame = frame.get();
-      joint.id = in.ReadU16();
-      uint16_t parentId = in.ReadU16();
-      int32_t nameLength = in.ReadI32();
-      if (nameLength < 0 || uint64_t(nameLength) > in.Remaining()) throw EReadError();
-      joint.name.resize(size_t(nameLength));
-      in.Read(joint.name.data(), size_t(nameLength));
-      joint.x = in.ReadF32();
-      joint.y = in.ReadF32();
+      uint16_t parentId = ReadJoint(in, joint);
+      // The joint is not yet in the index, so it is never its own parent.
       ResolveParent(joint, *frame, parentId, *index);
-      uint16_t id = uint16_t(joint.id);
-      if (index->stamp[id] != index->generation) {
-        index->stamp[id] = index->generation;
-        index->position[id] = uint32_t(frame->joints.size());
-      }
-      frame->joints.push_back(std::move(joint));
+      uint32_t& slot = index->entries[uint16_t(joint.id)];
+      if (slot >> 16 != index->generation) slot = index->Slot(j);
     }
     anim->framelist.push_back(std::move(frame));
   }

@@ -11,13 +11,16 @@
 #include "model/records.h"
 
 // First position of each joint id within the frame being read, so that parents are found
-// in constant time with exactly the result of a walk from the front of the frame. The stamp
-// tells entries of the current frame from those left by earlier frames.
+// in constant time with exactly the result of a walk from the front of the frame. A slot
+// holds the frame's sequence number above the position, so entries left by earlier frames
+// never match, and one 4-byte slot per id keeps the table small enough to stay in cache.
+// Good for 65535 frames of up to 65536 joints, which is all a file can announce.
 struct TJointIndex {
-  std::vector<uint32_t> stamp = std::vector<uint32_t>(65536, 0);
-  std::vector<uint32_t> position = std::vector<uint32_t>(65536, 0);
-  uint32_t generation = 0;
-  void StartFrame() { ++generation; }
+  static constexpr uint32_t kEmpty = 0xFFFFFFFF;
+  std::vector<uint32_t> entries = std::vector<uint32_t>(65536, kEmpty);
+  uint32_t generation = 0xFFFF;  // the frame being read; 0xFFFF before the first
+  void StartFrame() { generation = (generation + 1) & 0xFFFF; }
+  uint32_t Slot(uint32_t position) const { return generation << 16 | position; }
 };
 
 // Sets joint.parent to the earliest joint already in frame.joints whose id is parentId, or

@@ -1,5 +1,4 @@
 // The drawing layer on QPainter over a QImage (raster engine): works without a display.
-#include <QPainter>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -32,6 +31,13 @@ struct TSurface {
 };
 
 namespace {
+// A cell tinted and premultiplied, ready to blend; opaque when every texel has alpha 255,
+// so that an unscaled copy can skip blending.
+struct TTinted {
+  QImage image;
+  bool opaque = false;
+};
+
 // Tinted cells ready to draw, least recently used first out once the budget is spent.
 struct TTintKey {
   uint64_t serial;
@@ -51,7 +57,7 @@ class TTintCache {
  public:
   static constexpr size_t BudgetBytes = 64u << 20;
 
-  const QImage* Find(const TTintKey& key) {
+  const TTinted* Find(const TTintKey& key) {
     auto found = index_.find(key);
     if (found == index_.end()) return nullptr;
     entries_.splice(entries_.begin(), entries_, found->second);
@@ -66,7 +72,7 @@ class TTintCache {
         ++entry;
         continue;
       }
-      bytes_ -= size_t(entry->second.sizeInBytes());
+      bytes_ -= size_t(entry->second.image.sizeInBytes());
       index_.erase(entry->first);
       entry = entries_.erase(entry);
     }
@@ -75,13 +81,13 @@ class TTintCache {
   // False once the cache has been destroyed at exit, when strips that outlive it still go.
   static inline bool alive = true;
 
-  const QImage& Insert(const TTintKey& key, QImage image) {
-    bytes_ += size_t(image.sizeInBytes());
-    entries_.emplace_front(key, std::move(image));
+  const TTinted& Insert(const TTintKey& key, TTinted tinted) {
+    bytes_ += size_t(tinted.image.sizeInBytes());
+    entries_.emplace_front(key, std::move(tinted));
     index_[key] = entries_.begin();
     // The newest entry always stays, however large, so that the caller's reference holds.
     while (bytes_ > BudgetBytes && entries_.size() > 1) {
-      bytes_ -= size_t(entries_.back().second.sizeInBytes());
+      bytes_ -= size_t(entries_.back().second.image.sizeInBytes());
       index_.erase(entries_.back().first);
       entries_.pop_back();
     }
@@ -89,8 +95,8 @@ class TTintCache {
   }
 
  private:
-  std::list<std::pair<TTintKey, QImage>> entries_;
-  std::unordered_map<TTintKey, std::list<std::pair<TTintKey, QImage>>::iterator, TTintKeyHash>
+  std::list<std::pair<TTintKey, TTinted>> entries_;
+  std::unordered_map<TTintKey, std::list<std::pair<TTintKey, TTinted>>::iterator, TTintKeyHash>
       index_;
   size_t bytes_ = 0;
 };
@@ -110,7 +116,15 @@ bool IsUsable(const TRgbaImage& cell) {
 }
 
 // Per-channel multiply by tint / 255, rounded; alpha stays.
-QImage TintedCell(const TRgbaImage& cell, uint8_t red, uint8_t green, uint8_t blue) {
+TTinted TintedCell(const TRgbaImage& cell, uint8_t red, uint8_t green, uint8_t blue) {
+  bool opaque = true;
+  if (red == 255 && green == 255 && blue == 255) {
+    // White leaves every channel as it is: the texels are premultiplied where they lie.
+    for (size_t i = 3; i < cell.pixels.size() && opaque; i += 4) opaque = cell.pixels[i] == 255;
+    const QImage straight(cell.pixels.data(), cell.width, cell.height, cell.width * 4,
+                          QImage::Format_RGBA8888);
+    return {straight.convertToFormat(QImage::Format_ARGB32_Premultiplied), opaque};
+  }
   QImage straight(cell.width, cell.height, QImage::Format_RGBA8888);
   const uint32_t tint[3] = {red, green, blue};
   for (int32_t y = 0; y < cell.height; ++y) {
@@ -120,18 +134,19 @@ QImage TintedCell(const TRgbaImage& cell, uint8_t red, uint8_t green, uint8_t bl
       for (int channel = 0; channel < 3; ++channel)
         to[channel] = uint8_t((from[channel] * tint[channel] + 127) / 255);
       to[3] = from[3];
+      opaque = opaque && from[3] == 255;
     }
   }
-  return straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return {straight.convertToFormat(QImage::Format_ARGB32_Premultiplied), opaque};
 }
 
 // Strips without a serial are not cached: two of them could not be told apart.
-QImage CachedTintedCell(const TImageStrip& image, int32_t cell) {
+TTinted CachedTintedCell(const TImageStrip& image, int32_t cell) {
   const TRgbaImage& pixels = image.cells[size_t(cell)];
   if (image.serial == 0) return TintedCell(pixels, State.red, State.green, State.blue);
   TTintKey key{image.serial, cell,
                uint32_t(State.red) << 16 | uint32_t(State.green) << 8 | State.blue};
-  if (const QImage* found = TintCache.Find(key)) return *found;
+  if (const TTinted* found = TintCache.Find(key)) return *found;
   return TintCache.Insert(key, TintedCell(pixels, State.red, State.green, State.blue));
 }
 
@@ -147,31 +162,111 @@ QRect DeviceBounds(const QTransform& transform, QSize cell) {
       QPoint(clamped(std::ceil(bounds.right()) + 1), clamped(std::ceil(bounds.bottom()) + 1)));
 }
 
-// The cell as it covers `area` of the surface: each pixel whose centre maps into the cell
-// takes the nearest texel, every other pixel is transparent. Mapping every pixel centre back
-// in double precision keeps the edges exact however far the cell reaches past the surface,
-// and the work stays bounded by the area drawn.
-QImage Resample(const QImage& cell, const QTransform& inverse, const QRect& area) {
-  QImage covered(area.size(), QImage::Format_ARGB32_Premultiplied);
+// Source over destination, both premultiplied, rounded exactly as the raster engine does
+// (x * a / 255 as (t + t / 256 + 128) / 256 per channel), so that pictures do not depend on
+// which of the two blended them.
+inline uint32_t ByteMul(uint32_t x, uint32_t a) {
+  uint32_t t = (x & 0xff00ff) * a;
+  t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+  t &= 0xff00ff;
+  x = ((x >> 8) & 0xff00ff) * a;
+  x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
+  x &= 0xff00ff00;
+  return x | t;
+}
+
+inline void BlendOver(QRgb& destination, QRgb source) {
+  if (source >= 0xff000000u) {
+    destination = source;
+  } else if (source != 0) {
+    destination = source + ByteMul(destination, qAlpha(~source));
+  }
+}
+
+// The pixel columns [first, last] of one row whose centres may map into the cell: from
+// solving 0 <= u < width and 0 <= v < height along the row, widened by a pixel on each side
+// so that rounding never loses one. The caller still tests every pixel exactly, so the span
+// only saves work and never changes a picture.
+bool RowSpan(double m11, double rowu, double m12, double rowv, double width, double height,
+             int left, int right, int& first, int& last) {
+  double low = left + 0.5, high = right + 0.5;  // pixel centres
+  auto limit = [&](double slope, double offset, double size) {
+    if (slope == 0) {
+      if (!(offset >= 0 && offset < size)) high = low - 1;
+      return;
+    }
+    double a = (0 - offset) / slope, b = (size - offset) / slope;
+    if (a > b) std::swap(a, b);
+    low = std::max(low, a);
+    high = std::min(high, b);
+  };
+  limit(m11, rowu, width);
+  limit(m12, rowv, height);
+  if (!(low <= high)) return false;
+  first = int(std::max(double(left), std::floor(low - 0.5) - 1));
+  last = int(std::min(double(right), std::ceil(high - 0.5) + 1));
+  return first <= last;
+}
+
+// The cell blended onto the target where it covers `area`: each pixel whose centre maps
+// into the cell takes the nearest texel. Mapping every pixel centre back in double precision
+// keeps the edges exact however far the cell reaches past the surface, and the work stays
+// bounded by the pixels the cell covers.
+constexpr int kRun = 64;  // pixels
+
+void BlendTransformed(QImage& target, const QImage& cell, const QTransform& inverse,
+                      const QRect& area) {
   const double width = cell.width(), height = cell.height();
   const auto* texels = reinterpret_cast<const QRgb*>(cell.constBits());
   const qsizetype stride = cell.bytesPerLine() / qsizetype(sizeof(QRgb));
-  for (int y = 0; y < area.height(); ++y) {
-    const double cy = area.top() + y + 0.5;
+  uchar* bits = target.bits();
+  const qsizetype targetStride = target.bytesPerLine();
+  const double m11 = inverse.m11(), m12 = inverse.m12();
+  // Texel positions are 32-bit so that they are computed on vector lanes; a cell is far
+  // below that size (decoders refuse images above 256 MiB).
+  if (qint64(stride) * cell.height() > INT32_MAX) return;
+  const int32_t stride32 = int32_t(stride);
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const double cy = y + 0.5;
     const double rowu = inverse.m21() * cy + inverse.dx();
     const double rowv = inverse.m22() * cy + inverse.dy();
-    auto* out = reinterpret_cast<QRgb*>(covered.scanLine(y));
-    for (int x = 0; x < area.width(); ++x) {
-      const double cx = area.left() + x + 0.5;
-      const double u = inverse.m11() * cx + rowu;
-      const double v = inverse.m12() * cx + rowv;
-      if (u >= 0 && u < width && v >= 0 && v < height)
-        out[x] = texels[qsizetype(v) * stride + qsizetype(u)];
-      else
-        out[x] = 0;
+    int first = 0, last = -1;
+    if (!RowSpan(m11, rowu, m12, rowv, width, height, area.left(), area.right(), first, last))
+      continue;
+    auto* out = reinterpret_cast<QRgb*>(bits + qsizetype(y) * targetStride);
+    // Texels are fetched for a run of pixels before any is blended: a shrunk, turned cell
+    // reads a new cache line for nearly every pixel, and independent fetches overlap.
+    for (int start = first; start <= last; start += kRun) {
+      const int count = std::min(kRun, last - start + 1);
+      QRgb fetched[kRun];
+      for (int i = 0; i < count; ++i) {
+        const double cx = start + i + 0.5;
+        const double u = m11 * cx + rowu;
+        const double v = m12 * cx + rowv;
+        const bool inside = u >= 0 && u < width && v >= 0 && v < height;
+        fetched[i] = inside ? texels[int32_t(v) * stride32 + int32_t(u)] : 0;
+      }
+      for (int i = 0; i < count; ++i) BlendOver(out[start + i], fetched[i]);
     }
   }
-  return covered;
+}
+
+// An unscaled, unturned cell at whole-pixel offset (dx, dy): texel (x - dx, y - dy) for each
+// pixel of area, rows copied outright when the cell is opaque.
+void BlendTranslated(QImage& target, const TTinted& cell, int dx, int dy, const QRect& area) {
+  const qsizetype stride = cell.image.bytesPerLine() / qsizetype(sizeof(QRgb));
+  const auto* texels = reinterpret_cast<const QRgb*>(cell.image.constBits());
+  uchar* bits = target.bits();
+  const qsizetype targetStride = target.bytesPerLine();
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const QRgb* from = texels + qsizetype(y - dy) * stride + (area.left() - dx);
+    auto* out = reinterpret_cast<QRgb*>(bits + qsizetype(y) * targetStride) + area.left();
+    if (cell.opaque) {
+      std::memcpy(out, from, size_t(area.width()) * sizeof(QRgb));
+    } else {
+      for (int x = 0; x < area.width(); ++x) BlendOver(out[x], from[x]);
+    }
+  }
 }
 
 QImage* TargetImage() {
@@ -286,13 +381,20 @@ void DrawImage(const TImageStrip& image, float x, float y, int32_t cell, float h
   // A cell squeezed to no area covers no pixel.
   if (transform.determinant() == 0) return;
 
-  const QImage tinted = CachedTintedCell(image, cell);
-  const QRect area = DeviceBounds(transform, tinted.size()).intersected(target->rect());
+  const TTinted tinted = CachedTintedCell(image, cell);
+  const QRect area = DeviceBounds(transform, tinted.image.size()).intersected(target->rect());
   if (area.isEmpty()) return;
-  const QImage covered = Resample(tinted, transform.inverted(), area);
-  QPainter painter(target);
-  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter.drawImage(area.topLeft(), covered);
+  // Whole-pixel placement at scale 1 maps pixel centres to texel centres, so the texel of a
+  // pixel is found by subtraction (the background is drawn this way every paint).
+  if (transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx()) &&
+      transform.dy() == std::floor(transform.dy())) {
+    const int dx = int(transform.dx()), dy = int(transform.dy());
+    const QRect covered =
+        area.intersected(QRect(dx, dy, tinted.image.width(), tinted.image.height()));
+    if (!covered.isEmpty()) BlendTranslated(*target, tinted, dx, dy, covered);
+    return;
+  }
+  BlendTransformed(*target, tinted.image, transform.inverted(), area);
 }
 
 void ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* out) {

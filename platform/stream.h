@@ -29,12 +29,27 @@ class TReadStream {
   // Reads one byte, or returns -1 at the end of the file.
   int ReadByteOrEnd();
 
+  // The next n bytes (n <= kPeekLimit) in one piece, without consuming them, or nullptr when
+  // the file ends first. Valid until the next call on this stream. Lets a parser decode
+  // fixed records in place instead of copying them out field by field.
+  static constexpr size_t kPeekLimit = 65536;
+  const unsigned char* Peek(size_t n) {
+    if (bufferEnd - bufferStart >= n) return buffer + bufferStart;
+    return PeekSlow(n);
+  }
+  // Consumes n bytes that Peek has shown.
+  void Skip(size_t n) {
+    bufferStart += n;
+    position += n;
+  }
+
  private:
   void Refill();
+  const unsigned char* PeekSlow(size_t n);
   int fd = -1;
   uint64_t size = 0;      // bytes in the file when it was opened
   uint64_t position = 0;  // bytes consumed by the caller
-  unsigned char buffer[65536];
+  unsigned char buffer[kPeekLimit];
   size_t bufferStart = 0;
   size_t bufferEnd = 0;
 };

@@ -62,24 +62,24 @@ const TBytes kQuad = Rgba({0xFF0000FF, 0x00FF0080, 0x0000FF00, 0x0A141EFF});
 TEST(DecodePng, NormalisesEveryColourTypeToRgba) {
   struct TCase {
     std::string name;
-    TPngSpec spec;
+    TPngLayout layout;
     TBytes expected;
   };
-  TPngSpec rgba = Png(2, 2, PNG_COLOR_TYPE_RGBA, 8, kQuad);
-  TPngSpec rgb = Png(2, 2, PNG_COLOR_TYPE_RGB, 8, {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30});
-  TPngSpec rgba16 = Png(2, 2, PNG_COLOR_TYPE_RGBA, 16, {});
+  TPngLayout rgba = Png(2, 2, PNG_COLOR_TYPE_RGBA, 8, kQuad);
+  TPngLayout rgb = Png(2, 2, PNG_COLOR_TYPE_RGB, 8, {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30});
+  TPngLayout rgba16 = Png(2, 2, PNG_COLOR_TYPE_RGBA, 16, {});
   for (uint8_t v : kQuad) rgba16.rows.insert(rgba16.rows.end(), {v, 0x80});  // high byte kept
   std::vector<png_color> palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {10, 20, 30}};
-  TPngSpec indexed = Png(2, 2, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2, 3});
-  TPngSpec indexed2 = Png(2, 2, PNG_COLOR_TYPE_PALETTE, 2, {0x10, 0xB0});
-  for (TPngSpec* spec : {&indexed, &indexed2}) {
-    spec->palette = palette;
-    spec->trnsalpha = {255, 128, 0};  // the last entry has none: opaque
+  TPngLayout indexed = Png(2, 2, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2, 3});
+  TPngLayout indexed2 = Png(2, 2, PNG_COLOR_TYPE_PALETTE, 2, {0x10, 0xB0});
+  for (TPngLayout* layout : {&indexed, &indexed2}) {
+    layout->palette = palette;
+    layout->trnsalpha = {255, 128, 0};  // the last entry has none: opaque
   }
-  TPngSpec grey = Png(2, 2, PNG_COLOR_TYPE_GRAY, 8, {0, 128, 255, 7});
-  TPngSpec grey1 = Png(2, 2, PNG_COLOR_TYPE_GRAY, 1, {0x80, 0x40});
-  TPngSpec greyAlpha16 = Png(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {200, 1, 0, 0, 50, 9, 255, 255});
-  TPngSpec keyed = rgb;
+  TPngLayout grey = Png(2, 2, PNG_COLOR_TYPE_GRAY, 8, {0, 128, 255, 7});
+  TPngLayout grey1 = Png(2, 2, PNG_COLOR_TYPE_GRAY, 1, {0x80, 0x40});
+  TPngLayout greyAlpha16 = Png(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {200, 1, 0, 0, 50, 9, 255, 255});
+  TPngLayout keyed = rgb;
   keyed.trnscolorset = true;
   keyed.trnscolor.blue = 255;
 
@@ -95,18 +95,18 @@ TEST(DecodePng, NormalisesEveryColourTypeToRgba) {
       {"RGB with a tRNS colour", keyed, Rgba({0xFF0000FF, 0x00FF00FF, 0x0000FF00, 0x0A141EFF})},
   };
   for (const TCase& c : cases)
-    ExpectImage(Decode(PngBytes(c.spec)), int32_t(c.spec.width), int32_t(c.spec.height), c.expected,
+    ExpectImage(Decode(PngBytes(c.layout)), int32_t(c.layout.width), int32_t(c.layout.height), c.expected,
                 c.name);
 }
 
 TEST(DecodePng, ReadsInterlacedImages) {
-  TPngSpec spec = Png(9, 7, PNG_COLOR_TYPE_RGBA, 8, {});
-  for (uint32_t y = 0; y < spec.height; ++y)
-    for (uint32_t x = 0; x < spec.width; ++x)
-      spec.rows.insert(spec.rows.end(), {uint8_t(x * 20), uint8_t(y * 30), uint8_t(x + y), 200});
-  TPngSpec interlaced = spec;
+  TPngLayout layout = Png(9, 7, PNG_COLOR_TYPE_RGBA, 8, {});
+  for (uint32_t y = 0; y < layout.height; ++y)
+    for (uint32_t x = 0; x < layout.width; ++x)
+      layout.rows.insert(layout.rows.end(), {uint8_t(x * 20), uint8_t(y * 30), uint8_t(x + y), 200});
+  TPngLayout interlaced = layout;
   interlaced.interlaced = true;
-  ExpectImage(Decode(PngBytes(interlaced)), 9, 7, spec.rows, "Adam7");
+  ExpectImage(Decode(PngBytes(interlaced)), 9, 7, layout.rows, "Adam7");
 }
 
 // ---- JPEG: a 16 x 16 picture of four flat 8 x 8 blocks, compared with a tolerance.

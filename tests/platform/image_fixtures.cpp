@@ -19,17 +19,17 @@ void PutU32BigEndian(TBytes& out, uint32_t value) {
 }
 }  // namespace
 
-TPngSpec Png(uint32_t width, uint32_t height, int colortype, int bitdepth, TBytes rows) {
-  TPngSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.colortype = colortype;
-  spec.bitdepth = bitdepth;
-  spec.rows = std::move(rows);
-  return spec;
+TPngLayout Png(uint32_t width, uint32_t height, int colortype, int bitdepth, TBytes rows) {
+  TPngLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.colortype = colortype;
+  layout.bitdepth = bitdepth;
+  layout.rows = std::move(rows);
+  return layout;
 }
 
-TBytes PngBytes(const TPngSpec& spec) {
+TBytes PngBytes(const TPngLayout& layout) {
   TBytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -38,18 +38,18 @@ TBytes PngBytes(const TPngSpec& spec) {
     throw std::runtime_error("fixture PNG could not be written");
   }
   png_set_write_fn(png, &out, AppendBytes, nullptr);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bitdepth, spec.colortype,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, layout.width, layout.height, layout.bitdepth, layout.colortype,
+               layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!spec.palette.empty()) png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
-  if (!spec.trnsalpha.empty())
-    png_set_tRNS(png, info, spec.trnsalpha.data(), int(spec.trnsalpha.size()), nullptr);
-  if (spec.trnscolorset) png_set_tRNS(png, info, nullptr, 0, &spec.trnscolor);
+  if (!layout.palette.empty()) png_set_PLTE(png, info, layout.palette.data(), int(layout.palette.size()));
+  if (!layout.trnsalpha.empty())
+    png_set_tRNS(png, info, layout.trnsalpha.data(), int(layout.trnsalpha.size()), nullptr);
+  if (layout.trnscolorset) png_set_tRNS(png, info, nullptr, 0, &layout.trnscolor);
   png_write_info(png, info);
-  size_t rowBytes = spec.rows.size() / spec.height;
+  size_t rowBytes = layout.rows.size() / layout.height;
   std::vector<png_bytep> rows;
-  for (uint32_t y = 0; y < spec.height; ++y)
-    rows.push_back(const_cast<png_bytep>(spec.rows.data() + y * rowBytes));
+  for (uint32_t y = 0; y < layout.height; ++y)
+    rows.push_back(const_cast<png_bytep>(layout.rows.data() + y * rowBytes));
   png_write_image(png, rows.data());  // writes every Adam7 pass of an interlaced image
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);

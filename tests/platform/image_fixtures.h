@@ -11,7 +11,7 @@ using TBytes = std::vector<uint8_t>;
 
 // PNG through libpng. rows: the packed samples of every row, top first, as PNG stores them
 // (16-bit samples big-endian, sub-byte samples packed from the high bit).
-struct TPngSpec {
+struct TPngLayout {
   uint32_t width = 0;
   uint32_t height = 0;
   int colortype = PNG_COLOR_TYPE_RGBA;
@@ -23,8 +23,8 @@ struct TPngSpec {
   png_color_16 trnscolor{};
   bool interlaced = false;
 };
-TBytes PngBytes(const TPngSpec& spec);
-TPngSpec Png(uint32_t width, uint32_t height, int colortype, int bitdepth, TBytes rows);
+TBytes PngBytes(const TPngLayout& layout);
+TPngLayout Png(uint32_t width, uint32_t height, int colortype, int bitdepth, TBytes rows);
 
 // JPEG through libjpeg at quality 100 with no chroma subsampling. samples: width * height *
 // components bytes (1 = grey, 3 = RGB, 4 = CMYK written with Adobe's inverted inks).
