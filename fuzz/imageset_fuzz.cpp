@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view setinfo = input.substr(0, cut);
   // File names climbing out of the set could reach any file on the machine; the loader
   // itself goes wherever setinfo points, so the harness keeps it inside its folder.
-  if (setinfo.find("..") != std::string_view::npos || setinfo.find("//") != std::string_view::npos)
-    return 0;
+  if (setinfo.find("..") != std::string_view::npos) return 0;
   folder.Write("setinfo", reinterpret_cast<const uint8_t*>(setinfo.data()), setinfo.size());
   for (int i = 0; i < kMaxStrips; ++i) {
     std::string name = "s" + std::to_string(i);
