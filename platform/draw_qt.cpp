@@ -5,6 +5,11 @@
 #include <cstring>
 #include <list>
 #include <unordered_map>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "platform/draw_qt.h"
 
@@ -31,11 +36,15 @@ struct TSurface {
 };
 
 namespace {
-// A cell tinted and premultiplied, ready to blend; opaque when every texel has alpha 255,
-// so that an unscaled copy can skip blending.
+// A cell tinted and premultiplied, ready to blend, rows packed without padding and followed by
+// one transparent texel: a pixel outside the cell reads that texel, so fetching needs no
+// branch. Opaque when every texel has alpha 255, so that an unscaled copy can skip blending.
 struct TTinted {
-  QImage image;
+  std::vector<QRgb> texels;  // width * height + 1
+  int32_t width = 0, height = 0;
   bool opaque = false;
+
+  size_t Bytes() const { return texels.size() * sizeof(QRgb); }
 };
 
 // Tinted cells ready to draw, least recently used first out once the budget is spent.
@@ -82,12 +91,12 @@ class TTintCache {
   static inline bool alive = true;
 
   const TTinted& Insert(const TTintKey& key, TTinted tinted) {
-    bytes_ += size_t(tinted.image.sizeInBytes());
+    bytes_ += tinted.Bytes();
     entries_.emplace_front(key, std::move(tinted));
     index_[key] = entries_.begin();
     // The newest entry always stays, however large, so that the caller's reference holds.
     while (bytes_ > BudgetBytes && entries_.size() > 1) {
-      bytes_ -= size_t(entries_.back().second.image.sizeInBytes());
+      bytes_ -= entries_.back().second.Bytes();
       index_.erase(entries_.back().first);
       entries_.pop_back();
     }
@@ -115,6 +124,20 @@ bool IsUsable(const TRgbaImage& cell) {
          cell.pixels.size() >= size_t(cell.width) * size_t(cell.height) * 4;
 }
 
+TTinted Packed(const QImage& premultiplied, bool opaque) {
+  TTinted tinted;
+  tinted.width = premultiplied.width();
+  tinted.height = premultiplied.height();
+  tinted.opaque = opaque;
+  tinted.texels.resize(size_t(tinted.width) * size_t(tinted.height) + 1);
+  for (int32_t y = 0; y < tinted.height; ++y) {
+    std::memcpy(&tinted.texels[size_t(y) * size_t(tinted.width)], premultiplied.constScanLine(y),
+                size_t(tinted.width) * sizeof(QRgb));
+  }
+  tinted.texels.back() = 0;
+  return tinted;
+}
+
 // Per-channel multiply by tint / 255, rounded; alpha stays.
 TTinted TintedCell(const TRgbaImage& cell, uint8_t red, uint8_t green, uint8_t blue) {
   bool opaque = true;
@@ -123,7 +146,7 @@ TTinted TintedCell(const TRgbaImage& cell, uint8_t red, uint8_t green, uint8_t b
     for (size_t i = 3; i < cell.pixels.size() && opaque; i += 4) opaque = cell.pixels[i] == 255;
     const QImage straight(cell.pixels.data(), cell.width, cell.height, cell.width * 4,
                           QImage::Format_RGBA8888);
-    return {straight.convertToFormat(QImage::Format_ARGB32_Premultiplied), opaque};
+    return Packed(straight.convertToFormat(QImage::Format_ARGB32_Premultiplied), opaque);
   }
   QImage straight(cell.width, cell.height, QImage::Format_RGBA8888);
   const uint32_t tint[3] = {red, green, blue};
@@ -137,13 +160,17 @@ TTinted TintedCell(const TRgbaImage& cell, uint8_t red, uint8_t green, uint8_t b
       opaque = opaque && from[3] == 255;
     }
   }
-  return {straight.convertToFormat(QImage::Format_ARGB32_Premultiplied), opaque};
+  return Packed(straight.convertToFormat(QImage::Format_ARGB32_Premultiplied), opaque);
 }
 
-// Strips without a serial are not cached: two of them could not be told apart.
-TTinted CachedTintedCell(const TImageStrip& image, int32_t cell) {
+// Strips without a serial are not cached: two of them could not be told apart, so their
+// cell is tinted into `uncached`.
+const TTinted& CachedTintedCell(const TImageStrip& image, int32_t cell, TTinted& uncached) {
   const TRgbaImage& pixels = image.cells[size_t(cell)];
-  if (image.serial == 0) return TintedCell(pixels, State.red, State.green, State.blue);
+  if (image.serial == 0) {
+    uncached = TintedCell(pixels, State.red, State.green, State.blue);
+    return uncached;
+  }
   TTintKey key{image.serial, cell,
                uint32_t(State.red) << 16 | uint32_t(State.green) << 8 | State.blue};
   if (const TTinted* found = TintCache.Find(key)) return *found;
@@ -175,27 +202,67 @@ inline uint32_t ByteMul(uint32_t x, uint32_t a) {
   return x | t;
 }
 
+// The same without tests on alpha: an opaque source makes the multiplier 0 and a transparent
+// one makes it 255, which leaves every channel as it was, so the result is the same.
+inline QRgb Over(QRgb destination, QRgb source) {
+  return source + ByteMul(destination, qAlpha(~source));
+}
+
 inline void BlendOver(QRgb& destination, QRgb source) {
   if (source >= 0xff000000u) {
     destination = source;
   } else if (source != 0) {
-    destination = source + ByteMul(destination, qAlpha(~source));
+    destination = Over(destination, source);
   }
+}
+
+// `count` sources laid over as many destination pixels. Four at a time on vector lanes where
+// there are some; the arithmetic is the scalar one per channel, which never exceeds 16 bits.
+void BlendRun(QRgb* out, const QRgb* source, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i half = _mm_set1_epi16(0x80);
+  const __m128i ones = _mm_set1_epi32(-1);
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    // 255 - alpha of each source in both 16-bit halves of its lane, then in all four channels.
+    __m128i inverse = _mm_srli_epi32(_mm_xor_si128(s, ones), 24);
+    inverse = _mm_or_si128(inverse, _mm_slli_epi32(inverse, 16));
+    const __m128i lowA = _mm_unpacklo_epi32(inverse, inverse);
+    const __m128i highA = _mm_unpackhi_epi32(inverse, inverse);
+    __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), lowA);
+    __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), highA);
+    low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
+    high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half), 8);
+    const __m128i blended = _mm_add_epi8(s, _mm_packus_epi16(low, high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), blended);
+  }
+#endif
+  for (; i < count; ++i) BlendOver(out[i], source[i]);
 }
 
 // The pixel columns [first, last] of one row whose centres may map into the cell: from
 // solving 0 <= u < width and 0 <= v < height along the row, widened by a pixel on each side
 // so that rounding never loses one. The caller still tests every pixel exactly, so the span
 // only saves work and never changes a picture.
-bool RowSpan(double m11, double rowu, double m12, double rowv, double width, double height,
+// Dividing by a slope is multiplying by its reciprocal, worked out once per cell: that can
+// move a limit by a few units in the last place, far within the pixel of margin.
+struct TSlope {
+  double slope, reciprocal;
+  explicit TSlope(double value) : slope(value), reciprocal(value == 0 ? 0 : 1 / value) {}
+};
+
+bool RowSpan(TSlope m11, double rowu, TSlope m12, double rowv, double width, double height,
              int left, int right, int& first, int& last) {
   double low = left + 0.5, high = right + 0.5;  // pixel centres
-  auto limit = [&](double slope, double offset, double size) {
-    if (slope == 0) {
+  auto limit = [&](TSlope slope, double offset, double size) {
+    if (slope.slope == 0) {
       if (!(offset >= 0 && offset < size)) high = low - 1;
       return;
     }
-    double a = (0 - offset) / slope, b = (size - offset) / slope;
+    double a = (0 - offset) * slope.reciprocal, b = (size - offset) * slope.reciprocal;
     if (a > b) std::swap(a, b);
     low = std::max(low, a);
     high = std::min(high, b);
@@ -208,54 +275,181 @@ bool RowSpan(double m11, double rowu, double m12, double rowv, double width, dou
   return first <= last;
 }
 
+constexpr int kRun = 64;  // pixels of a run whose texels are fetched together
+
+// One row of a transformed cell: pixel centre cx maps to u = m11 * cx + rowu and
+// v = m12 * cx + rowv in the cell, computed in double precision exactly as written; the
+// texel is texels[int(v) * stride + int(u)] when 0 <= u < width and 0 <= v < height, else
+// texels[outside], which is transparent. Pixel centres x + 0.5 are exact in double, so
+// stepping them by whole numbers on vector lanes gives the very same u and v.
+struct TRowMap {
+  const QRgb* texels;
+  double m11, rowu, m12, rowv;
+  double width, height;  // texels
+  int32_t stride, outside;
+};
+
+// Texel indices of `count` pixels from column `start`, two at a time on vector lanes where
+// there are some.
+void TexelPositions(const TRowMap& map, int start, int count, int32_t* where) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128d m11s = _mm_set1_pd(map.m11), m12s = _mm_set1_pd(map.m12);
+  const __m128d rowus = _mm_set1_pd(map.rowu), rowvs = _mm_set1_pd(map.rowv);
+  const __m128d widths = _mm_set1_pd(map.width), heights = _mm_set1_pd(map.height);
+  const __m128d zero = _mm_setzero_pd(), two = _mm_set1_pd(2);
+  const __m128d strides = _mm_set1_pd(map.stride);
+  const __m128i outsides = _mm_set1_epi32(map.outside);
+  __m128d cx = _mm_set_pd(double(start) + 1.5, double(start) + 0.5);
+  for (; i + 2 <= count; i += 2, cx = _mm_add_pd(cx, two)) {
+    const __m128d u = _mm_add_pd(_mm_mul_pd(m11s, cx), rowus);
+    const __m128d v = _mm_add_pd(_mm_mul_pd(m12s, cx), rowvs);
+    const __m128d inside = _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(u, zero), _mm_cmplt_pd(u, widths)),
+                                      _mm_and_pd(_mm_cmpge_pd(v, zero), _mm_cmplt_pd(v, heights)));
+    // Truncation is the floor here, u and v being at least 0 wherever the result is kept;
+    // the index (below the texel count) is exact in double.
+    const __m128d row = _mm_cvtepi32_pd(_mm_cvttpd_epi32(v));
+    const __m128d column = _mm_cvtepi32_pd(_mm_cvttpd_epi32(u));
+    const __m128i index = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(row, strides), column));
+    const __m128i keep = _mm_shuffle_epi32(_mm_castpd_si128(inside), _MM_SHUFFLE(3, 3, 2, 0));
+    const __m128i chosen =
+        _mm_or_si128(_mm_and_si128(keep, index), _mm_andnot_si128(keep, outsides));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(where + i), chosen);
+  }
+#endif
+  for (; i < count; ++i) {
+    const double cx = double(start + i) + 0.5;
+    const double u = map.m11 * cx + map.rowu;
+    const double v = map.m12 * cx + map.rowv;
+    const bool inside = u >= 0 && u < map.width && v >= 0 && v < map.height;
+    where[i] = inside ? int32_t(v) * map.stride + int32_t(u) : map.outside;
+  }
+}
+
+// Pixels first..last of row `out`, in runs whose texel positions are all worked out before
+// any texel is read, and whose texels are all read before any is blended: a shrunk, turned
+// cell reads a new cache line for nearly every pixel, and reads that depend on nothing else
+// overlap.
+void BlendRowPortable(QRgb* out, const TRowMap& map, int first, int last) {
+  for (int start = first; start <= last; start += kRun) {
+    const int count = std::min(kRun, last - start + 1);
+    int32_t where[kRun];
+    TexelPositions(map, start, count, where);
+    QRgb fetched[kRun];
+    for (int i = 0; i < count; ++i) fetched[i] = map.texels[where[i]];
+    BlendRun(out + start, fetched, count);
+  }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CHARMAKER_ROW_AVX2 1
+// The same eight pixels at a time on processors with 256-bit integer lanes: positions on four
+// double lanes, texels gathered by one instruction, blended as BlendRun does. No fused
+// multiply-add is enabled here, so u and v round exactly as the portable code's.
+__attribute__((target("avx2"))) void BlendRowAvx2(QRgb* out, const TRowMap& map, int first,
+                                                  int last) {
+  const __m256d m11s = _mm256_set1_pd(map.m11), m12s = _mm256_set1_pd(map.m12);
+  const __m256d rowus = _mm256_set1_pd(map.rowu), rowvs = _mm256_set1_pd(map.rowv);
+  const __m256d widths = _mm256_set1_pd(map.width), heights = _mm256_set1_pd(map.height);
+  const __m256d zero = _mm256_setzero_pd(), four = _mm256_set1_pd(4);
+  const __m128i strides = _mm_set1_epi32(map.stride), outsides = _mm_set1_epi32(map.outside);
+  auto positions = [&](__m256d cx) __attribute__((target("avx2"))) {
+    const __m256d u = _mm256_add_pd(_mm256_mul_pd(m11s, cx), rowus);
+    const __m256d v = _mm256_add_pd(_mm256_mul_pd(m12s, cx), rowvs);
+    const __m256d inside = _mm256_and_pd(
+        _mm256_and_pd(_mm256_cmp_pd(u, zero, _CMP_GE_OQ), _mm256_cmp_pd(u, widths, _CMP_LT_OQ)),
+        _mm256_and_pd(_mm256_cmp_pd(v, zero, _CMP_GE_OQ), _mm256_cmp_pd(v, heights, _CMP_LT_OQ)));
+    const __m128i index =
+        _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(v), strides), _mm256_cvttpd_epi32(u));
+    const __m128 keep =
+        _mm_shuffle_ps(_mm256_castps256_ps128(_mm256_castpd_ps(inside)),
+                       _mm256_extractf128_ps(_mm256_castpd_ps(inside), 1), _MM_SHUFFLE(2, 0, 2, 0));
+    return _mm_blendv_epi8(outsides, index, _mm_castps_si128(keep));
+  };
+  const __m256i zeroes = _mm256_setzero_si256(), half = _mm256_set1_epi16(0x80);
+  const __m256i ones = _mm256_set1_epi32(-1);
+  __m256d cx = _mm256_set_pd(first + 3.5, first + 2.5, first + 1.5, first + 0.5);
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i outsides8 = _mm256_set1_epi32(map.outside);
+  for (int x = first; x <= last; x += 8) {
+    // Lanes past the last pixel neither read nor write the row and take the transparent texel.
+    const __m256i used = _mm256_cmpgt_epi32(_mm256_set1_epi32(last - x + 1), lanes);
+    const __m128i low4 = positions(cx);
+    cx = _mm256_add_pd(cx, four);
+    const __m128i high4 = positions(cx);
+    cx = _mm256_add_pd(cx, four);
+    alignas(32) int32_t where[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(where),
+                       _mm256_blendv_epi8(outsides8, _mm256_set_m128i(high4, low4), used));
+    const QRgb* texels = map.texels;
+    const __m256i s = _mm256_setr_epi32(
+        int(texels[where[0]]), int(texels[where[1]]), int(texels[where[2]]), int(texels[where[3]]),
+        int(texels[where[4]]), int(texels[where[5]]), int(texels[where[6]]), int(texels[where[7]]));
+    int* row = reinterpret_cast<int*>(out + x);
+    const __m256i d = _mm256_maskload_epi32(row, used);
+    __m256i inverse = _mm256_srli_epi32(_mm256_xor_si256(s, ones), 24);
+    inverse = _mm256_or_si256(inverse, _mm256_slli_epi32(inverse, 16));
+    __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zeroes),
+                                     _mm256_unpacklo_epi32(inverse, inverse));
+    __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zeroes),
+                                      _mm256_unpackhi_epi32(inverse, inverse));
+    low = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half), 8);
+    high = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
+    _mm256_maskstore_epi32(row, used, _mm256_add_epi8(s, _mm256_packus_epi16(low, high)));
+  }
+}
+#endif
+
+// The row blender for this processor, chosen once.
+using TRowBlender = void (*)(QRgb*, const TRowMap&, int, int);
+TRowBlender RowBlender() {
+#if defined(CHARMAKER_ROW_AVX2)
+  if (__builtin_cpu_supports("avx2")) return BlendRowAvx2;
+#endif
+  return BlendRowPortable;
+}
+
 // The cell blended onto the target where it covers `area`: each pixel whose centre maps
 // into the cell takes the nearest texel. Mapping every pixel centre back in double precision
 // keeps the edges exact however far the cell reaches past the surface, and the work stays
 // bounded by the pixels the cell covers.
-constexpr int kRun = 64;  // pixels
-
-void BlendTransformed(QImage& target, const QImage& cell, const QTransform& inverse,
+void BlendTransformed(QImage& target, const TTinted& cell, const QTransform& inverse,
                       const QRect& area) {
-  const double width = cell.width(), height = cell.height();
-  const auto* texels = reinterpret_cast<const QRgb*>(cell.constBits());
-  const qsizetype stride = cell.bytesPerLine() / qsizetype(sizeof(QRgb));
-  uchar* bits = target.bits();
-  const qsizetype targetStride = target.bytesPerLine();
-  const double m11 = inverse.m11(), m12 = inverse.m12();
+  static const TRowBlender blendRow = RowBlender();
   // Texel positions are 32-bit so that they are computed on vector lanes; a cell is far
   // below that size (decoders refuse images above 256 MiB).
-  if (qint64(stride) * cell.height() > INT32_MAX) return;
-  const int32_t stride32 = int32_t(stride);
+  if (cell.texels.size() > size_t(INT32_MAX)) return;
+  TRowMap map{cell.texels.data(),
+              inverse.m11(),
+              0,
+              inverse.m12(),
+              0,
+              double(cell.width),
+              double(cell.height),
+              cell.width,
+              int32_t(cell.texels.size() - 1)};
+  const TSlope m11(map.m11), m12(map.m12);
+  uchar* bits = target.bits();
+  const qsizetype targetStride = target.bytesPerLine();
   for (int y = area.top(); y <= area.bottom(); ++y) {
     const double cy = y + 0.5;
-    const double rowu = inverse.m21() * cy + inverse.dx();
-    const double rowv = inverse.m22() * cy + inverse.dy();
+    map.rowu = inverse.m21() * cy + inverse.dx();
+    map.rowv = inverse.m22() * cy + inverse.dy();
     int first = 0, last = -1;
-    if (!RowSpan(m11, rowu, m12, rowv, width, height, area.left(), area.right(), first, last))
+    if (!RowSpan(m11, map.rowu, m12, map.rowv, map.width, map.height, area.left(), area.right(),
+                 first, last))
       continue;
-    auto* out = reinterpret_cast<QRgb*>(bits + qsizetype(y) * targetStride);
-    // Texels are fetched for a run of pixels before any is blended: a shrunk, turned cell
-    // reads a new cache line for nearly every pixel, and independent fetches overlap.
-    for (int start = first; start <= last; start += kRun) {
-      const int count = std::min(kRun, last - start + 1);
-      QRgb fetched[kRun];
-      for (int i = 0; i < count; ++i) {
-        const double cx = start + i + 0.5;
-        const double u = m11 * cx + rowu;
-        const double v = m12 * cx + rowv;
-        const bool inside = u >= 0 && u < width && v >= 0 && v < height;
-        fetched[i] = inside ? texels[int32_t(v) * stride32 + int32_t(u)] : 0;
-      }
-      for (int i = 0; i < count; ++i) BlendOver(out[start + i], fetched[i]);
-    }
+    blendRow(reinterpret_cast<QRgb*>(bits + qsizetype(y) * targetStride), map, first, last);
   }
 }
 
 // An unscaled, unturned cell at whole-pixel offset (dx, dy): texel (x - dx, y - dy) for each
 // pixel of area, rows copied outright when the cell is opaque.
 void BlendTranslated(QImage& target, const TTinted& cell, int dx, int dy, const QRect& area) {
-  const qsizetype stride = cell.image.bytesPerLine() / qsizetype(sizeof(QRgb));
-  const auto* texels = reinterpret_cast<const QRgb*>(cell.image.constBits());
+  const qsizetype stride = cell.width;
+  const QRgb* texels = cell.texels.data();
   uchar* bits = target.bits();
   const qsizetype targetStride = target.bytesPerLine();
   for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -264,7 +458,7 @@ void BlendTranslated(QImage& target, const TTinted& cell, int dx, int dy, const 
     if (cell.opaque) {
       std::memcpy(out, from, size_t(area.width()) * sizeof(QRgb));
     } else {
-      for (int x = 0; x < area.width(); ++x) BlendOver(out[x], from[x]);
+      BlendRun(out, from, area.width());
     }
   }
 }
@@ -381,20 +575,21 @@ void DrawImage(const TImageStrip& image, float x, float y, int32_t cell, float h
   // A cell squeezed to no area covers no pixel.
   if (transform.determinant() == 0) return;
 
-  const TTinted tinted = CachedTintedCell(image, cell);
-  const QRect area = DeviceBounds(transform, tinted.image.size()).intersected(target->rect());
+  TTinted uncached;
+  const TTinted& tinted = CachedTintedCell(image, cell, uncached);
+  const QSize size(tinted.width, tinted.height);
+  const QRect area = DeviceBounds(transform, size).intersected(target->rect());
   if (area.isEmpty()) return;
   // Whole-pixel placement at scale 1 maps pixel centres to texel centres, so the texel of a
   // pixel is found by subtraction (the background is drawn this way every paint).
   if (transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx()) &&
       transform.dy() == std::floor(transform.dy())) {
     const int dx = int(transform.dx()), dy = int(transform.dy());
-    const QRect covered =
-        area.intersected(QRect(dx, dy, tinted.image.width(), tinted.image.height()));
+    const QRect covered = area.intersected(QRect(QPoint(dx, dy), size));
     if (!covered.isEmpty()) BlendTranslated(*target, tinted, dx, dy, covered);
     return;
   }
-  BlendTransformed(*target, tinted.image, transform.inverted(), area);
+  BlendTransformed(*target, tinted, transform.inverted(), area);
 }
 
 void ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* out) {
