@@ -82,14 +82,40 @@ std::shared_ptr<TAnim> LoadAnimFile(const std::string& path, const std::string& 
     frame->num = int32_t(k);
     frame->joints.reserve(jointCount);
     index->StartFrame();
-    for (uint32_t j = 0; j < jointCount; ++j) {
-      TJoint& joint = frame->joints.emplace_back();
-      joint.frame = frame.get();
-      uint16_t parentId = ReadJoint(in, joint);
-      // The joint is not yet in the index, so it is never its own parent.
+    // The joint is not yet in the index when its parent is looked up, so it is never its own
+    // parent; it is recorded under its id unless an earlier joint holds that id.
+    auto link = [&](TJoint& joint, uint16_t parentId, uint32_t position) {
       ResolveParent(joint, *frame, parentId, *index);
       uint32_t& slot = index->entries[uint16_t(joint.id)];
-      if (slot >> 16 != index->generation) slot = index->Slot(j);
+      if (slot >> 16 != index->generation) slot = index->Slot(position);
+    };
+    uint32_t j = 0;
+    while (j < jointCount) {
+      // Records that lie whole in what the stream has read ahead are decoded where they lie,
+      // with one Skip for all of them: per-record stream calls cost more than the decoding.
+      size_t buffered = 0;
+      const unsigned char* start = in.Buffered(buffered);
+      const unsigned char* p = start;
+      const unsigned char* const end = start + buffered;
+      for (; j < jointCount && end - p >= ptrdiff_t(kMinRecordBytes); ++j) {
+        const uint32_t nameLength = U32At(p + 4);
+        if (nameLength > size_t(end - p) - kMinRecordBytes) break;
+        TJoint& joint = frame->joints.emplace_back();
+        joint.id = U16At(p);
+        joint.frame = frame.get();
+        joint.name.assign(reinterpret_cast<const char*>(p + 8), nameLength);
+        joint.x = F32At(p + 8 + nameLength);
+        joint.y = F32At(p + 12 + nameLength);
+        link(joint, U16At(p + 2), j);
+        p += kMinRecordBytes + nameLength;
+      }
+      in.Skip(size_t(p - start));
+      if (j == jointCount) break;
+      // The next record runs past what is buffered, or past the end of the file.
+      TJoint& joint = frame->joints.emplace_back();
+      joint.frame = frame.get();
+      link(joint, ReadJoint(in, joint), j);
+      ++j;
     }
     anim->framelist.push_back(std::move(frame));
   }

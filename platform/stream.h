@@ -37,7 +37,14 @@ class TReadStream {
     if (bufferEnd - bufferStart >= n) return buffer + bufferStart;
     return PeekSlow(n);
   }
-  // Consumes n bytes that Peek has shown.
+  // The bytes already read ahead from the current position, no more than the file held when
+  // opened, for a parser that decodes many records where they lie before one Skip.
+  const unsigned char* Buffered(size_t& count) const {
+    count = bufferEnd - bufferStart;
+    if (count > Remaining()) count = size_t(Remaining());
+    return buffer + bufferStart;
+  }
+  // Consumes n bytes that Peek or Buffered has shown.
   void Skip(size_t n) {
     bufferStart += n;
     position += n;
