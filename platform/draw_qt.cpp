@@ -81,7 +81,7 @@ class TTintCache {
         ++entry;
         continue;
       }
-      bytes_ -= size_t(entry->second.image.sizeInBytes());
+      bytes_ -= entry->second.Bytes();
       index_.erase(entry->first);
       entry = entries_.erase(entry);
     }
