@@ -43,6 +43,12 @@ void DrawImage(const TImageStrip& image, float x, float y, int32_t cell);
 void DrawImage(const TImageStrip& image, float x, float y, int32_t cell, float handlex,
                float handley);
 
+// Cell `cell` of image laid again and again down the target, its top-left corner first at
+// (x, y) + origin in whole pixels (rounded down) and then each cell height lower, until the
+// bottom edge: unscaled, unturned, tinted and blended as above. For a background made of one
+// band of rows that repeats, drawn from a small cell in one call.
+void DrawImageRepeatedDown(const TImageStrip& image, float x, float y, int32_t cell);
+
 // Copies the rectangle (x, y, width, height) of the target, in surface pixels (origin, scale
 // and rotation do not apply), as RGBA into out (width * height * 4 bytes). Pixels outside
 // the surface read as transparent black (0, 0, 0, 0).

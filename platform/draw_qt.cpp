@@ -592,6 +592,24 @@ void DrawImage(const TImageStrip& image, float x, float y, int32_t cell, float h
   BlendTransformed(*target, tinted, transform.inverted(), area);
 }
 
+void DrawImageRepeatedDown(const TImageStrip& image, float x, float y, int32_t cell) {
+  QImage* target = TargetImage();
+  if (!target || cell < 0 || size_t(cell) >= image.cells.size()) return;
+  if (!IsUsable(image.cells[size_t(cell)])) return;
+  const double left = std::floor(double(State.originx) + x);
+  const double top = std::floor(double(State.originy) + y);
+  // Far outside the surface nothing is covered; the limits keep the arithmetic in range.
+  if (!(left > -(1 << 30) && left < (1 << 30) && top > -(1 << 30) && top < (1 << 30))) return;
+  TTinted uncached;
+  const TTinted& tinted = CachedTintedCell(image, cell, uncached);
+  const int dx = int(left);
+  for (int64_t band = int64_t(top); band < target->height(); band += tinted.height) {
+    const QRect placed(QPoint(dx, int(band)), QSize(tinted.width, tinted.height));
+    const QRect covered = placed.intersected(target->rect());
+    if (!covered.isEmpty()) BlendTranslated(*target, tinted, dx, int(band), covered);
+  }
+}
+
 void ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* out) {
   if (width <= 0 || height <= 0 || !out) return;
   const QImage* image = TargetImage();

@@ -1,7 +1,6 @@
 // Canvas painting: the checkerboard under the character.
 #include "render/canvas.h"
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -13,36 +12,34 @@ namespace {
 // Grey 60 where the 5-pixel square's column and row numbers have the same parity, else grey
 // 50: the squares with top-left corners (x, y), x and y multiples of 5 up to and including
 // the width and height, filled in that colour, exactly as a rectangle per square would.
-std::shared_ptr<TImageStrip> Checkerboard(int32_t width, int32_t height) {
-  TRgbaImage pixels{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4)};
-  // Two kinds of row: those of even and of odd square rows.
-  const size_t rowBytes = size_t(width) * 4;
-  std::vector<uint8_t> rows[2] = {std::vector<uint8_t>(rowBytes), std::vector<uint8_t>(rowBytes)};
-  for (int32_t parity = 0; parity < 2; ++parity) {
+// Every ten rows the pattern starts again, so one band of ten rows as wide as the surface is
+// all there is to keep.
+constexpr int32_t kBandRows = 10;
+
+std::shared_ptr<TImageStrip> CheckerboardBand(int32_t width) {
+  TRgbaImage band{width, kBandRows, std::vector<uint8_t>(size_t(width) * kBandRows * 4)};
+  for (int32_t y = 0; y < kBandRows; ++y) {
     for (int32_t x = 0; x < width; ++x) {
-      uint8_t grey = (x / 5) % 2 == parity ? 60 : 50;
-      uint8_t* p = &rows[parity][size_t(x) * 4];
+      uint8_t grey = (x / 5) % 2 == (y / 5) % 2 ? 60 : 50;
+      uint8_t* p = &band.pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
       p[0] = p[1] = p[2] = grey;
       p[3] = 255;
     }
   }
-  for (int32_t y = 0; y < height; ++y) {
-    std::copy(rows[(y / 5) % 2].begin(), rows[(y / 5) % 2].end(),
-              pixels.pixels.begin() + ptrdiff_t(size_t(y) * rowBytes));
-  }
   auto strip = std::make_shared<TImageStrip>();
   strip->cellwidth = width;
-  strip->cellheight = height;
-  strip->cells.push_back(std::move(pixels));
+  strip->cellheight = kBandRows;
+  strip->cells.push_back(std::move(band));
   strip->serial = NextImageSerial();
   return strip;
 }
 }  // namespace
 
-// The squares are drawn as one picture of the whole surface, made once per surface size:
-// thousands of rectangles per paint cost more than the whole character.
+// The squares are drawn as one band of rows repeated down the surface, made once per surface
+// width: thousands of rectangles per paint cost more than the whole character, and a band
+// small enough to stay in the processor's cache copies faster than a whole picture.
 void DrawBackground() {
-  static std::shared_ptr<TImageStrip> board;
+  static std::shared_ptr<TImageStrip> band;
   SetScale(1, 1);
   SetRotation(0);
   SetOrigin(0, 0);
@@ -51,10 +48,8 @@ void DrawBackground() {
   const int32_t height = target ? SurfaceHeight(*target) : 0;
   SetColor(255, 255, 255);  // white leaves the squares' greys as they are
   if (width <= 0 || height <= 0) return;
-  if (!board || board->cellwidth != width || board->cellheight != height) {
-    board = Checkerboard(width, height);
-  }
-  DrawImage(*board, 0, 0, 0, 0, 0);
+  if (!band || band->cellwidth != width) band = CheckerboardBand(width);
+  DrawImageRepeatedDown(*band, 0, 0, 0);
 }
 
 void PaintCanvas() {

@@ -186,6 +186,37 @@ TEST(DrawLayer, PartialAlphaBlendsOverTheSurface) {
   EXPECT_TRUE(Near(test.At(5, 5), {158, 30, 130}, 1)) << test.At(5, 5);
 }
 
+TEST(DrawLayer, RepeatedCellRunsDownToTheBottomEdgeTintedAndBlended) {
+  TTestSurface test(6, 9);
+  // Rows of a three-row cell: red, half-transparent white, green; two columns wide.
+  TImageStrip strip = StripOf({CellOf(2, 3, [](int32_t, int32_t v) {
+    return v == 0 ? Red : v == 1 ? TRgba{255, 255, 255, 128} : Green;
+  })});
+  SetOrigin(1, 1);
+  SetScale(3, 3);  // ignored: the cell is laid unscaled and unturned
+  SetRotation(30);
+  SetColor(255, 255, 0);
+  DrawImageRepeatedDown(strip, 2.75f, 0.5f, 0);  // whole pixels: from (3, 1)
+  const TRgba half = test.At(3, 2);
+  EXPECT_TRUE(Near(half, {128, 128, 0}, 1)) << half;
+  const TRgba rows[9] = {Black, Red, half, Green, Red, half, Green, Red, half};
+  for (int32_t y = 0; y < 9; ++y) {
+    EXPECT_EQ(test.At(2, y), Black) << "row " << y;
+    EXPECT_EQ(test.At(3, y), rows[y]) << "row " << y;
+    EXPECT_EQ(test.At(4, y), rows[y]) << "row " << y;
+    EXPECT_EQ(test.At(5, y), Black) << "row " << y;
+  }
+  // A start above the surface keeps the pattern's phase; one past its bottom draws nothing.
+  TTestSurface fresh(6, 9);
+  DrawImageRepeatedDown(strip, 0, -5, 0);
+  EXPECT_EQ(fresh.At(0, 0), Green);
+  EXPECT_EQ(fresh.At(0, 1), Red);
+  DrawImageRepeatedDown(strip, 0, 1e12f, 0);
+  DrawImageRepeatedDown(strip, 0, std::nanf(""), 0);
+  DrawImageRepeatedDown(strip, 0, 0, 1);  // no such cell
+  EXPECT_EQ(fresh.At(0, 1), Red);
+}
+
 TEST(DrawLayer, ImagesThatCannotShowDrawNothing) {
   TTestSurface test;
   TImageStrip strip = SolidStrip(4, 4, White);
