@@ -341,98 +341,12 @@ void BlendRowPortable(QRgb* out, const TRowMap& map, int first, int last) {
   }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define CHARMAKER_ROW_AVX2 1
-// The same eight pixels at a time on processors with 256-bit integer lanes: positions on four
-// double lanes, texels gathered by one instruction, blended as BlendRun does. No fused
-// multiply-add is enabled here, so u and v round exactly as the portable code's.
-__attribute__((target("avx2"))) void BlendRowAvx2(QRgb* out, const TRowMap& map, int first,
-                                                  int last) {
-  const __m256d m11s = _mm256_set1_pd(map.m11), m12s = _mm256_set1_pd(map.m12);
-  const __m256d rowus = _mm256_set1_pd(map.rowu), rowvs = _mm256_set1_pd(map.rowv);
-  const __m256d widths = _mm256_set1_pd(map.width), heights = _mm256_set1_pd(map.height);
-  const __m256d zero = _mm256_setzero_pd(), four = _mm256_set1_pd(4);
-  const __m128i strides = _mm_set1_epi32(map.stride), outsides = _mm_set1_epi32(map.outside);
-  auto positions = [&](__m256d cx) __attribute__((target("avx2"))) {
-    const __m256d u = _mm256_add_pd(_mm256_mul_pd(m11s, cx), rowus);
-    const __m256d v = _mm256_add_pd(_mm256_mul_pd(m12s, cx), rowvs);
-    const __m256d inside = _mm256_and_pd(
-        _mm256_and_pd(_mm256_cmp_pd(u, zero, _CMP_GE_OQ), _mm256_cmp_pd(u, widths, _CMP_LT_OQ)),
-        _mm256_and_pd(_mm256_cmp_pd(v, zero, _CMP_GE_OQ), _mm256_cmp_pd(v, heights, _CMP_LT_OQ)));
-    const __m128i index =
-        _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(v), strides), _mm256_cvttpd_epi32(u));
-    const __m128 keep =
-        _mm_shuffle_ps(_mm256_castps256_ps128(_mm256_castpd_ps(inside)),
-                       _mm256_extractf128_ps(_mm256_castpd_ps(inside), 1), _MM_SHUFFLE(2, 0, 2, 0));
-    return _mm_blendv_epi8(outsides, index, _mm_castps_si128(keep));
-  };
-  const __m256i zeroes = _mm256_setzero_si256(), half = _mm256_set1_epi16(0x80);
-  const __m256i ones = _mm256_set1_epi32(-1);
-  __m256d cx = _mm256_set_pd(first + 3.5, first + 2.5, first + 1.5, first + 0.5);
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i outsides8 = _mm256_set1_epi32(map.outside);
-  for (int x = first; x <= last; x += 8) {
-    // Lanes past the last pixel neither read nor write the row and take the transparent texel.
-    const __m256i used = _mm256_cmpgt_epi32(_mm256_set1_epi32(last - x + 1), lanes);
-    const __m128i low4 = positions(cx);
-    cx = _mm256_add_pd(cx, four);
-    const __m128i high4 = positions(cx);
-    cx = _mm256_add_pd(cx, four);
-    alignas(32) int32_t where[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(where),
-                       _mm256_blendv_epi8(outsides8, _mm256_set_m128i(high4, low4), used));
-    const QRgb* texels = map.texels;
-    const __m256i s = _mm256_setr_epi32(
-        int(texels[where[0]]), int(texels[where[1]]), int(texels[where[2]]), int(texels[where[3]]),
-        int(texels[where[4]]), int(texels[where[5]]), int(texels[where[6]]), int(texels[where[7]]));
-    int* row = reinterpret_cast<int*>(out + x);
-    const __m256i d = _mm256_maskload_epi32(row, used);
-    __m256i inverse = _mm256_srli_epi32(_mm256_xor_si256(s, ones), 24);
-    inverse = _mm256_or_si256(inverse, _mm256_slli_epi32(inverse, 16));
-    __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zeroes),
-                                     _mm256_unpacklo_epi32(inverse, inverse));
-    __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zeroes),
-                                      _mm256_unpackhi_epi32(inverse, inverse));
-    low = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half), 8);
-    high = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
-    _mm256_maskstore_epi32(row, used, _mm256_add_epi8(s, _mm256_packus_epi16(low, high)));
-  }
-}
-#endif
-
-// The row blender for this processor, chosen once.
-using TRowBlender = void (*)(QRgb*, const TRowMap&, int, int);
-TRowBlender RowBlender() {
-#if defined(CHARMAKER_ROW_AVX2)
-  if (__builtin_cpu_supports("avx2")) return BlendRowAvx2;
-#endif
-  return BlendRowPortable;
-}
-
-// The cell blended onto the target where it covers `area`: each pixel whose centre maps
-// into the cell takes the nearest texel. Mapping every pixel centre back in double precision
-// keeps the edges exact however far the cell reaches past the surface, and the work stays
-// bounded by the pixels the cell covers.
-void BlendTransformed(QImage& target, const TTinted& cell, const QTransform& inverse,
-                      const QRect& area) {
-  static const TRowBlender blendRow = RowBlender();
-  // Texel positions are 32-bit so that they are computed on vector lanes; a cell is far
-  // below that size (decoders refuse images above 256 MiB).
-  if (cell.texels.size() > size_t(INT32_MAX)) return;
-  TRowMap map{cell.texels.data(),
-              inverse.m11(),
-              0,
-              inverse.m12(),
-              0,
-              double(cell.width),
-              double(cell.height),
-              cell.width,
-              int32_t(cell.texels.size() - 1)};
+// The rows of area whose pixel centres may map into the cell: row y maps pixel centre cx to
+// u = m11 * cx + rowu and v = m12 * cx + rowv with rowu = m21 * cy + dx, rowv = m22 * cy + dy.
+template <typename TBlendRow>
+void ForEachCoveredRow(uchar* bits, qsizetype stride, TRowMap map, const QTransform& inverse,
+                       const QRect& area, TBlendRow blendRow) {
   const TSlope m11(map.m11), m12(map.m12);
-  uchar* bits = target.bits();
-  const qsizetype targetStride = target.bytesPerLine();
   for (int y = area.top(); y <= area.bottom(); ++y) {
     const double cy = y + 0.5;
     map.rowu = inverse.m21() * cy + inverse.dx();
@@ -441,8 +355,205 @@ void BlendTransformed(QImage& target, const TTinted& cell, const QTransform& inv
     if (!RowSpan(m11, map.rowu, m12, map.rowv, map.width, map.height, area.left(), area.right(),
                  first, last))
       continue;
-    blendRow(reinterpret_cast<QRgb*>(bits + qsizetype(y) * targetStride), map, first, last);
+    blendRow(reinterpret_cast<QRgb*>(bits + qsizetype(y) * stride), map, first, last);
   }
+}
+
+void BlendCellPortable(uchar* bits, qsizetype stride, const TRowMap& map, const QTransform& inverse,
+                       const QRect& area) {
+  ForEachCoveredRow(bits, stride, map, inverse, area, BlendRowPortable);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CHARMAKER_ROW_AVX2 1
+// The same eight pixels at a time on processors with 256-bit integer lanes: positions on four
+// double lanes, texels gathered by one instruction, blended as BlendRun does. No fused
+// multiply-add is enabled here, so u and v round exactly as the portable code's. The whole
+// cell is one call, so that the constants are set up once rather than once per row.
+__attribute__((target("avx2"))) void BlendCellAvx2(uchar* bits, qsizetype stride,
+                                                   const TRowMap& cell, const QTransform& inverse,
+                                                   const QRect& area) {
+  const __m256d m11s = _mm256_set1_pd(cell.m11), m12s = _mm256_set1_pd(cell.m12);
+  const __m256d widths = _mm256_set1_pd(cell.width), heights = _mm256_set1_pd(cell.height);
+  const __m256d zero = _mm256_setzero_pd(), four = _mm256_set1_pd(4), eight = _mm256_set1_pd(8);
+  const __m128i strides = _mm_set1_epi32(cell.stride), outsides = _mm_set1_epi32(cell.outside);
+  const __m256i zeroes = _mm256_setzero_si256(), half = _mm256_set1_epi16(0x80);
+  const __m256i ones = _mm256_set1_epi32(-1);
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i outsides8 = _mm256_set1_epi32(cell.outside);
+  const __m256d steps = _mm256_setr_pd(0.5, 1.5, 2.5, 3.5);
+  const QRgb* texels = cell.texels;
+
+  auto blendRow = [&](QRgb * out, const TRowMap& map, int first, int last)
+      __attribute__((target("avx2"))) {
+    const __m256d rowus = _mm256_set1_pd(map.rowu), rowvs = _mm256_set1_pd(map.rowv);
+    auto positions = [&](__m256d cx) __attribute__((target("avx2"))) {
+      const __m256d u = _mm256_add_pd(_mm256_mul_pd(m11s, cx), rowus);
+      const __m256d v = _mm256_add_pd(_mm256_mul_pd(m12s, cx), rowvs);
+      const __m256d inside = _mm256_and_pd(
+          _mm256_and_pd(_mm256_cmp_pd(u, zero, _CMP_GE_OQ), _mm256_cmp_pd(u, widths, _CMP_LT_OQ)),
+          _mm256_and_pd(_mm256_cmp_pd(v, zero, _CMP_GE_OQ), _mm256_cmp_pd(v, heights, _CMP_LT_OQ)));
+      const __m128i index =
+          _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(v), strides), _mm256_cvttpd_epi32(u));
+      const __m128 keep = _mm_shuffle_ps(_mm256_castps256_ps128(_mm256_castpd_ps(inside)),
+                                         _mm256_extractf128_ps(_mm256_castpd_ps(inside), 1),
+                                         _MM_SHUFFLE(2, 0, 2, 0));
+      return _mm_blendv_epi8(outsides, index, _mm_castps_si128(keep));
+    };
+    // Eight pixels from column x; lanes outside `used` take the transparent texel.
+    auto texelsAt = [&](int x, __m256i used) __attribute__((target("avx2"))) {
+      const __m256d cx = _mm256_add_pd(_mm256_set1_pd(double(x)), steps);
+      const __m128i low4 = positions(cx);
+      const __m128i high4 = positions(_mm256_add_pd(cx, four));
+      alignas(32) int32_t where[8];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(where),
+                         _mm256_blendv_epi8(outsides8, _mm256_set_m128i(high4, low4), used));
+      return _mm256_setr_epi32(int(texels[where[0]]), int(texels[where[1]]), int(texels[where[2]]),
+                               int(texels[where[3]]), int(texels[where[4]]), int(texels[where[5]]),
+                               int(texels[where[6]]), int(texels[where[7]]));
+    };
+    auto over = [&](__m256i s, __m256i d) __attribute__((target("avx2"))) {
+      __m256i inverse = _mm256_srli_epi32(_mm256_xor_si256(s, ones), 24);
+      inverse = _mm256_or_si256(inverse, _mm256_slli_epi32(inverse, 16));
+      __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zeroes),
+                                       _mm256_unpacklo_epi32(inverse, inverse));
+      __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zeroes),
+                                        _mm256_unpackhi_epi32(inverse, inverse));
+      low = _mm256_srli_epi16(
+          _mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half), 8);
+      high = _mm256_srli_epi16(
+          _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
+      return _mm256_add_epi8(s, _mm256_packus_epi16(low, high));
+    };
+    (void)eight;
+    int x = first;
+    for (; x + 7 <= last; x += 8) {
+      auto* row = reinterpret_cast<__m256i*>(out + x);
+      const __m256i s = texelsAt(x, ones);
+      _mm256_storeu_si256(row, over(s, _mm256_loadu_si256(row)));
+    }
+    if (x > last) return;
+    const int left = last - x + 1;  // 1..7 pixels
+    if (last >= 7) {
+      // The last eight pixels of the row span, those already done taking the transparent
+      // texel, which leaves them exactly as they are: whole stores, no masked ones.
+      const int start = last - 7;
+      const __m256i used = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7 - left));
+      auto* row = reinterpret_cast<__m256i*>(out + start);
+      const __m256i s = texelsAt(start, used);
+      _mm256_storeu_si256(row, over(s, _mm256_loadu_si256(row)));
+      return;
+    }
+    // Near the left edge of the surface: lanes past the last pixel neither read nor write.
+    const __m256i used = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes);
+    int* row = reinterpret_cast<int*>(out + x);
+    const __m256i s = texelsAt(x, used);
+    _mm256_maskstore_epi32(row, used, over(s, _mm256_maskload_epi32(row, used)));
+  };
+  ForEachCoveredRow(bits, stride, cell, inverse, area, blendRow);
+}
+
+// The same on processors with 512-bit lanes: all eight positions on one register of doubles,
+// the inside test and the row's ends as lane masks, texels gathered, whole and partial
+// stores alike masked. Still no fused multiply-add, so the positions round as above.
+__attribute__((target("avx512f,avx512vl,avx512bw,avx512dq"))) void BlendCellAvx512(
+    uchar* bits, qsizetype stride, const TRowMap& cell, const QTransform& inverse,
+    const QRect& area) {
+  const __m512d m11s = _mm512_set1_pd(cell.m11), m12s = _mm512_set1_pd(cell.m12);
+  const __m512d widths = _mm512_set1_pd(cell.width), heights = _mm512_set1_pd(cell.height);
+  const __m512d zero = _mm512_setzero_pd();
+  const __m512d steps = _mm512_setr_pd(0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5);
+  const __m256i strides = _mm256_set1_epi32(cell.stride);
+  const __m256i outsides = _mm256_set1_epi32(cell.outside);
+  const __m256i zeroes = _mm256_setzero_si256(), half = _mm256_set1_epi16(0x80);
+  const __m256i ones = _mm256_set1_epi32(-1);
+  const int* texels = reinterpret_cast<const int*>(cell.texels);
+
+  auto blendRow = [&](QRgb * out, const TRowMap& map, int first, int last)
+      __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq"))) {
+    const __m512d rowus = _mm512_set1_pd(map.rowu), rowvs = _mm512_set1_pd(map.rowv);
+    for (int x = first; x <= last; x += 8) {
+      const int left = last - x + 1;
+      const __mmask8 used = left >= 8 ? __mmask8(0xFF) : __mmask8((1u << left) - 1);
+      const __m512d cx = _mm512_add_pd(_mm512_set1_pd(double(x)), steps);
+      const __m512d u = _mm512_add_pd(_mm512_mul_pd(m11s, cx), rowus);
+      const __m512d v = _mm512_add_pd(_mm512_mul_pd(m12s, cx), rowvs);
+      __mmask8 inside = _mm512_mask_cmp_pd_mask(used, u, zero, _CMP_GE_OQ);
+      inside = _mm512_mask_cmp_pd_mask(inside, u, widths, _CMP_LT_OQ);
+      inside = _mm512_mask_cmp_pd_mask(inside, v, zero, _CMP_GE_OQ);
+      inside = _mm512_mask_cmp_pd_mask(inside, v, heights, _CMP_LT_OQ);
+      const __m256i index =
+          _mm256_add_epi32(_mm256_mullo_epi32(_mm512_maskz_cvttpd_epi32(0xFF, v), strides),
+                           _mm512_maskz_cvttpd_epi32(0xFF, u));
+      const __m256i where = _mm256_mask_blend_epi32(inside, outsides, index);
+      alignas(32) int32_t at[8];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(at), where);
+      const __m256i s =
+          _mm256_setr_epi32(texels[at[0]], texels[at[1]], texels[at[2]], texels[at[3]],
+                            texels[at[4]], texels[at[5]], texels[at[6]], texels[at[7]]);
+      int* row = reinterpret_cast<int*>(out + x);
+      const __m256i d = _mm256_maskz_loadu_epi32(used, row);
+      __m256i inverseAlpha = _mm256_srli_epi32(_mm256_xor_si256(s, ones), 24);
+      inverseAlpha = _mm256_or_si256(inverseAlpha, _mm256_slli_epi32(inverseAlpha, 16));
+      __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zeroes),
+                                       _mm256_unpacklo_epi32(inverseAlpha, inverseAlpha));
+      __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zeroes),
+                                        _mm256_unpackhi_epi32(inverseAlpha, inverseAlpha));
+      low = _mm256_srli_epi16(
+          _mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half), 8);
+      high = _mm256_srli_epi16(
+          _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
+      _mm256_mask_storeu_epi32(row, used, _mm256_add_epi8(s, _mm256_packus_epi16(low, high)));
+    }
+  };
+  ForEachCoveredRow(bits, stride, cell, inverse, area, blendRow);
+}
+#endif
+
+// The widest lanes the processor offers, found once, and the widest the program allows.
+int32_t ProcessorLaneBits() {
+#if defined(CHARMAKER_ROW_AVX2)
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq"))
+    return 512;
+  if (__builtin_cpu_supports("avx2")) return 256;
+#endif
+  return 0;
+}
+int32_t AllowedLaneBits = 512;
+
+using TCellBlender = void (*)(uchar*, qsizetype, const TRowMap&, const QTransform&, const QRect&);
+TCellBlender CellBlender() {
+  static const int32_t available = ProcessorLaneBits();
+  const int32_t lanes = std::min(available, AllowedLaneBits);
+#if defined(CHARMAKER_ROW_AVX2)
+  if (lanes >= 512) return BlendCellAvx512;
+  if (lanes >= 256) return BlendCellAvx2;
+#endif
+  (void)lanes;
+  return BlendCellPortable;
+}
+
+// The cell blended onto the target where it covers `area`: each pixel whose centre maps
+// into the cell takes the nearest texel. Mapping every pixel centre back in double precision
+// keeps the edges exact however far the cell reaches past the surface, and the work stays
+// bounded by the pixels the cell covers.
+void BlendTransformed(QImage& target, const TTinted& cell, const QTransform& inverse,
+                      const QRect& area) {
+  const TCellBlender blendCell = CellBlender();
+  // Texel positions are 32-bit so that they are computed on vector lanes; a cell is far
+  // below that size (decoders refuse images above 256 MiB).
+  if (cell.texels.size() > size_t(INT32_MAX)) return;
+  const TRowMap map{cell.texels.data(),
+                    inverse.m11(),
+                    0,
+                    inverse.m12(),
+                    0,
+                    double(cell.width),
+                    double(cell.height),
+                    cell.width,
+                    int32_t(cell.texels.size() - 1)};
+  blendCell(target.bits(), target.bytesPerLine(), map, inverse, area);
 }
 
 // An unscaled, unturned cell at whole-pixel offset (dx, dy): texel (x - dx, y - dy) for each
@@ -473,6 +584,10 @@ int64_t FirstCoveredPixel(double edge, int64_t limit) {
   return int64_t(std::clamp(std::ceil(edge - 0.5), 0.0, double(limit)));
 }
 }  // namespace
+
+void LimitVectorLanes(int32_t bits) {
+  AllowedLaneBits = bits;
+}
 
 QImage& SurfaceImage(TSurface& surface) {
   return surface.image;

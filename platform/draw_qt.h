@@ -13,3 +13,7 @@ QImage& SurfaceImage(TSurface& surface);
 
 // Drops the cached tinted cells of the strip with this serial (the strip is gone).
 void ForgetTintedCells(uint64_t serial);
+
+// The widest vector lanes (512, 256 or 0 bits) that blending may use, within what the
+// processor offers, so that tests can hold every variant to the same pictures. 512 at start.
+void LimitVectorLanes(int32_t bits);
