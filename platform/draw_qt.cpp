@@ -366,18 +366,34 @@ void BlendCellPortable(uchar* bits, qsizetype stride, const TRowMap& map, const 
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define CHARMAKER_ROW_AVX2 1
+// Eight sources laid over eight destination pixels, with BlendRun's arithmetic per channel.
+__attribute__((target("avx2"))) inline __m256i OverAvx2(__m256i s, __m256i d) {
+  const __m256i zeroes = _mm256_setzero_si256(), half = _mm256_set1_epi16(0x80);
+  // 255 - alpha of each source in both 16-bit halves of its lane, then in all four channels.
+  __m256i inverse = _mm256_srli_epi32(_mm256_xor_si256(s, _mm256_set1_epi32(-1)), 24);
+  inverse = _mm256_or_si256(inverse, _mm256_slli_epi32(inverse, 16));
+  __m256i low =
+      _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zeroes), _mm256_unpacklo_epi32(inverse, inverse));
+  __m256i high =
+      _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zeroes), _mm256_unpackhi_epi32(inverse, inverse));
+  low = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half),
+                          8);
+  high = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
+  return _mm256_add_epi8(s, _mm256_packus_epi16(low, high));
+}
+
 // The same eight pixels at a time on processors with 256-bit integer lanes: positions on four
-// double lanes, texels gathered by one instruction, blended as BlendRun does. No fused
-// multiply-add is enabled here, so u and v round exactly as the portable code's. The whole
-// cell is one call, so that the constants are set up once rather than once per row.
+// double lanes, texels read one by one, blended by OverAvx2. No fused multiply-add is
+// enabled here, so u and v round exactly as the portable code's. The whole cell is one
+// call, so that the constants are set up once rather than once per row.
 __attribute__((target("avx2"))) void BlendCellAvx2(uchar* bits, qsizetype stride,
                                                    const TRowMap& cell, const QTransform& inverse,
                                                    const QRect& area) {
   const __m256d m11s = _mm256_set1_pd(cell.m11), m12s = _mm256_set1_pd(cell.m12);
   const __m256d widths = _mm256_set1_pd(cell.width), heights = _mm256_set1_pd(cell.height);
-  const __m256d zero = _mm256_setzero_pd(), four = _mm256_set1_pd(4), eight = _mm256_set1_pd(8);
+  const __m256d zero = _mm256_setzero_pd(), four = _mm256_set1_pd(4);
   const __m128i strides = _mm_set1_epi32(cell.stride), outsides = _mm_set1_epi32(cell.outside);
-  const __m256i zeroes = _mm256_setzero_si256(), half = _mm256_set1_epi16(0x80);
   const __m256i ones = _mm256_set1_epi32(-1);
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i outsides8 = _mm256_set1_epi32(cell.outside);
@@ -412,25 +428,11 @@ __attribute__((target("avx2"))) void BlendCellAvx2(uchar* bits, qsizetype stride
                                int(texels[where[3]]), int(texels[where[4]]), int(texels[where[5]]),
                                int(texels[where[6]]), int(texels[where[7]]));
     };
-    auto over = [&](__m256i s, __m256i d) __attribute__((target("avx2"))) {
-      __m256i inverse = _mm256_srli_epi32(_mm256_xor_si256(s, ones), 24);
-      inverse = _mm256_or_si256(inverse, _mm256_slli_epi32(inverse, 16));
-      __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zeroes),
-                                       _mm256_unpacklo_epi32(inverse, inverse));
-      __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zeroes),
-                                        _mm256_unpackhi_epi32(inverse, inverse));
-      low = _mm256_srli_epi16(
-          _mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half), 8);
-      high = _mm256_srli_epi16(
-          _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
-      return _mm256_add_epi8(s, _mm256_packus_epi16(low, high));
-    };
-    (void)eight;
     int x = first;
     for (; x + 7 <= last; x += 8) {
       auto* row = reinterpret_cast<__m256i*>(out + x);
       const __m256i s = texelsAt(x, ones);
-      _mm256_storeu_si256(row, over(s, _mm256_loadu_si256(row)));
+      _mm256_storeu_si256(row, OverAvx2(s, _mm256_loadu_si256(row)));
     }
     if (x > last) return;
     const int left = last - x + 1;  // 1..7 pixels
@@ -441,21 +443,21 @@ __attribute__((target("avx2"))) void BlendCellAvx2(uchar* bits, qsizetype stride
       const __m256i used = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7 - left));
       auto* row = reinterpret_cast<__m256i*>(out + start);
       const __m256i s = texelsAt(start, used);
-      _mm256_storeu_si256(row, over(s, _mm256_loadu_si256(row)));
+      _mm256_storeu_si256(row, OverAvx2(s, _mm256_loadu_si256(row)));
       return;
     }
     // Near the left edge of the surface: lanes past the last pixel neither read nor write.
     const __m256i used = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes);
     int* row = reinterpret_cast<int*>(out + x);
     const __m256i s = texelsAt(x, used);
-    _mm256_maskstore_epi32(row, used, over(s, _mm256_maskload_epi32(row, used)));
+    _mm256_maskstore_epi32(row, used, OverAvx2(s, _mm256_maskload_epi32(row, used)));
   };
   ForEachCoveredRow(bits, stride, cell, inverse, area, blendRow);
 }
 
 // The same on processors with 512-bit lanes: all eight positions on one register of doubles,
-// the inside test and the row's ends as lane masks, texels gathered, whole and partial
-// stores alike masked. Still no fused multiply-add, so the positions round as above.
+// the inside test and the row's ends as lane masks, texels read one by one, whole and
+// partial stores alike masked. Still no fused multiply-add, so the positions round as above.
 __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq"))) void BlendCellAvx512(
     uchar* bits, qsizetype stride, const TRowMap& cell, const QTransform& inverse,
     const QRect& area) {
@@ -465,8 +467,6 @@ __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq"))) void BlendCellAvx5
   const __m512d steps = _mm512_setr_pd(0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5);
   const __m256i strides = _mm256_set1_epi32(cell.stride);
   const __m256i outsides = _mm256_set1_epi32(cell.outside);
-  const __m256i zeroes = _mm256_setzero_si256(), half = _mm256_set1_epi16(0x80);
-  const __m256i ones = _mm256_set1_epi32(-1);
   const int* texels = reinterpret_cast<const int*>(cell.texels);
 
   auto blendRow = [&](QRgb * out, const TRowMap& map, int first, int last)
@@ -492,18 +492,7 @@ __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq"))) void BlendCellAvx5
           _mm256_setr_epi32(texels[at[0]], texels[at[1]], texels[at[2]], texels[at[3]],
                             texels[at[4]], texels[at[5]], texels[at[6]], texels[at[7]]);
       int* row = reinterpret_cast<int*>(out + x);
-      const __m256i d = _mm256_maskz_loadu_epi32(used, row);
-      __m256i inverseAlpha = _mm256_srli_epi32(_mm256_xor_si256(s, ones), 24);
-      inverseAlpha = _mm256_or_si256(inverseAlpha, _mm256_slli_epi32(inverseAlpha, 16));
-      __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zeroes),
-                                       _mm256_unpacklo_epi32(inverseAlpha, inverseAlpha));
-      __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zeroes),
-                                        _mm256_unpackhi_epi32(inverseAlpha, inverseAlpha));
-      low = _mm256_srli_epi16(
-          _mm256_add_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), half), 8);
-      high = _mm256_srli_epi16(
-          _mm256_add_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), half), 8);
-      _mm256_mask_storeu_epi32(row, used, _mm256_add_epi8(s, _mm256_packus_epi16(low, high)));
+      _mm256_mask_storeu_epi32(row, used, OverAvx2(s, _mm256_maskz_loadu_epi32(used, row)));
     }
   };
   ForEachCoveredRow(bits, stride, cell, inverse, area, blendRow);
