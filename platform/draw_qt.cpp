@@ -455,29 +455,57 @@ __attribute__((target("avx2"))) void BlendCellAvx2(uchar* bits, qsizetype stride
   ForEachCoveredRow(bits, stride, cell, inverse, area, blendRow);
 }
 
-// The same on processors with 512-bit lanes: all eight positions on one register of doubles,
-// the inside test and the row's ends as lane masks, texels read one by one, whole and
-// partial stores alike masked. Still no fused multiply-add, so the positions round as above.
-__attribute__((target("avx512f,avx512vl,avx512bw,avx512dq"))) void BlendCellAvx512(
-    uchar* bits, qsizetype stride, const TRowMap& cell, const QTransform& inverse,
-    const QRect& area) {
-  const __m512d m11s = _mm512_set1_pd(cell.m11), m12s = _mm512_set1_pd(cell.m12);
-  const __m512d widths = _mm512_set1_pd(cell.width), heights = _mm512_set1_pd(cell.height);
-  const __m512d zero = _mm512_setzero_pd();
-  const __m512d steps = _mm512_setr_pd(0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5);
-  const __m256i strides = _mm256_set1_epi32(cell.stride);
-  const __m256i outsides = _mm256_set1_epi32(cell.outside);
-  const int* texels = reinterpret_cast<const int*>(cell.texels);
+#define CHARMAKER_AVX512 "avx512f,avx512vl,avx512bw,avx512dq"
+// OverAvx2's arithmetic with the eight pixels' 32 channels on one register of 16-bit lanes.
+__attribute__((target(CHARMAKER_AVX512))) inline __m256i OverAvx512(__m256i s, __m256i d) {
+  // Each pixel's 255 - alpha copied into its four channel lanes.
+  const __m512i spread = _mm512_set4_epi32(0x0F0E0F0E, 0x0F0E0F0E, 0x07060706, 0x07060706);
+  const __m512i inverse =
+      _mm512_shuffle_epi8(_mm512_cvtepu8_epi16(_mm256_xor_si256(s, _mm256_set1_epi32(-1))), spread);
+  __m512i t = _mm512_mullo_epi16(_mm512_cvtepu8_epi16(d), inverse);
+  t = _mm512_srli_epi16(
+      _mm512_add_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), _mm512_set1_epi16(0x80)), 8);
+  return _mm256_add_epi8(s, _mm512_maskz_cvtepi16_epi8(~__mmask32(0), t));
+}
 
-  auto blendRow = [&](QRgb * out, const TRowMap& map, int first, int last)
-      __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq"))) {
-    const __m512d rowus = _mm512_set1_pd(map.rowu), rowvs = _mm512_set1_pd(map.rowv);
-    for (int x = first; x <= last; x += 8) {
-      const int left = last - x + 1;
-      const __mmask8 used = left >= 8 ? __mmask8(0xFF) : __mmask8((1u << left) - 1);
+// The same on processors with 512-bit lanes: all eight positions on one register of doubles,
+// the inside test and the row's end as lane masks, texels read one by one, the blend on
+// 16-bit lanes. Still no fused multiply-add, so the positions round as above. The products
+// m11 * cx and m12 * cx are the same on every row, so they are worked out once per cell, for
+// every column of the area, and each row only adds its own offsets: the very same roundings.
+__attribute__((target(CHARMAKER_AVX512))) void BlendCellAvx512(uchar* bits, qsizetype stride,
+                                                               const TRowMap& cell,
+                                                               const QTransform& inverse,
+                                                               const QRect& area) {
+  static std::vector<double> products;  // column products of u, then of v, eight in slack
+  const size_t columns = size_t(area.width()) + 8;
+  if (products.size() < 2 * columns) products.resize(2 * columns);
+  double* const uProducts = products.data() - area.left();
+  double* const vProducts = uProducts + columns;
+  {
+    const __m512d m11s = _mm512_set1_pd(cell.m11), m12s = _mm512_set1_pd(cell.m12);
+    const __m512d steps = _mm512_setr_pd(0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5);
+    for (int x = area.left(); x <= area.right(); x += 8) {
       const __m512d cx = _mm512_add_pd(_mm512_set1_pd(double(x)), steps);
-      const __m512d u = _mm512_add_pd(_mm512_mul_pd(m11s, cx), rowus);
-      const __m512d v = _mm512_add_pd(_mm512_mul_pd(m12s, cx), rowvs);
+      _mm512_storeu_pd(uProducts + x, _mm512_mul_pd(m11s, cx));
+      _mm512_storeu_pd(vProducts + x, _mm512_mul_pd(m12s, cx));
+    }
+  }
+  auto blendRow = [ uProducts, vProducts ](QRgb * out, const TRowMap& map, int first, int last)
+      __attribute__((target(CHARMAKER_AVX512))) {
+    // Locals rather than captures: stores to the row cannot alias them, so they stay in
+    // registers across the loop.
+    const double* const us = uProducts;
+    const double* const vs = vProducts;
+    const __m512d rowus = _mm512_set1_pd(map.rowu), rowvs = _mm512_set1_pd(map.rowv);
+    const __m512d widths = _mm512_set1_pd(map.width), heights = _mm512_set1_pd(map.height);
+    const __m512d zero = _mm512_setzero_pd();
+    const __m256i strides = _mm256_set1_epi32(map.stride);
+    const __m256i outsides = _mm256_set1_epi32(map.outside);
+    const QRgb* texels = map.texels;
+    auto blendEight = [&](int x, __mmask8 used) __attribute__((target(CHARMAKER_AVX512))) {
+      const __m512d u = _mm512_add_pd(_mm512_loadu_pd(us + x), rowus);
+      const __m512d v = _mm512_add_pd(_mm512_loadu_pd(vs + x), rowvs);
       __mmask8 inside = _mm512_mask_cmp_pd_mask(used, u, zero, _CMP_GE_OQ);
       inside = _mm512_mask_cmp_pd_mask(inside, u, widths, _CMP_LT_OQ);
       inside = _mm512_mask_cmp_pd_mask(inside, v, zero, _CMP_GE_OQ);
@@ -485,15 +513,19 @@ __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq"))) void BlendCellAvx5
       const __m256i index =
           _mm256_add_epi32(_mm256_mullo_epi32(_mm512_maskz_cvttpd_epi32(0xFF, v), strides),
                            _mm512_maskz_cvttpd_epi32(0xFF, u));
-      const __m256i where = _mm256_mask_blend_epi32(inside, outsides, index);
-      alignas(32) int32_t at[8];
-      _mm256_store_si256(reinterpret_cast<__m256i*>(at), where);
-      const __m256i s =
-          _mm256_setr_epi32(texels[at[0]], texels[at[1]], texels[at[2]], texels[at[3]],
-                            texels[at[4]], texels[at[5]], texels[at[6]], texels[at[7]]);
+      // Unsigned, so that moving an index into an address register needs no sign extension.
+      alignas(32) uint32_t at[8];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                         _mm256_mask_blend_epi32(inside, outsides, index));
+      const __m256i s = _mm256_setr_epi32(
+          int(texels[at[0]]), int(texels[at[1]]), int(texels[at[2]]), int(texels[at[3]]),
+          int(texels[at[4]]), int(texels[at[5]]), int(texels[at[6]]), int(texels[at[7]]));
       int* row = reinterpret_cast<int*>(out + x);
-      _mm256_mask_storeu_epi32(row, used, OverAvx2(s, _mm256_maskz_loadu_epi32(used, row)));
-    }
+      _mm256_mask_storeu_epi32(row, used, OverAvx512(s, _mm256_maskz_loadu_epi32(used, row)));
+    };
+    int x = first;
+    for (; x + 7 <= last; x += 8) blendEight(x, 0xFF);
+    if (x <= last) blendEight(x, __mmask8((1u << (last - x + 1)) - 1));
   };
   ForEachCoveredRow(bits, stride, cell, inverse, area, blendRow);
 }

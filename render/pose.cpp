@@ -8,8 +8,31 @@
 #include "render/canvas.h"
 
 namespace {
-uint8_t ChannelAt(const TTextMap& map, const std::string& name) {
-  return uint8_t(std::clamp(IntAt(map, name), 0, 255));
+// Finds names in one map, trying first the entry after the one found last: a pose's joints
+// mostly come in the maps' own order, and then each lookup is one comparison.
+template <typename TMap>
+class THintedFind {
+ public:
+  explicit THintedFind(const TMap& map) : map_(map), next_(map.begin()) {}
+
+  const typename TMap::mapped_type* operator()(const std::string& key) {
+    auto found = next_ != map_.end() && next_->first == key ? next_ : map_.find(key);
+    if (found == map_.end()) return nullptr;
+    next_ = std::next(found);
+    return &found->second;
+  }
+
+ private:
+  const TMap& map_;
+  typename TMap::const_iterator next_;
+};
+
+int32_t IntFound(const std::string* text) {
+  return text ? TextToInt(*text) : 0;
+}
+
+uint8_t ChannelFound(const std::string* text) {
+  return uint8_t(std::clamp(IntFound(text), 0, 255));
 }
 }  // namespace
 
@@ -23,13 +46,15 @@ void TCharacter::Draw() const {
   SetOrigin(float(width / 2 - half), float(height / 2 - half));
   if (!CurrentFrame) return;
 
+  THintedFind red(bodypartr), green(bodypartg), blue(bodypartb), cells(bodypart);
+  THintedFind images(PartImages);
   for (const TJoint& joint : CurrentFrame->joints) {
     if (!joint.parent || joint.name.empty()) continue;
-    SetColor(ChannelAt(bodypartr, joint.name), ChannelAt(bodypartg, joint.name),
-             ChannelAt(bodypartb, joint.name));
-    int32_t cell = IntAt(bodypart, joint.name);
-    auto found = PartImages.find(joint.name);
-    DrawJoint(found == PartImages.end() ? nullptr : found->second.get(), joint, cell);
+    SetColor(ChannelFound(red(joint.name)), ChannelFound(green(joint.name)),
+             ChannelFound(blue(joint.name)));
+    const int32_t cell = IntFound(cells(joint.name));
+    const auto* image = images(joint.name);
+    DrawJoint(image ? image->get() : nullptr, joint, cell);
   }
 }
 
