@@ -480,23 +480,26 @@ __attribute__((target(CHARMAKER_AVX512))) void BlendCellAvx512(uchar* bits, qsiz
   static std::vector<double> products;  // column products of u, then of v, eight in slack
   const size_t columns = size_t(area.width()) + 8;
   if (products.size() < 2 * columns) products.resize(2 * columns);
-  double* const uProducts = products.data() - area.left();
+  double* const uProducts = products.data();
   double* const vProducts = uProducts + columns;
+  const int left = area.left();
   {
     const __m512d m11s = _mm512_set1_pd(cell.m11), m12s = _mm512_set1_pd(cell.m12);
     const __m512d steps = _mm512_setr_pd(0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5);
-    for (int x = area.left(); x <= area.right(); x += 8) {
+    for (int x = left; x <= area.right(); x += 8) {
       const __m512d cx = _mm512_add_pd(_mm512_set1_pd(double(x)), steps);
-      _mm512_storeu_pd(uProducts + x, _mm512_mul_pd(m11s, cx));
-      _mm512_storeu_pd(vProducts + x, _mm512_mul_pd(m12s, cx));
+      _mm512_storeu_pd(uProducts + (x - left), _mm512_mul_pd(m11s, cx));
+      _mm512_storeu_pd(vProducts + (x - left), _mm512_mul_pd(m12s, cx));
     }
   }
-  auto blendRow = [ uProducts, vProducts ](QRgb * out, const TRowMap& map, int first, int last)
-      __attribute__((target(CHARMAKER_AVX512))) {
+  auto blendRow =
+      [ uProducts, vProducts, left ](QRgb * out, const TRowMap& map, int first, int last)
+          __attribute__((target(CHARMAKER_AVX512))) {
     // Locals rather than captures: stores to the row cannot alias them, so they stay in
     // registers across the loop.
     const double* const us = uProducts;
     const double* const vs = vProducts;
+    const int firstColumn = left;
     const __m512d rowus = _mm512_set1_pd(map.rowu), rowvs = _mm512_set1_pd(map.rowv);
     const __m512d widths = _mm512_set1_pd(map.width), heights = _mm512_set1_pd(map.height);
     const __m512d zero = _mm512_setzero_pd();
@@ -504,8 +507,8 @@ __attribute__((target(CHARMAKER_AVX512))) void BlendCellAvx512(uchar* bits, qsiz
     const __m256i outsides = _mm256_set1_epi32(map.outside);
     const QRgb* texels = map.texels;
     auto blendEight = [&](int x, __mmask8 used) __attribute__((target(CHARMAKER_AVX512))) {
-      const __m512d u = _mm512_add_pd(_mm512_loadu_pd(us + x), rowus);
-      const __m512d v = _mm512_add_pd(_mm512_loadu_pd(vs + x), rowvs);
+      const __m512d u = _mm512_add_pd(_mm512_loadu_pd(us + (x - firstColumn)), rowus);
+      const __m512d v = _mm512_add_pd(_mm512_loadu_pd(vs + (x - firstColumn)), rowvs);
       __mmask8 inside = _mm512_mask_cmp_pd_mask(used, u, zero, _CMP_GE_OQ);
       inside = _mm512_mask_cmp_pd_mask(inside, u, widths, _CMP_LT_OQ);
       inside = _mm512_mask_cmp_pd_mask(inside, v, zero, _CMP_GE_OQ);
