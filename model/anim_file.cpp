@@ -103,7 +103,8 @@ std::shared_ptr<TAnim> LoadAnimFile(const std::string& path, const std::string& 
         TJoint& joint = frame->joints.emplace_back();
         joint.id = U16At(p);
         joint.frame = frame.get();
-        joint.name.assign(reinterpret_cast<const char*>(p + 8), nameLength);
+        // The name is empty here; appending skips the overlap checks of an assignment.
+        joint.name.append(reinterpret_cast<const char*>(p + 8), nameLength);
         joint.x = F32At(p + 8 + nameLength);
         joint.y = F32At(p + 12 + nameLength);
         link(joint, U16At(p + 2), j);
