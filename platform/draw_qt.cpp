@@ -456,6 +456,75 @@ __attribute__((target("avx2"))) void BlendCellAvx2(uchar* bits, qsizetype stride
 }
 
 #define CHARMAKER_AVX512 "avx512f,avx512vl,avx512bw,avx512dq"
+// ForEachCoveredRow with the spans of eight rows worked out at once: RowSpan's arithmetic
+// and comparisons, lane by lane in the same order, so that every row gets the very span
+// that RowSpan gives it.
+template <typename TBlendRow>
+__attribute__((target(CHARMAKER_AVX512))) void ForEachCoveredRowAvx512(
+    uchar* bits, qsizetype stride, TRowMap map, const QTransform& inverse, const QRect& area,
+    TBlendRow blendRow) {
+  const TSlope m11(map.m11), m12(map.m12);
+  const __m512d m21s = _mm512_set1_pd(inverse.m21()), m22s = _mm512_set1_pd(inverse.m22());
+  const __m512d dxs = _mm512_set1_pd(inverse.dx()), dys = _mm512_set1_pd(inverse.dy());
+  const __m512d lefts = _mm512_set1_pd(double(area.left())),
+                rights = _mm512_set1_pd(double(area.right()));
+  const __m512d halves = _mm512_set1_pd(0.5), ones = _mm512_set1_pd(1);
+  const __m512d steps = _mm512_setr_pd(0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5);
+  // Narrows [low, high] by one limit, as RowSpan's `limit` does.
+  auto narrow = [&](__mmask8 & valid, __m512d & low, __m512d & high, TSlope slope, __m512d offset,
+                    double size) __attribute__((target(CHARMAKER_AVX512))) {
+    const __m512d sizes = _mm512_set1_pd(size);
+    if (slope.slope == 0) {
+      valid &= _mm512_cmp_pd_mask(offset, _mm512_setzero_pd(), _CMP_GE_OQ) &
+               _mm512_cmp_pd_mask(offset, sizes, _CMP_LT_OQ);
+      return;
+    }
+    const __m512d reciprocal = _mm512_set1_pd(slope.reciprocal);
+    const __m512d a = _mm512_mul_pd(_mm512_sub_pd(_mm512_setzero_pd(), offset), reciprocal);
+    const __m512d b = _mm512_mul_pd(_mm512_sub_pd(sizes, offset), reciprocal);
+    const __mmask8 swap = _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ);
+    const __m512d from = _mm512_mask_blend_pd(swap, a, b), to = _mm512_mask_blend_pd(swap, b, a);
+    low = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(low, from, _CMP_LT_OQ), low, from);
+    high = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(to, high, _CMP_LT_OQ), high, to);
+  };
+  for (int top = area.top(); top <= area.bottom(); top += 8) {
+    const int rows = std::min(8, area.bottom() - top + 1);
+    const __m512d cy = _mm512_add_pd(_mm512_set1_pd(double(top)), steps);
+    const __m512d rowus = _mm512_add_pd(_mm512_mul_pd(m21s, cy), dxs);
+    const __m512d rowvs = _mm512_add_pd(_mm512_mul_pd(m22s, cy), dys);
+    __mmask8 valid = __mmask8((1u << rows) - 1);
+    __m512d low = _mm512_add_pd(lefts, halves), high = _mm512_add_pd(rights, halves);
+    narrow(valid, low, high, m11, rowus, map.width);
+    narrow(valid, low, high, m12, rowvs, map.height);
+    valid &= _mm512_cmp_pd_mask(low, high, _CMP_LE_OQ);
+    if (!valid) continue;
+    __m512d first =
+        _mm512_sub_pd(_mm512_maskz_roundscale_pd(0xFF, _mm512_sub_pd(low, halves),
+                                                 _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC),
+                      ones);
+    first = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(lefts, first, _CMP_LT_OQ), lefts, first);
+    __m512d last =
+        _mm512_add_pd(_mm512_maskz_roundscale_pd(0xFF, _mm512_sub_pd(high, halves),
+                                                 _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC),
+                      ones);
+    last = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(last, rights, _CMP_LT_OQ), rights, last);
+    alignas(64) double us[8], vs[8];
+    alignas(32) int32_t firsts[8], lasts[8];
+    _mm512_store_pd(us, rowus);
+    _mm512_store_pd(vs, rowvs);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(firsts), _mm512_maskz_cvttpd_epi32(0xFF, first));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lasts), _mm512_maskz_cvttpd_epi32(0xFF, last));
+    for (unsigned lanes = valid; lanes; lanes &= lanes - 1) {
+      const int k = __builtin_ctz(lanes);
+      if (firsts[k] > lasts[k]) continue;
+      map.rowu = us[k];
+      map.rowv = vs[k];
+      blendRow(reinterpret_cast<QRgb*>(bits + qsizetype(top + k) * stride), map, firsts[k],
+               lasts[k]);
+    }
+  }
+}
+
 // OverAvx2's arithmetic with the eight pixels' 32 channels on one register of 16-bit lanes.
 __attribute__((target(CHARMAKER_AVX512))) inline __m256i OverAvx512(__m256i s, __m256i d) {
   // Each pixel's 255 - alpha copied into its four channel lanes.
@@ -530,7 +599,7 @@ __attribute__((target(CHARMAKER_AVX512))) void BlendCellAvx512(uchar* bits, qsiz
     for (; x + 7 <= last; x += 8) blendEight(x, 0xFF);
     if (x <= last) blendEight(x, __mmask8((1u << (last - x + 1)) - 1));
   };
-  ForEachCoveredRow(bits, stride, cell, inverse, area, blendRow);
+  ForEachCoveredRowAvx512(bits, stride, cell, inverse, area, blendRow);
 }
 #endif
 
