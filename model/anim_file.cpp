@@ -1,12 +1,65 @@
 #include "model/anim_file.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "model/errors.h"
 #include "platform/stream.h"
 
 namespace {
 constexpr uint64_t kMinRecordBytes = 16;  // a record with an empty name
+
+// First position of each joint id within the frame being read, so that parents are found
+// in constant time with exactly the result of a walk from the front of the frame. A slot
+// holds the frame's sequence number (from 1) above the position, so entries left by earlier
+// frames never match and a zero slot is empty; one 4-byte slot per id keeps the table small
+// enough to stay in cache. The table comes zeroed from the system rather than written, so a
+// small animation touches only the pages that its ids use. Good for 65535 frames of up to
+// 65536 joints, which is all a file can announce.
+//
+// Most files number a frame's joints 0, 1, 2, ... in file order. While every joint so far
+// carries its position as its id, the earliest joint with id p is simply the one at position
+// p, so nothing is looked up or recorded: random reads of the table cost more than the rest
+// of a large load. The first joint that breaks the pattern records the ones before it.
+struct TJointIndex {
+  std::unique_ptr<uint32_t[], decltype(&std::free)> entries{
+      static_cast<uint32_t*>(std::calloc(65536, sizeof(uint32_t))), &std::free};
+  uint32_t generation = 0;       // the frame being read, from 1; 0 before the first
+  bool idsArePositions = false;  // every joint read so far in this frame has id == position
+  TJointIndex() {
+    if (!entries) throw std::bad_alloc();
+  }
+  void StartFrame() {
+    ++generation;
+    idsArePositions = true;
+  }
+  uint32_t Slot(uint32_t position) const { return generation << 16 | position; }
+};
+
+// The joints before position all carry their positions as ids: records each of them.
+[[gnu::noinline]] void RecordInOrderJoints(TJointIndex& index, uint32_t position) {
+  index.idsArePositions = false;
+  for (uint32_t k = 0; k < position; ++k) index.entries[k] = index.Slot(k);
+}
+
+// Sets joint.parent to the earliest joint already in frame.joints whose id is parentId, or
+// leaves it none, then records joint, which sits at position, under its id unless an earlier
+// joint holds that id. The joint is not yet in the index when its parent is looked up, so it
+// is never its own parent.
+void Link(TJoint& joint, TFrame& frame, uint16_t parentId, uint32_t position, TJointIndex& index) {
+  if (index.idsArePositions) {
+    if (uint32_t(joint.id) == position) {
+      if (parentId < position) joint.parent = &frame.joints[parentId];
+      return;
+    }
+    RecordInOrderJoints(index, position);
+  }
+  uint32_t parentSlot = index.entries[parentId];
+  if (parentSlot >> 16 == index.generation) joint.parent = &frame.joints[parentSlot & 0xFFFF];
+  uint32_t& slot = index.entries[uint16_t(joint.id)];
+  if (slot >> 16 != index.generation) slot = index.Slot(position);
+}
 
 uint16_t U16At(const unsigned char* p) {
   return uint16_t(p[0] | (p[1] << 8));
@@ -51,13 +104,6 @@ uint16_t ReadJoint(TReadStream& in, TJoint& joint) {
 }
 }  // namespace
 
-TJoint& ResolveParent(TJoint& joint, TFrame& frame, uint16_t parentId, const TJointIndex& index) {
-  joint.parent = nullptr;
-  uint32_t slot = index.entries[parentId];
-  if (slot >> 16 == index.generation) joint.parent = &frame.joints[slot & 0xFFFF];
-  return joint;
-}
-
 std::shared_ptr<TAnim> LoadAnim(const std::string& name) {
   return LoadAnimFile("animations/" + name, name);
 }
@@ -82,13 +128,6 @@ std::shared_ptr<TAnim> LoadAnimFile(const std::string& path, const std::string& 
     frame->num = int32_t(k);
     frame->joints.reserve(jointCount);
     index->StartFrame();
-    // The joint is not yet in the index when its parent is looked up, so it is never its own
-    // parent; it is recorded under its id unless an earlier joint holds that id.
-    auto link = [&](TJoint& joint, uint16_t parentId, uint32_t position) {
-      ResolveParent(joint, *frame, parentId, *index);
-      uint32_t& slot = index->entries[uint16_t(joint.id)];
-      if (slot >> 16 != index->generation) slot = index->Slot(position);
-    };
     uint32_t j = 0;
     while (j < jointCount) {
       // Records that lie whole in what the stream has read ahead are decoded where they lie,
@@ -100,14 +139,19 @@ std::shared_ptr<TAnim> LoadAnimFile(const std::string& path, const std::string& 
       for (; j < jointCount && end - p >= ptrdiff_t(kMinRecordBytes); ++j) {
         const uint32_t nameLength = U32At(p + 4);
         if (nameLength > size_t(end - p) - kMinRecordBytes) break;
-        TJoint& joint = frame->joints.emplace_back();
+        // Where the joint goes is taken before it is added rather than from emplace_back's
+        // answer, which is read back from the vector: so the compiler still knows that its
+        // name is empty and appends it with fewer checks. Room was reserved above.
+        TJoint* const added = frame->joints.data() + frame->joints.size();
+        frame->joints.emplace_back();
+        TJoint& joint = *added;
         joint.id = U16At(p);
         joint.frame = frame.get();
-        // The name is empty here; appending skips the overlap checks of an assignment.
+        // Appending to the empty name skips the overlap checks of an assignment.
         joint.name.append(reinterpret_cast<const char*>(p + 8), nameLength);
         joint.x = F32At(p + 8 + nameLength);
         joint.y = F32At(p + 12 + nameLength);
-        link(joint, U16At(p + 2), j);
+        Link(joint, *frame, U16At(p + 2), j, *index);
         p += kMinRecordBytes + nameLength;
       }
       in.Skip(size_t(p - start));
@@ -115,7 +159,7 @@ std::shared_ptr<TAnim> LoadAnimFile(const std::string& path, const std::string& 
       // The next record runs past what is buffered, or past the end of the file.
       TJoint& joint = frame->joints.emplace_back();
       joint.frame = frame.get();
-      link(joint, ReadJoint(in, joint), j);
+      Link(joint, *frame, ReadJoint(in, joint), j, *index);
       ++j;
     }
     anim->framelist.push_back(std::move(frame));

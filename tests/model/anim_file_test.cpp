@@ -94,6 +94,11 @@ TEST_F(AnimFileTest, ParentRuleFollowsAWalkFromTheFrontOverEarlierJoints) {
       {"65535 without such a joint is a root", {{0, 1}, {1, 65535}}, {-1, -1}},
       {"a forward reference stays a root", {{0, 1}, {1, 7}}, {-1, -1}},
       {"the earliest of two joints with the id", {{4, 9}, {4, 9}, {8, 4}}, {-1, -1, 0}},
+      {"ids in file order", {{0, 65535}, {1, 0}, {2, 1}, {3, 1}, {4, 9}}, {-1, 0, 1, 1, -1}},
+      {"in order, then an id repeated", {{0, 0}, {1, 0}, {1, 0}, {2, 1}}, {-1, 0, 0, 1}},
+      {"in order, then ids out of order",
+       {{0, 0}, {1, 0}, {9, 1}, {3, 9}, {2, 3}, {5, 2}},
+       {-1, 0, 1, 2, 3, 4}},
   };
   for (const Case& c : cases) {
     TAnimBytes file;
@@ -174,7 +179,8 @@ TEST_F(AnimFileTest, MissingFileOrFolderFailsWithTheNameNotThePath) {
       LoadAnim(name);
       ADD_FAILURE() << name;
     } catch (const EMessage& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("Could not find animation file '") + name + "'!");
+      EXPECT_EQ(std::string(e.what()),
+                std::string("Could not find animation file '") + name + "'!");
     }
   }
 }
