@@ -29,6 +29,22 @@ TDrawState State;
 struct TSurface {
   QImage image;
 
+  // The band laid last by DrawImageRepeatedDown and the pixels drawn over it since. Laying the
+  // same opaque band at the same place again only has to cover those pixels: a character
+  // playing on the canvas covers a small part of it, and the rest still shows the band.
+  struct TLaidBand {
+    uint64_t serial = 0;  // of the strip; 0 when no band is known to lie there
+    int32_t cell = 0;
+    uint32_t rgb = 0;
+    int32_t left = 0;
+    int64_t top = 0;
+    bool operator==(const TLaidBand&) const = default;
+  } laid;
+  QRect drawnOver;
+  // The image's key after the drawing layer last wrote to it: a write from elsewhere (a
+  // painter on the image) changes the key, and then nothing is known about the pixels.
+  qint64 keyAfterDrawing = 0;
+
   // A surface that goes away stops being the target, so no drawing call can reach freed pixels.
   ~TSurface() {
     if (State.target == this) State.target = nullptr;
@@ -669,7 +685,17 @@ void BlendTranslated(QImage& target, const TTinted& cell, int dx, int dy, const 
 
 QImage* TargetImage() {
   if (!State.target || State.target->image.isNull()) return nullptr;
-  return &State.target->image;
+  TSurface& surface = *State.target;
+  // Written from elsewhere since the drawing layer last wrote: the laid band may be gone.
+  if (surface.image.cacheKey() != surface.keyAfterDrawing) surface.laid = {};
+  return &surface.image;
+}
+
+// After the drawing layer has written the pixels of area on the target.
+void NoteDrawn(const QRect& area) {
+  TSurface& surface = *State.target;
+  surface.drawnOver |= area;
+  surface.keyAfterDrawing = surface.image.cacheKey();
 }
 
 // First pixel column (or row) whose centre lies at or after edge.
@@ -736,8 +762,10 @@ void SetClearColor(uint8_t r, uint8_t g, uint8_t b) {
 }
 
 void Clear() {
-  if (QImage* image = TargetImage())
-    image->fill(qRgb(State.clearred, State.cleargreen, State.clearblue));
+  QImage* image = TargetImage();
+  if (!image) return;
+  image->fill(qRgb(State.clearred, State.cleargreen, State.clearblue));
+  NoteDrawn(image->rect());
 }
 
 // Written straight into the pixels: the rectangle is axis-aligned and opaque, and the
@@ -758,6 +786,7 @@ void DrawRect(float x, float y, float width, float height) {
     auto* pixels = reinterpret_cast<QRgb*>(image->scanLine(int(row)));
     std::fill(pixels + x0, pixels + x1, fill);
   }
+  NoteDrawn(QRect(int(x0), int(y0), int(x1 - x0), int(y1 - y0)));
 }
 
 void DrawImage(const TImageStrip& image, float x, float y, int32_t cell) {
@@ -795,9 +824,11 @@ void DrawImage(const TImageStrip& image, float x, float y, int32_t cell, float h
     const int dx = int(transform.dx()), dy = int(transform.dy());
     const QRect covered = area.intersected(QRect(QPoint(dx, dy), size));
     if (!covered.isEmpty()) BlendTranslated(*target, tinted, dx, dy, covered);
+    NoteDrawn(covered);
     return;
   }
   BlendTransformed(*target, tinted, transform.inverted(), area);
+  NoteDrawn(area);
 }
 
 void DrawImageRepeatedDown(const TImageStrip& image, float x, float y, int32_t cell) {
@@ -811,11 +842,23 @@ void DrawImageRepeatedDown(const TImageStrip& image, float x, float y, int32_t c
   TTinted uncached;
   const TTinted& tinted = CachedTintedCell(image, cell, uncached);
   const int dx = int(left);
+  TSurface& surface = *State.target;
+  const TSurface::TLaidBand laying{
+      image.serial, cell, uint32_t(State.red) << 16 | uint32_t(State.green) << 8 | State.blue, dx,
+      int64_t(top)};
+  // An opaque band replaces what lies under it, so where the same band lies already only the
+  // pixels drawn over since need it again.
+  const bool known = laying.serial != 0 && tinted.opaque;
+  const QRect limit =
+      known && surface.laid == laying ? surface.drawnOver & target->rect() : target->rect();
   for (int64_t band = int64_t(top); band < target->height(); band += tinted.height) {
     const QRect placed(QPoint(dx, int(band)), QSize(tinted.width, tinted.height));
-    const QRect covered = placed.intersected(target->rect());
+    const QRect covered = placed.intersected(limit);
     if (!covered.isEmpty()) BlendTranslated(*target, tinted, dx, int(band), covered);
   }
+  surface.laid = known ? laying : TSurface::TLaidBand{};
+  surface.drawnOver = QRect();
+  surface.keyAfterDrawing = target->cacheKey();
 }
 
 void ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* out) {

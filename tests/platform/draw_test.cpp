@@ -1,8 +1,11 @@
 #include "platform/draw.h"
 
+#include <QPainter>
 #include <cmath>
+#include <functional>
 
 #include "gtest/gtest.h"
+#include "platform/draw_qt.h"
 #include "platform/memory.h"
 #include "tests/support/surface.h"
 
@@ -215,6 +218,78 @@ TEST(DrawLayer, RepeatedCellRunsDownToTheBottomEdgeTintedAndBlended) {
   DrawImageRepeatedDown(strip, 0, std::nanf(""), 0);
   DrawImageRepeatedDown(strip, 0, 0, 1);  // no such cell
   EXPECT_EQ(fresh.At(0, 1), Red);
+}
+
+// Laying the same band again must leave exactly what laying it on a fresh surface leaves,
+// whatever was drawn over the first one in between, by the drawing layer or from elsewhere.
+TEST(DrawLayer, BandLaidAgainCoversWhateverWasDrawnSince) {
+  const TImageStrip band = StripOf({CellOf(40, 10, [](int32_t u, int32_t v) {
+    return (u / 5 + v / 5) % 2 ? TRgba{60, 60, 60} : TRgba{50, 50, 50};
+  })});
+  const TImageStrip part = StripOf({QuadrantCell(12, 12)});
+  const TImageStrip glass = SolidStrip(6, 6, {0, 0, 255, 100});
+  auto layBand = [&] {
+    SetOrigin(0, 0);
+    SetScale(1, 1);
+    SetRotation(0);
+    SetColor(255, 255, 255);
+    DrawImageRepeatedDown(band, 0, -3, 0);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(TSurface&)> drawOver;
+  } cases[] = {
+      {"nothing", [](TSurface&) {}},
+      {"a turned image",
+       [&](TSurface&) {
+         SetOrigin(3, 4);
+         SetScale(1.7f, 1.7f);
+         SetRotation(33);
+         DrawImage(part, 20, 20, 0, 6, 6);
+       }},
+      {"an image in place", [&](TSurface&) { DrawImage(part, 25, 30, 0, 0, 0); }},
+      {"a rectangle",
+       [](TSurface&) {
+         SetColor(200, 10, 10);
+         DrawRect(5, 40, 20, 3);
+       }},
+      {"a clear",
+       [](TSurface&) {
+         SetClearColor(9, 9, 9);
+         Clear();
+       }},
+      {"the band tinted",
+       [&](TSurface&) {
+         SetColor(255, 0, 0);
+         DrawImageRepeatedDown(band, 0, -3, 0);
+       }},
+      {"the band elsewhere", [&](TSurface&) { DrawImageRepeatedDown(band, 0, 2, 0); }},
+      {"a painter on the pixels",
+       [](TSurface& surface) {
+         QPainter painter(&SurfaceImage(surface));
+         painter.fillRect(30, 5, 4, 50, Qt::magenta);
+       }},
+  };
+  TTestSurface fresh(40, 60);
+  layBand();
+  DrawImage(glass, 2, 2, 0);
+  const auto expected = fresh.All();
+  for (const Case& c : cases) {
+    TTestSurface test(40, 60);
+    layBand();
+    c.drawOver(*test.surface);
+    layBand();
+    DrawImage(glass, 2, 2, 0);
+    EXPECT_EQ(test.All(), expected) << c.what;
+  }
+
+  // A band that lets the pixels under it through is blended again everywhere: half white
+  // over black, then half white over that.
+  const TImageStrip veil = SolidStrip(40, 10, {255, 255, 255, 128});
+  TTestSurface twice(40, 60);
+  DrawImageRepeatedDown(veil, 0, 0, 0);
+  DrawImageRepeatedDown(veil, 0, 0, 0);
+  EXPECT_TRUE(Near(twice.At(20, 30), {192, 192, 192}, 1)) << twice.At(20, 30);
 }
 
 TEST(DrawLayer, ImagesThatCannotShowDrawNothing) {
