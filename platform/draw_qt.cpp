@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "platform/draw_qt.h"
 
@@ -702,6 +705,42 @@ void NoteDrawn(const QRect& area) {
 int64_t FirstCoveredPixel(double edge, int64_t limit) {
   return int64_t(std::clamp(std::ceil(edge - 0.5), 0.0, double(limit)));
 }
+
+// A surface's pixels. Those of a canvas-sized surface are mapped in 2 MiB pages where the
+// system offers them, so that filling it takes one page fault instead of one per 4 KiB page:
+// on a virtual machine those faults cost milliseconds, at start-up and at every export.
+QImage SurfacePixels(int32_t width, int32_t height) {
+  const auto format = QImage::Format_ARGB32_Premultiplied;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr size_t kLargePage = size_t(2) << 20;
+  const uint64_t bytes = uint64_t(width) * uint64_t(height) * 4;
+  if (bytes >= kLargePage / 4 && bytes <= (uint64_t(1) << 30)) {
+    // One large page more than needed, so that the pixels can start on a large-page boundary.
+    struct TMapping {
+      void* address;
+      size_t length;
+    };
+    const size_t covered = (size_t(bytes) + kLargePage - 1) / kLargePage * kLargePage;
+    const size_t length = covered + kLargePage;
+    void* address =
+        mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (address != MAP_FAILED) {
+      auto* base = static_cast<uchar*>(address);
+      uchar* pixels =
+          base + (kLargePage - reinterpret_cast<uintptr_t>(base) % kLargePage) % kLargePage;
+      madvise(pixels, covered, MADV_HUGEPAGE);  // a hint: without large pages nothing changes
+      auto unmap = [](void* info) {
+        auto* mapping = static_cast<TMapping*>(info);
+        munmap(mapping->address, mapping->length);
+        delete mapping;
+      };
+      return QImage(pixels, width, height, qsizetype(width) * 4, format, unmap,
+                    new TMapping{address, length});
+    }
+  }
+#endif
+  return QImage(width, height, format);
+}
 }  // namespace
 
 void LimitVectorLanes(int32_t bits) {
@@ -715,7 +754,7 @@ QImage& SurfaceImage(TSurface& surface) {
 std::shared_ptr<TSurface> CreateSurface(int32_t width, int32_t height) {
   auto surface = std::make_shared<TSurface>();
   if (width > 0 && height > 0) {
-    surface->image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+    surface->image = SurfacePixels(width, height);
     surface->image.fill(qRgb(0, 0, 0));
   }
   return surface;

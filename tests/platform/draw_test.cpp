@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "platform/draw_qt.h"
@@ -21,25 +23,29 @@ TRgbaImage QuadrantCell(int32_t width, int32_t height) {
 }  // namespace
 
 TEST(DrawLayer, NewSurfaceIsOpaqueBlackAndClearUsesTheClearColour) {
-  auto surface = CreateSurface(3, 2);
-  SetTarget(surface.get());
-  EXPECT_EQ(SurfaceWidth(*surface), 3);
-  EXPECT_EQ(SurfaceHeight(*surface), 2);
-  uint8_t pixels[3 * 2 * 4];
-  ReadPixels(0, 0, 3, 2, pixels);
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(pixels[i * 4 + 0], 0);
-    EXPECT_EQ(pixels[i * 4 + 3], 255);
+  // A small surface and one of the canvas's size, whose pixels are kept apart from the heap.
+  for (auto [width, height] : {std::pair{3, 2}, std::pair{430, 470}}) {
+    auto surface = CreateSurface(width, height);
+    SetTarget(surface.get());
+    EXPECT_EQ(SurfaceWidth(*surface), width);
+    EXPECT_EQ(SurfaceHeight(*surface), height);
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    ReadPixels(0, 0, width, height, pixels.data());
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+      ASSERT_EQ((TRgba{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]}), Black) << i / 4;
+    }
+    SetClearColor(255, 0, 255);
+    SetOrigin(1, 1);  // clearing ignores the origin
+    Clear();
+    ReadPixels(0, 0, width, height, pixels.data());
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+      ASSERT_EQ((TRgba{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]}),
+                (TRgba{255, 0, 255}))
+          << i / 4;
+    }
+    SetOrigin(0, 0);
+    SetTarget(nullptr);
   }
-  SetClearColor(255, 0, 255);
-  SetOrigin(1, 1);  // clearing ignores the origin
-  Clear();
-  ReadPixels(0, 0, 3, 2, pixels);
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ((TRgba{pixels[i * 4], pixels[i * 4 + 1], pixels[i * 4 + 2], pixels[i * 4 + 3]}),
-              (TRgba{255, 0, 255}));
-  }
-  SetTarget(nullptr);
 }
 
 TEST(DrawLayer, ReadPixelsTakesSurfacePixelsWhateverTheDrawingState) {
