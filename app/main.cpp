@@ -2,8 +2,10 @@
 #include "app/startup.h"
 #include "platform/dialogs.h"
 #include "platform/gui.h"
+#include "platform/memory.h"
 
 int main() {
+  PrepareHeapForLargePages();
   return RunGuarded([] {
     InitGui();
     UseToolkitDialogs();

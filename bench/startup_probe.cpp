@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "platform/dialogs.h"
 #include "platform/gui.h"
+#include "platform/memory.h"
 
 namespace {
 struct TFirstCanvasPicture : QObject {
@@ -33,6 +34,7 @@ struct TFirstCanvasPicture : QObject {
 }  // namespace
 
 int main() {
+  PrepareHeapForLargePages();
   return RunGuarded([] {
     InitGui();
     QApplication::instance()->installEventFilter(new TFirstCanvasPicture);

@@ -25,3 +25,40 @@ uint64_t HeapBytesInUse() {
   return uint64_t(info.uordblks) + uint64_t(info.hblkhd);  // arenas, then mapped blocks
 }
 #endif
+
+#if defined(__GLIBC__) && defined(__linux__) && !defined(CHARMAKER_HEAP_FROM_SANITIZER)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#endif
+
+void PrepareHeapForLargePages() {
+#if defined(__GLIBC__) && defined(__linux__) && defined(MADV_HUGEPAGE) && \
+    !defined(CHARMAKER_HEAP_FROM_SANITIZER)
+  constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+  constexpr size_t kGrowth = size_t(12) << 20;
+  // Up to 16 MiB freed at the heap's top stays for the next blocks.
+  mallopt(M_TRIM_THRESHOLD, 16 << 20);
+  // The heap grows once by 12 MiB, taken as one block and freed at once, so that malloc's
+  // own bookkeeping touches only the growth's two ends; the whole large pages in between,
+  // not yet touched, are advised.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TOP_PAD, 0);
+  const auto start = reinterpret_cast<uintptr_t>(sbrk(0));
+  static void* volatile block;  // volatile: the compiler may not drop the calls
+  block = malloc(kGrowth);
+  const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
+  free(block);
+  mallopt(M_TOP_PAD, 128 << 10);  // the usual padding from here on
+  // From here, blocks below 4 MiB (the window's back buffer among them) come from the heap
+  // rather than from mappings of their own.
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+  const uintptr_t from = (start + kLargePage - 1) / kLargePage * kLargePage;
+  const uintptr_t to = end / kLargePage * kLargePage;
+  // Only a hint: without large pages, or if it fails, the heap works as before.
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}

@@ -8,3 +8,9 @@
 // AddressSanitizer this is the sanitizer's own count, which leaves out freed blocks waiting
 // in its quarantine.
 uint64_t HeapBytesInUse();
+
+// Lets the heap grow in 2 MiB pages where the system offers them; called once at start-up,
+// before the toolkit starts. Starting a window touches a few megabytes of fresh heap (the
+// window's back buffer among them), and on a virtual machine every 4 KiB page touched for
+// the first time costs ten microseconds or more.
+void PrepareHeapForLargePages();
