@@ -15,6 +15,7 @@
 #endif
 
 #include "platform/draw_qt.h"
+#include "platform/memory.h"
 
 namespace {
 struct TDrawState {
@@ -712,23 +713,25 @@ int64_t FirstCoveredPixel(double edge, int64_t limit) {
 QImage SurfacePixels(int32_t width, int32_t height) {
   const auto format = QImage::Format_ARGB32_Premultiplied;
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr size_t kLargePage = size_t(2) << 20;
   const uint64_t bytes = uint64_t(width) * uint64_t(height) * 4;
-  if (bytes >= kLargePage / 4 && bytes <= (uint64_t(1) << 30)) {
+  if (bytes >= kLargePageBytes / 4 && bytes <= (uint64_t(1) << 30)) {
     // One large page more than needed, so that the pixels can start on a large-page boundary.
     struct TMapping {
       void* address;
       size_t length;
     };
-    const size_t covered = (size_t(bytes) + kLargePage - 1) / kLargePage * kLargePage;
-    const size_t length = covered + kLargePage;
+    const size_t covered =
+        (size_t(bytes) + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+    const size_t length = covered + kLargePageBytes;
     void* address =
         mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (address != MAP_FAILED) {
       auto* base = static_cast<uchar*>(address);
       uchar* pixels =
-          base + (kLargePage - reinterpret_cast<uintptr_t>(base) % kLargePage) % kLargePage;
-      madvise(pixels, covered, MADV_HUGEPAGE);  // a hint: without large pages nothing changes
+          base +
+          (kLargePageBytes - reinterpret_cast<uintptr_t>(base) % kLargePageBytes) % kLargePageBytes;
+      AdviseLargePages(reinterpret_cast<uintptr_t>(pixels),
+                       reinterpret_cast<uintptr_t>(pixels) + covered);
       auto unmap = [](void* info) {
         auto* mapping = static_cast<TMapping*>(info);
         munmap(mapping->address, mapping->length);

@@ -26,19 +26,30 @@ uint64_t HeapBytesInUse() {
 }
 #endif
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 #if defined(__GLIBC__) && defined(__linux__) && !defined(CHARMAKER_HEAP_FROM_SANITIZER)
 #include <malloc.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdlib>
 #endif
+
+void AdviseLargePages(uintptr_t start, uintptr_t end) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  const uintptr_t from = (start + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+  const uintptr_t to = end / kLargePageBytes * kLargePageBytes;
+  // Only a hint: without large pages, or if it fails, memory works as before.
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)start, (void)end;
+#endif
+}
 
 void PrepareHeapForLargePages() {
 #if defined(__GLIBC__) && defined(__linux__) && defined(MADV_HUGEPAGE) && \
     !defined(CHARMAKER_HEAP_FROM_SANITIZER)
-  constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
   constexpr size_t kGrowth = size_t(12) << 20;
   // Up to 16 MiB freed at the heap's top stays for the next blocks.
   mallopt(M_TRIM_THRESHOLD, 16 << 20);
@@ -56,9 +67,6 @@ void PrepareHeapForLargePages() {
   // From here, blocks below 4 MiB (the window's back buffer among them) come from the heap
   // rather than from mappings of their own.
   mallopt(M_MMAP_THRESHOLD, 4 << 20);
-  const uintptr_t from = (start + kLargePage - 1) / kLargePage * kLargePage;
-  const uintptr_t to = end / kLargePage * kLargePage;
-  // Only a hint: without large pages, or if it fails, the heap works as before.
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  AdviseLargePages(start, end);
 #endif
 }

@@ -14,3 +14,8 @@ uint64_t HeapBytesInUse();
 // window's back buffer among them), and on a virtual machine every 4 KiB page touched for
 // the first time costs ten microseconds or more.
 void PrepareHeapForLargePages();
+
+// The size of a large page, and a hint to the system to back the whole large pages lying in
+// [start, end) with large pages once they are touched; nothing where it offers none.
+constexpr uintptr_t kLargePageBytes = uintptr_t(2) << 20;
+void AdviseLargePages(uintptr_t start, uintptr_t end);
