@@ -42,7 +42,8 @@ struct TRawEvent {
 };
 
 // Creates the application object once (a no-op when one exists already) and leaves the
-// process's arguments to the toolkit alone.
+// process's arguments to the toolkit alone. Meanwhile a second thread does the toolkit's
+// slow first-use work (fonts, image plugins); it is over before the first events are handled.
 void InitGui();
 
 // Where raised events go; the program installs one sink before it builds the window.
