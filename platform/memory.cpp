@@ -64,6 +64,9 @@ void PrepareHeapForLargePages() {
   const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
   free(block);
   mallopt(M_TOP_PAD, 128 << 10);  // the usual padding from here on
+  // Every thread allocates from this heap: the toolkit's warm-up thread would otherwise map
+  // an arena of its own and grow it page by page while the main thread starts the toolkit.
+  mallopt(M_ARENA_MAX, 1);
   // From here, blocks below 4 MiB (the window's back buffer among them) come from the heap
   // rather than from mappings of their own.
   mallopt(M_MMAP_THRESHOLD, 4 << 20);
