@@ -5,8 +5,11 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
-// A stream ended before everything that was asked of it could be read.
+// A stream ended before everything that was asked of it could be read. The text names the
+// file on a line of its own, so that the user knows which of several files is broken.
 struct EReadError : std::runtime_error {
-  EReadError() : std::runtime_error("Error reading from stream") {}
+  explicit EReadError(const std::string& path)
+      : std::runtime_error("Error reading from stream\n" + path) {}
 };

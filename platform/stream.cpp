@@ -10,7 +10,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 
-TReadStream::TReadStream(const std::string& path) {
+TReadStream::TReadStream(const std::string& path) : path(path) {
   fd = OpenRegularFile(path);
   if (fd < 0) return;
   struct stat info {};
@@ -38,28 +38,12 @@ void TReadStream::Refill() {
   }
 }
 
-const unsigned char* TReadStream::PeekSlow(size_t n) {
-  if (n > sizeof buffer || fd < 0) return nullptr;
-  // Moves what is left to the front, then tops the buffer up until n bytes are there.
-  size_t kept = bufferEnd - bufferStart;
-  std::memmove(buffer, buffer + bufferStart, kept);
-  bufferStart = 0;
-  bufferEnd = kept;
-  while (bufferEnd < n) {
-    ssize_t got = read(fd, buffer + bufferEnd, sizeof buffer - bufferEnd);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return nullptr;
-    bufferEnd += size_t(got);
-  }
-  return buffer;
-}
-
-void TReadStream::Read(void* out, size_t n) {
+void TReadStream::ReadSlow(void* out, size_t n) {
   auto* dest = static_cast<unsigned char*>(out);
   while (n > 0) {
     if (bufferStart == bufferEnd) {
       Refill();
-      if (bufferEnd == 0) throw EReadError();
+      if (bufferEnd == 0) throw EReadError(path);
     }
     size_t take = bufferEnd - bufferStart < n ? bufferEnd - bufferStart : n;
     std::memcpy(dest, buffer + bufferStart, take);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 class TReadStream {
@@ -21,42 +22,34 @@ class TReadStream {
   bool AtEnd() const { return position >= size; }
 
   // Reads exactly n bytes into out, or raises EReadError when the file ends first.
-  void Read(void* out, size_t n);
+  void Read(void* out, size_t n) {
+    // Small reads from what is buffered stay inline: an animation is hundreds of thousands
+    // of fields a few bytes each.
+    if (bufferEnd - bufferStart >= n) {
+      std::memcpy(out, buffer + bufferStart, n);
+      bufferStart += n;
+      position += n;
+      return;
+    }
+    ReadSlow(out, n);
+  }
   uint8_t ReadU8();
   uint16_t ReadU16();  // little-endian
   int32_t ReadI32();   // little-endian
   float ReadF32();     // little-endian IEEE 754 single precision
   // Reads one byte, or returns -1 at the end of the file.
   int ReadByteOrEnd();
-
-  // The next n bytes (n <= kPeekLimit) in one piece, without consuming them, or nullptr when
-  // the file ends first. Valid until the next call on this stream. Lets a parser decode
-  // fixed records in place instead of copying them out field by field.
-  static constexpr size_t kPeekLimit = 65536;
-  const unsigned char* Peek(size_t n) {
-    if (bufferEnd - bufferStart >= n) return buffer + bufferStart;
-    return PeekSlow(n);
-  }
-  // The bytes already read ahead from the current position, no more than the file held when
-  // opened, for a parser that decodes many records where they lie before one Skip.
-  const unsigned char* Buffered(size_t& count) const {
-    count = bufferEnd - bufferStart;
-    if (count > Remaining()) count = size_t(Remaining());
-    return buffer + bufferStart;
-  }
-  // Consumes n bytes that Peek or Buffered has shown.
-  void Skip(size_t n) {
-    bufferStart += n;
-    position += n;
-  }
+  // The path the stream was opened with, for messages.
+  const std::string& Path() const { return path; }
 
  private:
   void Refill();
-  const unsigned char* PeekSlow(size_t n);
+  void ReadSlow(void* out, size_t n);
+  std::string path;
   int fd = -1;
   uint64_t size = 0;      // bytes in the file when it was opened
   uint64_t position = 0;  // bytes consumed by the caller
-  unsigned char buffer[kPeekLimit];
+  unsigned char buffer[65536];
   size_t bufferStart = 0;
   size_t bufferEnd = 0;
 };

@@ -388,17 +388,23 @@ TEST_F(BadInputTest, EveryBrokenInputGivesItsMessageAndChangesNothing) {
   for (const TBadInput& c : BadInputs()) {
     SCOPED_TRACE(c.what);
     c.make(root);
+    bool isSet = c.input == TInput::ImageSet;
+    // A file that ends too early is named on a line of its own.
+    std::string message = c.message;
+    if (message == "Error reading from stream") {
+      message += "\n" + root.path + (isSet ? "/imagesets/" + c.name + "/setinfo"
+                                             : "/animations/" + c.name);
+    }
 
     // charmaker-export: status 1, the message, and the file it was to write untouched.
     root.Write("out/sheet.png", "the previous sheet");
-    bool isSet = c.input == TInput::ImageSet;
     std::vector<std::string> args = {
         "--root",   root.path, "--imageset",           isSet ? c.name : "good",
         "--output", output,    isSet ? "good" : c.name};
     std::ostringstream out, err;
     ResetState();
     EXPECT_EQ(RunExportCli(args, out, err), 1);
-    EXPECT_EQ(err.str(), "charmaker-export: " + c.message + "\n");
+    EXPECT_EQ(err.str(), "charmaker-export: " + message + "\n");
     TBytes kept = ReadBytes(output);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "the previous sheet");
     EXPECT_EQ(std::distance(fs::directory_iterator(root.path + "/out"), {}), 1);  // no leftovers
@@ -408,7 +414,7 @@ TEST_F(BadInputTest, EveryBrokenInputGivesItsMessageAndChangesNothing) {
     TStateSnapshot before;
     pathAnswers = {root.path + (isSet ? "/imagesets/" : "/animations/") + c.name};
     EXPECT_NO_THROW(isSet ? ChangeImageSetCommand() : AddAnim());
-    EXPECT_EQ(shown, (std::vector<TShownBox>{{c.message, true}}));
+    EXPECT_EQ(shown, (std::vector<TShownBox>{{message, true}}));
     ExpectUnchanged(before);
   }
 }

@@ -46,7 +46,7 @@ TEST_F(ExitTest, UnsavedCharacterAsksEveryTimeAndCancelKeepsRunning) {
 
 TEST_F(ExitTest, AnUncaughtFailureGivesItsTextAndMinusOne) {
   testing::internal::CaptureStderr();
-  int status = RunGuarded([]() -> int { throw EReadError(); });
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error reading from stream\n");
+  int status = RunGuarded([]() -> int { throw EReadError("animations/walk"); });
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error reading from stream\nanimations/walk\n");
   EXPECT_EQ(status, -1);
 }

@@ -152,7 +152,7 @@ TEST_F(AnimFileTest, FileCutShortInsideAnyFieldFailsAsAStreamReadFailure) {
       Load(cut);
       ADD_FAILURE() << "length " << length << " loaded";
     } catch (const EReadError& e) {
-      EXPECT_STREQ(e.what(), "Error reading from stream");
+      EXPECT_STREQ(e.what(), "Error reading from stream\nanimations/a");
     }
   }
 }

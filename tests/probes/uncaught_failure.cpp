@@ -12,7 +12,7 @@ int main() {
                       EventGadgetAction,
                       nullptr,
                       {},
-                      [](const TEvent&) { throw EReadError(); },
+                      [](const TEvent&) { throw EReadError("animations/walk"); },
                       true}};
     PostEvent(EventQueue, TEvent{EventGadgetAction, nullptr, 0, nullptr});
     return RunEventLoop();
