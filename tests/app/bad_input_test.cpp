@@ -392,8 +392,8 @@ TEST_F(BadInputTest, EveryBrokenInputGivesItsMessageAndChangesNothing) {
     // A file that ends too early is named on a line of its own.
     std::string message = c.message;
     if (message == "Error reading from stream") {
-      message += "\n" + root.path + (isSet ? "/imagesets/" + c.name + "/setinfo"
-                                             : "/animations/" + c.name);
+      message += "\n" + root.path +
+                 (isSet ? "/imagesets/" + c.name + "/setinfo" : "/animations/" + c.name);
     }
 
     // charmaker-export: status 1, the message, and the file it was to write untouched.
