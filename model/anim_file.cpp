@@ -8,35 +8,84 @@
 namespace {
 constexpr uint64_t kMinRecordBytes = 16;  // a record with an empty name
 
-// The first position of each joint id in the frame being read, so that a parent is found
-// without walking the frame, with the walk's result: the earliest earlier joint with that id.
-// A slot holds the frame's sequence number (from 1) above the position, so slots left by
-// earlier frames never match and the table is cleared once per file, not once per frame.
-struct TFirstPositions {
-  std::vector<uint32_t> slots = std::vector<uint32_t>(65536, 0);
-  uint32_t generation = 0;  // the frame being read, from 1
+uint16_t U16At(const unsigned char* p) {
+  return uint16_t(p[0] | (p[1] << 8));
+}
+uint32_t U32At(const unsigned char* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+float F32At(const unsigned char* p) {
+  uint32_t bits = U32At(p);
+  float value;
+  std::memcpy(&value, &bits, 4);
+  return value;
+}
 
-  TJoint* Find(TFrame& frame, uint16_t id) const {
-    uint32_t slot = slots[id];
-    return slot >> 16 == generation ? &frame.joints[slot & 0xFFFF] : nullptr;
-  }
-  void Note(uint16_t id, uint32_t position) {
-    if (slots[id] >> 16 != generation) slots[id] = generation << 16 | position;
-  }
-};
-
-// Fills joint's id, name and position from the next record and returns its parent id.
+// Fills joint's id, name and position from the next record and returns its parent id. A
+// record is decoded where it lies in the stream's buffer, with one bounds check for all its
+// fields: a large animation is hundreds of thousands of records, and reading it field by field
+// took half as long again. Only a name too long for the buffer is read on its own.
 uint16_t ReadJoint(TReadStream& in, TJoint& joint) {
-  joint.id = in.ReadU16();
-  uint16_t parentId = in.ReadU16();
-  int32_t nameLength = in.ReadI32();
+  const unsigned char* head = in.Peek(8);
+  if (!head) throw EReadError(in.Path());
+  int32_t nameLength = int32_t(U32At(head + 4));
   // A negative length, or one past the end, is a file that ends too early.
-  if (nameLength < 0 || uint64_t(nameLength) > in.Remaining()) throw EReadError(in.Path());
-  joint.name.resize(size_t(nameLength));
-  in.Read(joint.name.data(), joint.name.size());
-  joint.x = in.ReadF32();
-  joint.y = in.ReadF32();
+  if (nameLength < 0 || uint64_t(nameLength) + 16 > in.Remaining()) throw EReadError(in.Path());
+  size_t recordBytes = 16 + size_t(nameLength);
+  joint.id = U16At(head);
+  uint16_t parentId = U16At(head + 2);
+  if (recordBytes > TReadStream::kPeekLimit) {
+    in.Skip(8);
+    in.ReadText(joint.name, size_t(nameLength));
+    joint.x = in.ReadF32();
+    joint.y = in.ReadF32();
+    return parentId;
+  }
+  const unsigned char* record = in.Peek(recordBytes);
+  if (!record) throw EReadError(in.Path());
+  joint.name.assign(reinterpret_cast<const char*>(record + 8), size_t(nameLength));
+  joint.x = F32At(record + 8 + nameLength);
+  joint.y = F32At(record + 12 + nameLength);
+  in.Skip(recordBytes);
   return parentId;
+}
+// Reads frame k of jointCount joints. slots holds, for each joint id, the first position of
+// that id in the frame being read, so that a parent is found without walking the frame, with
+// the walk's result: the earliest earlier joint with that id. A slot holds the frame's number
+// (from 1) above the position, so slots left by earlier frames never match.
+std::shared_ptr<TFrame> ReadFrame(TReadStream& in, uint32_t k, uint32_t jointCount,
+                                  uint32_t* slots) {
+  auto frame = std::make_shared<TFrame>();
+  frame->num = int32_t(k);
+  frame->joints.reserve(jointCount);  // parents point into it, so it never reallocates
+  const uint32_t generation = (k + 1) << 16;
+  // Most files number a frame's joints 0, 1, 2, ... in file order. While they do, the
+  // earliest joint with id p is the one at position p and the table is not needed: it takes
+  // a fifth of a large load (load/read-floor about 5 without this, under 4 with it).
+  bool idsArePositions = true;
+  for (uint32_t position = 0; position < jointCount; ++position) {
+    TJoint& joint = frame->joints.emplace_back();
+    joint.frame = frame.get();
+    uint16_t parentId = ReadJoint(in, joint);
+    if (idsArePositions) {
+      if (uint32_t(joint.id) == position) {
+        if (parentId < position) joint.parent = &frame->joints[parentId];
+        continue;
+      }
+      idsArePositions = false;
+      for (uint32_t earlier = 0; earlier < position; ++earlier) {
+        slots[earlier] = generation | earlier;
+      }
+    }
+    // Looked up before the joint is noted, so a joint is never its own parent.
+    uint32_t parentSlot = slots[parentId];
+    if ((parentSlot & 0xFFFF0000u) == generation) {
+      joint.parent = &frame->joints[parentSlot & 0xFFFF];
+    }
+    uint32_t& slot = slots[uint16_t(joint.id)];
+    if ((slot & 0xFFFF0000u) != generation) slot = generation | position;
+  }
+  return frame;
 }
 }  // namespace
 
@@ -59,22 +108,11 @@ std::shared_ptr<TAnim> LoadAnimFile(const std::string& path, const std::string& 
     throw EReadError(path);
   }
 
-  TFirstPositions firstPositions;
+  // The first position of each joint id in the frame being read (ReadFrame), cleared once.
+  std::vector<uint32_t> firstPositions(65536, 0);
   anim->framelist.reserve(frameCount);
   for (uint32_t k = 0; k < frameCount; ++k) {
-    auto frame = std::make_shared<TFrame>();
-    frame->num = int32_t(k);
-    frame->joints.reserve(jointCount);  // parents point into it, so it never reallocates
-    ++firstPositions.generation;
-    for (uint32_t position = 0; position < jointCount; ++position) {
-      TJoint& joint = frame->joints.emplace_back();
-      joint.frame = frame.get();
-      uint16_t parentId = ReadJoint(in, joint);
-      // Looked up before the joint is noted, so a joint is never its own parent.
-      joint.parent = firstPositions.Find(*frame, parentId);
-      firstPositions.Note(uint16_t(joint.id), position);
-    }
-    anim->framelist.push_back(std::move(frame));
+    anim->framelist.push_back(ReadFrame(in, k, jointCount, firstPositions.data()));
   }
   return anim;
 }

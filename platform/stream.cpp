@@ -38,6 +38,22 @@ void TReadStream::Refill() {
   }
 }
 
+const unsigned char* TReadStream::PeekSlow(size_t n) {
+  if (n > sizeof buffer || fd < 0) return nullptr;
+  // Moves what is left to the front, then tops the buffer up until n bytes are there.
+  size_t kept = bufferEnd - bufferStart;
+  std::memmove(buffer, buffer + bufferStart, kept);
+  bufferStart = 0;
+  bufferEnd = kept;
+  while (bufferEnd < n) {
+    ssize_t got = read(fd, buffer + bufferEnd, sizeof buffer - bufferEnd);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return nullptr;
+    bufferEnd += size_t(got);
+  }
+  return buffer;
+}
+
 void TReadStream::ReadSlow(void* out, size_t n) {
   auto* dest = static_cast<unsigned char*>(out);
   while (n > 0) {

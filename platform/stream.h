@@ -33,6 +33,17 @@ class TReadStream {
     }
     ReadSlow(out, n);
   }
+  // Reads exactly n bytes into out, replacing what it held, or raises EReadError.
+  void ReadText(std::string& out, size_t n) {
+    if (bufferEnd - bufferStart >= n) {
+      out.assign(reinterpret_cast<const char*>(buffer + bufferStart), n);
+      bufferStart += n;
+      position += n;
+      return;
+    }
+    out.resize(n);
+    ReadSlow(out.data(), n);
+  }
   uint8_t ReadU8();
   uint16_t ReadU16();  // little-endian
   int32_t ReadI32();   // little-endian
@@ -42,14 +53,29 @@ class TReadStream {
   // The path the stream was opened with, for messages.
   const std::string& Path() const { return path; }
 
+  // The next n bytes (n <= kPeekLimit) in one piece, without consuming them, or nullptr when
+  // the file ends first. Valid until the next call on this stream. Lets a parser decode a
+  // record where it lies instead of copying it out field by field.
+  static constexpr size_t kPeekLimit = 65536;
+  const unsigned char* Peek(size_t n) {
+    if (bufferEnd - bufferStart >= n) return buffer + bufferStart;
+    return PeekSlow(n);
+  }
+  // Consumes n bytes that Peek has shown.
+  void Skip(size_t n) {
+    bufferStart += n;
+    position += n;
+  }
+
  private:
   void Refill();
   void ReadSlow(void* out, size_t n);
+  const unsigned char* PeekSlow(size_t n);
   std::string path;
   int fd = -1;
   uint64_t size = 0;      // bytes in the file when it was opened
   uint64_t position = 0;  // bytes consumed by the caller
-  unsigned char buffer[65536];
+  unsigned char buffer[kPeekLimit];
   size_t bufferStart = 0;
   size_t bufferEnd = 0;
 };
