@@ -2,7 +2,7 @@
 // reports what PixiJS made of it: the texture's size, every frame's rectangle, which texture
 // the global cache returns for each prefixed frame name, and every animation's frames and
 // playback times. check-atlas compares them with the atlas.
-import { AnimatedSprite, Assets } from '/lib/pixi.mjs';
+import { AnimatedSprite, Application, Assets } from '/lib/pixi.mjs';
 
 // The README's snippet: an animation as frames that keep the atlas's durations.
 function framesOf(sheet, animation) {
@@ -53,14 +53,23 @@ function report(sheet, prefix) {
 }
 
 export async function checkPixi(sheets) {
+  const app = new Application();
+  await app.init({ width: 64, height: 64 });
   const loaded = [];
   for (const sheet of sheets) {
     const prefix = `${sheet.key}/`;
-    loaded.push({
-      prefix,
-      sheet: await Assets.load({ alias: sheet.key, src: sheet.json, data: { cachePrefix: prefix } }),
-    });
+    const data = { cachePrefix: prefix, textureOptions: { scaleMode: 'nearest' } };
+    loaded.push({ prefix, sheet: await Assets.load({ alias: sheet.key, src: sheet.json, data }) });
   }
   // Reported once all are loaded, so a later sheet that took an earlier one's names shows.
-  return loaded.map(({ sheet, prefix }) => report(sheet, prefix));
+  const reports = loaded.map(({ sheet, prefix }) => report(sheet, prefix));
+  // Every animation drawn once, so a texture the renderer cannot use shows as an error.
+  for (const { sheet } of loaded) {
+    for (const animation of Object.keys(sheet.data.animations)) {
+      app.stage.addChild(new AnimatedSprite(framesOf(sheet, animation)));
+    }
+  }
+  app.render();
+  app.destroy();
+  return reports;
 }
