@@ -9,6 +9,7 @@
 #include "platform/png_writer.h"
 #include "tools/character_art.h"
 #include "tools/image_writers.h"
+#include "tools/pixel_art.h"
 #include "tools/poses.h"
 #include "tools/robot_art.h"
 
@@ -54,10 +55,10 @@ using TDrawStrip = std::vector<TRgbaImage> (*)(const TPartSize&);
 
 // One image set: a strip per part and a setinfo listing them (size byte, then name, file
 // and cell count on three lines per part).
-void AddImageSet(std::vector<TSampleFile>& files, const std::string& name,
+void AddImageSet(std::vector<TSampleFile>& files, const std::string& name, int32_t setSize,
                  const std::vector<TStripFile>& strips, TDrawStrip draw) {
   std::string folder = "imagesets/" + name + "/";
-  std::string setinfo(1, char(kSampleSetSize));
+  std::string setinfo(1, char(setSize));
   for (const TStripFile& strip : strips) {
     std::vector<TRgbaImage> cells = draw(strip.part);
     std::string file = std::string(strip.part.name) + Extension(strip.format);
@@ -73,10 +74,10 @@ std::vector<TSampleFile> SampleFiles() {
   std::vector<TSampleFile> files;
   std::vector<TStripFile> defaultStrips;
   for (const TPartSize& part : kParts) defaultStrips.push_back({part, EFormat::kPng});
-  AddImageSet(files, "default", defaultStrips, DrawCharacterCells);
+  AddImageSet(files, "default", kSampleSetSize, defaultStrips, DrawCharacterCells);
 
   // Every decoder gets a strip of its own format.
-  AddImageSet(files, "robot",
+  AddImageSet(files, "robot", kSampleSetSize,
               {{kHead, EFormat::kPng},
                {kTorso, EFormat::kJpeg},
                {kUpperArm, EFormat::kBmp},
@@ -86,6 +87,10 @@ std::vector<TSampleFile> SampleFiles() {
                {kLowerLeg, EFormat::kBmp},
                {kFoot, EFormat::kTga}},
               DrawRobotCells);
+
+  std::vector<TStripFile> pixelStrips;
+  for (const TPartSize& part : kPixelParts) pixelStrips.push_back({part, EFormat::kPng});
+  AddImageSet(files, "pixel", kPixelSetSize, pixelStrips, DrawPixelCells);
 
   for (const auto& anim : SampleAnimations()) {
     files.push_back({"animations/" + anim->name, EncodeAnim(*anim)});

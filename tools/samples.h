@@ -1,4 +1,4 @@
-// The shipped sample content: two image sets and the animations, as files.
+// The shipped sample content: three image sets and the animations, as files.
 #pragma once
 
 #include <cstdint>

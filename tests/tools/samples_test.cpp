@@ -54,7 +54,7 @@ std::map<std::string, TSetEntry> ReadSetinfo(const std::string& path, int& size)
   return parts;
 }
 
-const char* kSets[] = {"default", "robot"};
+const char* kSets[] = {"default", "robot", "pixel"};
 const char* kAnimations[] = {"default", "idle", "run", "jump", "wave"};
 
 std::shared_ptr<TAnim> LoadShipped(const std::string& name) {
@@ -173,4 +173,33 @@ TEST(SamplesTest, EveryStripDecodesInItsFormat) {
   if (decoded == 0) GTEST_SKIP() << "no image decoder in this build";
   EXPECT_TRUE(failures.empty()) << failures.size() << " of " << total << " strips failed, first "
                                 << failures.front();
+}
+
+// The pixel set stays pixel art: hard edges only (no partial alpha), and each cell about as
+// long as its bone at the set's size, so that Zoom 1 shows each artwork pixel once and larger
+// zooms show it as a square.
+TEST(SamplesTest, PixelSetIsHardEdgedAtAboutOnePixelPerPixel) {
+  const std::string folder = DataDir() + "/imagesets/pixel/";
+  int size = 0;
+  auto parts = ReadSetinfo(folder + "setinfo", size);
+  ASSERT_GT(size, 0);
+  std::map<std::string, float> bones;  // part -> bone length in cell units
+  auto walk = LoadShipped("default");
+  for (const TJoint& joint : walk->framelist[0]->joints) {
+    if (joint.parent && !joint.name.empty()) {
+      bones[joint.name] = std::hypot(joint.x - joint.parent->x, joint.y - joint.parent->y);
+    }
+  }
+  for (const auto& [part, entry] : parts) {
+    std::vector<uint8_t> bytes = ReadBytes(folder + entry.file);
+    auto image = DecodeImage(bytes.data(), bytes.size());
+    if (!image) GTEST_SKIP() << "no PNG decoder in this build";
+    for (size_t i = 3; i < image->pixels.size(); i += 4) {
+      ASSERT_TRUE(image->pixels[i] == 0 || image->pixels[i] == 255) << part << " has soft edges";
+    }
+    ASSERT_TRUE(bones.count(part)) << part;
+    float bone = bones[part] * float(size);
+    float cell = float(image->width / entry.cells);
+    EXPECT_NEAR(cell / bone, 1.0f, 0.2f) << part << ": cell " << cell << " px, bone " << bone;
+  }
 }
