@@ -79,16 +79,16 @@ float F32At(const unsigned char* p) {
 // the field-by-field reads cost more than everything else a load does.
 uint16_t ReadJoint(TReadStream& in, TJoint& joint) {
   const unsigned char* head = in.Peek(8);
-  if (!head) throw EReadError();
+  if (!head) throw EReadError(in.Path());
   joint.id = U16At(head);
   uint16_t parentId = U16At(head + 2);
   int32_t nameLength = int32_t(U32At(head + 4));
   uint64_t left = in.Remaining() >= 8 ? in.Remaining() - 8 : 0;
-  if (nameLength < 0 || uint64_t(nameLength) > left) throw EReadError();
+  if (nameLength < 0 || uint64_t(nameLength) > left) throw EReadError(in.Path());
   size_t recordBytes = 16 + size_t(nameLength);
   if (recordBytes <= TReadStream::kPeekLimit) {
     const unsigned char* record = in.Peek(recordBytes);
-    if (!record) throw EReadError();
+    if (!record) throw EReadError(in.Path());
     joint.name.assign(reinterpret_cast<const char*>(record + 8), size_t(nameLength));
     joint.x = F32At(record + 8 + nameLength);
     joint.y = F32At(record + 12 + nameLength);
@@ -119,7 +119,8 @@ std::shared_ptr<TAnim> LoadAnimFile(const std::string& path, const std::string& 
   uint32_t jointCount = in.ReadU16();
   // A header that announces more records than the file can hold fails before anything is
   // allocated for them, exactly as reading them would fail at the end of the file.
-  if (in.Remaining() < uint64_t(frameCount) * jointCount * kMinRecordBytes) throw EReadError();
+  if (in.Remaining() < uint64_t(frameCount) * jointCount * kMinRecordBytes)
+    throw EReadError(in.Path());
 
   auto index = std::make_unique<TJointIndex>();
   anim->framelist.reserve(frameCount);

@@ -5,8 +5,13 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
-// A stream ended before everything that was asked of it could be read.
+// A stream ended before everything that was asked of it could be read. With the file's path
+// the text is "Error reading from stream", a newline and the path, so that the user learns
+// which of several files is short.
 struct EReadError : std::runtime_error {
   EReadError() : std::runtime_error("Error reading from stream") {}
+  explicit EReadError(const std::string& path)
+      : std::runtime_error("Error reading from stream\n" + path) {}
 };

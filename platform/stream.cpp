@@ -10,7 +10,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 
-TReadStream::TReadStream(const std::string& path) {
+TReadStream::TReadStream(const std::string& filePath) : path(filePath) {
   fd = OpenRegularFile(path);
   if (fd < 0) return;
   struct stat info {};
@@ -59,7 +59,7 @@ void TReadStream::Read(void* out, size_t n) {
   while (n > 0) {
     if (bufferStart == bufferEnd) {
       Refill();
-      if (bufferEnd == 0) throw EReadError();
+      if (bufferEnd == 0) throw EReadError(path);
     }
     size_t take = bufferEnd - bufferStart < n ? bufferEnd - bufferStart : n;
     std::memcpy(dest, buffer + bufferStart, take);

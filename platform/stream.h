@@ -1,5 +1,5 @@
 // A buffered binary read stream over one file. Reading past the end raises EReadError
-// (platform/errors.h); nothing is translated (binary mode).
+// (platform/errors.h) naming the file's path; nothing is translated (binary mode).
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,8 @@ class TReadStream {
   TReadStream& operator=(const TReadStream&) = delete;
 
   bool IsOpen() const { return fd >= 0; }
+  // The path the stream was opened with, as the read failure names it.
+  const std::string& Path() const { return path; }
   // Bytes from the current position to the end of the file, as the file is now.
   uint64_t Remaining() const { return size - position; }
   bool AtEnd() const { return position >= size; }
@@ -53,6 +55,7 @@ class TReadStream {
  private:
   void Refill();
   const unsigned char* PeekSlow(size_t n);
+  std::string path;
   int fd = -1;
   uint64_t size = 0;      // bytes in the file when it was opened
   uint64_t position = 0;  // bytes consumed by the caller

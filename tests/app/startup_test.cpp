@@ -92,7 +92,7 @@ TEST_F(StartUpTest, LoadFailuresAreShownSeriouslyAndEndWithStatusOne) {
          bytes.resize(bytes.size() - 3);
          t.scratch.Write("animations/default", bytes);
        },
-       "Error reading from stream"},
+       "Error reading from stream\nanimations/default"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(scratch.path + "/imagesets");

@@ -203,7 +203,7 @@ TEST_F(AnimationsTest, FailedOrCancelledAddChangesNothing) {
       {"", {}},
       {dir.path + "/", {}},
       {dir.path + "/missing", {{"Could not find animation file 'missing'!", true}}},
-      {truncatedPath, {{"Error reading from stream", true}}},
+      {truncatedPath, {{"Error reading from stream\n" + truncatedPath, true}}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.answer);

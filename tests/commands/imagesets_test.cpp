@@ -139,7 +139,7 @@ TEST_F(ImageSetsTest, FailedSwitchReportsAndChangesNothing) {
   const TCase cases[] = {
       {"imagesets/nowhere", "Image set not found 'nowhere'!"},
       {"imagesets/bare", "Invalid image set 'bare': Setinfo missing!"},
-      {"imagesets/empty", "Error reading from stream"},
+      {"imagesets/empty", "Error reading from stream\n" + dir.path + "/imagesets/empty/setinfo"},
       {"imagesets/nostrip", "Could not load image 'c.png'!"},
   };
   for (const TCase& c : cases) {
