@@ -1,5 +1,7 @@
 #include "app/export_cli.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <optional>
 
 #include "model/anim_file.h"
@@ -8,23 +10,6 @@
 #include "model/imageset.h"
 #include "model/state.h"
 #include "render/export.h"
-
-const char* const kExportUsage =
-    "Usage: charmaker-export [--root DIR] [--imageset NAME] [--zoom N]\n"
-    "                        [--cell PART=INDEX]... [--tint PART=R,G,B]...\n"
-    "                        --output FILE [ANIMATION...]\n"
-    "\n"
-    "Writes every ANIMATION (file names inside DIR/animations, one sheet row each, in the\n"
-    "order given; default: default) as one PNG sprite sheet, posed with the image set NAME\n"
-    "(a folder inside DIR/imagesets; default: default).\n"
-    "\n"
-    "  --root DIR          folder holding imagesets/ and animations/ (default: .)\n"
-    "  --imageset NAME     image set to draw with (default: default)\n"
-    "  --zoom N            magnification 1..255, as in the editor (default: 1)\n"
-    "  --cell PART=INDEX   show cell INDEX of PART's strip (default: cell 0)\n"
-    "  --tint PART=R,G,B   tint PART, each channel 0..255 (default: 255,255,255)\n"
-    "  --output FILE       the PNG file to write\n"
-    "  --help              show this text\n";
 
 namespace {
 struct EUsage {
@@ -44,11 +29,13 @@ struct TExportArgs {
   std::string root = ".";
   std::string imageset = "default";
   int32_t zoom = 1;
+  std::vector<std::string> cellTexts;  // PART=INDEX as given
+  std::vector<std::string> tintTexts;  // PART=R,G,B as given
   std::vector<TCellChoice> cells;
   std::vector<TTintChoice> tints;
   std::string output;
   std::vector<std::string> animations;
-  bool help = false;
+  TExportOptions options;
 };
 
 // A whole decimal number within lowest..highest, or nothing.
@@ -63,6 +50,18 @@ std::optional<int32_t> ParseNumber(const std::string& text, int32_t lowest, int3
   return int32_t(value);
 }
 
+// Accepts plain decimal numbers within lowest..highest only: no sign, spaces, hex or exponent,
+// which the library's own conversion would let through.
+CLI::Validator WholeNumber(int32_t lowest, int32_t highest) {
+  const std::string range = std::to_string(lowest) + " to " + std::to_string(highest);
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        if (ParseNumber(text, lowest, highest)) return "";
+        return "must be a whole number from " + range + ", not '" + text + "'";
+      },
+      "", "WholeNumber");
+}
+
 // Splits "PART=VALUE" at its last '=' (part names may hold '=').
 std::pair<std::string, std::string> SplitAssignment(const std::string& option,
                                                     const std::string& text) {
@@ -71,56 +70,89 @@ std::pair<std::string, std::string> SplitAssignment(const std::string& option,
   return {text.substr(0, cut), text.substr(cut + 1)};
 }
 
-TExportArgs ParseArgs(const std::vector<std::string>& args) {
-  TExportArgs parsed;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw EUsage{arg + " needs a value"};
-      return args[++i];
-    };
-    if (arg == "--help" || arg == "-h") {
-      parsed.help = true;
-    } else if (arg == "--root") {
-      parsed.root = value();
-    } else if (arg == "--imageset") {
-      parsed.imageset = value();
-    } else if (arg == "--zoom") {
-      const std::string& text = value();
-      auto zoom = ParseNumber(text, 1, 255);
-      if (!zoom) throw EUsage{"--zoom must be a whole number from 1 to 255, not '" + text + "'"};
-      parsed.zoom = *zoom;
-    } else if (arg == "--cell") {
-      auto [part, text] = SplitAssignment(arg, value());
-      auto index = ParseNumber(text, 0, INT32_MAX);
-      if (!index) throw EUsage{"--cell expects a cell number for '" + part + "', not '" + text + "'"};
-      parsed.cells.push_back({part, *index});
-    } else if (arg == "--tint") {
-      auto [part, text] = SplitAssignment(arg, value());
-      std::optional<int32_t> channels[3];
-      size_t start = 0;
-      for (int c = 0; c < 3; ++c) {
-        size_t end = c < 2 ? text.find(',', start) : text.size();
-        if (end == std::string::npos) break;
-        channels[c] = ParseNumber(text.substr(start, end - start), 0, 255);
-        start = end + 1;
-      }
-      if (!channels[0] || !channels[1] || !channels[2]) {
-        throw EUsage{"--tint expects R,G,B from 0 to 255 for '" + part + "', not '" + text + "'"};
-      }
-      parsed.tints.push_back({part, *channels[0], *channels[1], *channels[2]});
-    } else if (arg == "--output" || arg == "-o") {
-      parsed.output = value();
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw EUsage{"unknown option '" + arg + "'"};
-    } else {
-      parsed.animations.push_back(arg);
-    }
+void DescribeOptions(CLI::App& app, TExportArgs& args, std::string& background) {
+  // An option given twice takes its last value, as the usual command-line tools do.
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.description(
+      "Writes every ANIMATION (file names inside DIR/animations, one sheet row each, in the\n"
+      "order given; default: default) as one PNG sprite sheet, posed with the image set NAME\n"
+      "(a folder inside DIR/imagesets; default: default), and beside it the atlas FILE.json\n"
+      "(FILE without .png) that game engines load with it.");
+  app.add_option("ANIMATION", args.animations, "animations to export, one row each")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--root", args.root, "folder holding imagesets/ and animations/ (default: .)")
+      ->option_text("DIR");
+  app.add_option("--imageset", args.imageset, "image set to draw with (default: default)")
+      ->option_text("NAME");
+  app.add_option("--zoom", args.zoom, "magnification 1..255: cells of SetSize x N (default: 1)")
+      ->option_text("N")
+      ->check(WholeNumber(1, 255));
+  app.add_option("--cell", args.cellTexts, "show cell INDEX of PART's strip (default: cell 0)")
+      ->option_text("PART=INDEX ...")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--tint", args.tintTexts, "tint PART, each channel 0..255 (default: 255,255,255)")
+      ->option_text("PART=R,G,B ...")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--background", background,
+                 "behind the character: magenta, transparent or R,G,B (default: magenta)")
+      ->option_text("COLOUR")
+      ->check(CLI::Validator(
+          [&args](std::string& text) -> std::string {
+            try {
+              ParseBackground(text, args.options);
+            } catch (const EMessage& e) {
+              return e.what();
+            }
+            return "";
+          },
+          "", "Background"));
+  app.add_option("--padding", args.options.padding,
+                 "transparent pixels around and between cells, 0..64 (default: 0)")
+      ->option_text("N")
+      ->check(WholeNumber(0, kMaxPadding));
+  app.add_option("--frame-ms", args.options.frameMs,
+                 "duration of every frame in the atlas, 1..60000 ms (default: 100)")
+      ->option_text("N")
+      ->check(WholeNumber(kMinFrameMs, kMaxFrameMs));
+  app.add_flag("--split", args.options.split,
+               "one FILE-ANIMATION.png and atlas per animation instead of one sheet")
+      ->disable_flag_override();
+  app.add_flag(
+         "--no-atlas", [&args](int64_t) { args.options.atlas = false; }, "write no atlas")
+      ->disable_flag_override();
+  app.add_option("-o,--output", args.output, "the PNG file to write")
+      ->option_text("FILE")
+      ->required();
+  app.footer(
+      "Animations of the same name are named NAME 2, NAME 3, ... in the atlas.\n"
+      "Exit status: 0 when the files are written, 1 when loading or writing fails,\n"
+      "2 for wrong arguments.");
+}
+
+// Reads the --cell and --tint texts; whether the parts exist is checked once the set is loaded.
+void ParseChoices(TExportArgs& args) {
+  for (const std::string& text : args.cellTexts) {
+    auto [part, value] = SplitAssignment("--cell", text);
+    auto index = ParseNumber(value, 0, INT32_MAX);
+    if (!index)
+      throw EUsage{"--cell expects a cell number for '" + part + "', not '" + value + "'"};
+    args.cells.push_back({part, *index});
   }
-  if (parsed.help) return parsed;
-  if (parsed.output.empty()) throw EUsage{"--output FILE is required"};
-  if (parsed.animations.empty()) parsed.animations.push_back("default");
-  return parsed;
+  for (const std::string& text : args.tintTexts) {
+    auto [part, value] = SplitAssignment("--tint", text);
+    std::optional<int32_t> channels[3];
+    size_t start = 0;
+    for (int c = 0; c < 3; ++c) {
+      size_t end = c < 2 ? value.find(',', start) : value.size();
+      if (end == std::string::npos) break;
+      channels[c] = ParseNumber(value.substr(start, end - start), 0, 255);
+      start = end + 1;
+    }
+    if (!channels[0] || !channels[1] || !channels[2]) {
+      throw EUsage{"--tint expects R,G,B from 0 to 255 for '" + part + "', not '" + value + "'"};
+    }
+    args.tints.push_back({part, *channels[0], *channels[1], *channels[2]});
+  }
 }
 
 // Applies the appearance choices as the editor's controls would, after checking them
@@ -146,44 +178,65 @@ void ApplyAppearance(const TExportArgs& args) {
     Character->bodypartb[choice.part] = IntToText(choice.b);
   }
 }
+
+TExportResult Export(const TExportArgs& args) {
+  LoadImageSetFolder(args.root + "/imagesets/" + args.imageset, args.imageset, SetSize, PartImages,
+                     PartCellCounts);
+  Character = std::make_shared<TCharacter>();
+  ApplyAppearance(args);
+  AnimList.items.clear();
+  for (const std::string& name : args.animations) {
+    auto anim = LoadAnimFile(args.root + "/animations/" + name, name);
+    AnimList.items.push_back({anim->name, anim});
+  }
+  CurrentAnim = AnimList.items.front().anim;
+  SetFrame(0);
+  Zoom = uint8_t(args.zoom);
+  return WriteSheet(AnimListAnims(), args.output, args.options,
+                    [](int64_t, int64_t) { return true; });
+}
+
+int UsageError(std::ostream& err, const std::string& text) {
+  err << "charmaker-export: " << text << "\nTry 'charmaker-export --help'.\n";
+  return 2;
+}
 }  // namespace
 
 int RunExportCli(const std::vector<std::string>& argList, std::ostream& out, std::ostream& err) {
   TExportArgs args;
+  std::string background;
+  CLI::App app;
+  app.name("charmaker-export");
+  DescribeOptions(app, args, background);
   try {
-    args = ParseArgs(argList);
-  } catch (const EUsage& e) {
-    err << "charmaker-export: " << e.text << "\nTry 'charmaker-export --help'.\n";
-    return 2;
-  }
-  if (args.help) {
-    out << kExportUsage;
+    std::vector<std::string> reversed(argList.rbegin(), argList.rend());  // as CLI11 takes them
+    app.parse(reversed);
+    ParseChoices(args);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
     return 0;
-  }
-  try {
-    LoadImageSetFolder(args.root + "/imagesets/" + args.imageset, args.imageset, SetSize,
-                       PartImages, PartCellCounts);
-    Character = std::make_shared<TCharacter>();
-    ApplyAppearance(args);
-    AnimList.items.clear();
-    for (const std::string& name : args.animations) {
-      auto anim = LoadAnimFile(args.root + "/animations/" + name, name);
-      AnimList.items.push_back({anim->name, anim});
-    }
-    CurrentAnim = AnimList.items.front().anim;
-    SetFrame(0);
-    Zoom = uint8_t(args.zoom);
-    WriteSheet(AnimListAnims(), args.output, [](int64_t, int64_t) { return true; });
+  } catch (const CLI::ParseError& e) {
+    return UsageError(err, e.what());
   } catch (const EUsage& e) {
-    err << "charmaker-export: " << e.text << "\nTry 'charmaker-export --help'.\n";
-    return 2;
+    return UsageError(err, e.text);
+  }
+  if (args.animations.empty()) args.animations.push_back("default");
+
+  TExportResult result;
+  try {
+    result = Export(args);
+  } catch (const EUsage& e) {
+    return UsageError(err, e.text);
   } catch (const std::exception& e) {
     err << "charmaker-export: " << e.what() << "\n";
     return 1;
   }
-  TSheetLayout layout = LayOutSheet(AnimListAnims(), SetSize);
-  out << "Wrote " << args.output << " (" << layout.Width() << " x " << layout.Height()
-      << " pixels, " << layout.rows << (layout.rows == 1 ? " animation" : " animations")
-      << ")\n";
+  for (const TWrittenSheet& sheet : result.sheets) {
+    const int32_t rows = sheet.layout.rows;
+    out << "Wrote " << sheet.png << " (" << sheet.layout.Width() << " x " << sheet.layout.Height()
+        << " pixels, " << rows << (rows == 1 ? " animation)" : " animations)");
+    if (!sheet.atlas.empty()) out << " and " << sheet.atlas;
+    out << "\n";
+  }
   return 0;
 }

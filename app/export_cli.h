@@ -6,8 +6,7 @@
 #include <vector>
 
 // Runs the tool with args (without the program name). Answers the exit status: 0 once the
-// file is written, 1 when loading or writing fails (the reason on err), 2 for wrong
-// arguments (a message and a hint on err). --help prints the usage on out and answers 0.
+// files are written (one line per sheet on out), 1 when loading or writing fails (the reason
+// on err), 2 for wrong arguments (a message and a hint on err). -h or --help prints the usage
+// on out and answers 0.
 int RunExportCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-
-extern const char* const kExportUsage;

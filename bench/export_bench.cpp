@@ -1,6 +1,7 @@
-// Exporting 8 animations x 64 frames at SetSize 128 with a 16-part pose, against libpng
-// alone encoding the very same sheet pixels at level 5; and the large export whose peak
-// memory the harness measures in a child process.
+// Exporting 8 animations x 64 frames of a 16-part pose at SetSize 32 and Zoom 4 (cells of 128
+// pixels) with padding and a transparent background, against libpng alone encoding the very
+// same sheet pixels at level 5; and the large export whose peak memory the harness measures
+// in a child process.
 #include "bench/export_bench.h"
 
 #include <png.h>
@@ -30,31 +31,45 @@ bool KeepGoing(int64_t, int64_t) {
   return true;
 }
 
+constexpr uint8_t kBenchZoom = 4;
+
+TExportOptions BenchOptions() {
+  TExportOptions options;
+  options.background = TBackground::Transparent;
+  options.padding = 2;
+  return options;
+}
+
 void BM_Export(benchmark::State& state) {
-  auto anims = InstallExportContent(8, 64, 128);
+  auto anims = InstallExportContent(8, 64, 32);
+  Zoom = kBenchZoom;
   TBenchDir dir;
-  for (auto _ : state) WriteSheet(anims, dir.path + "/sheet.png", KeepGoing);
+  for (auto _ : state) WriteSheet(anims, dir.path + "/sheet.png", BenchOptions(), KeepGoing);
   ResetState();
 }
 
 // The sheet's rows exactly as the export renders them, then libpng with the export's
 // settings: 8-bit RGBA, no interlace, level 5, default filters, written to a file.
 void BM_EncodeFloor(benchmark::State& state) {
-  auto anims = InstallExportContent(8, 64, 128);
-  TSheetLayout layout = LayOutSheet(anims, SetSize);
+  auto anims = InstallExportContent(8, 64, 32);
+  Zoom = kBenchZoom;
+  const TExportOptions options = BenchOptions();
+  TSheetLayout layout = LayOutSheet(anims, SetSize * Zoom, options.padding);
+  const size_t rowBytes = size_t(layout.Width()) * 4;
   std::vector<uint8_t> sheet;
   {
-    auto surface = CreateSurface(kCanvasWidth, kCanvasHeight);
+    auto surface = CreateSurface(layout.cell, layout.cell);
     SetTarget(surface.get());
-    SetClearColor(255, 0, 255);
     std::vector<uint8_t> band;
+    const std::vector<uint8_t> gap(rowBytes * size_t(layout.padding), 0);
+    sheet.insert(sheet.end(), gap.begin(), gap.end());
     for (const auto& anim : anims) {
-      RenderSheetRow(anim, layout, band, [] { return true; });
+      RenderSheetRow(anim, layout, options, band, [] { return true; });
       sheet.insert(sheet.end(), band.begin(), band.end());
+      sheet.insert(sheet.end(), gap.begin(), gap.end());
     }
     SetTarget(nullptr);
   }
-  const size_t rowBytes = size_t(layout.Width()) * 4;
   TBenchDir dir;
   const std::string path = dir.path + "/floor.png";
   for (auto _ : state) {
@@ -87,6 +102,6 @@ int64_t LargeExportSheetBytes() {
 void RunLargeExport() {
   auto anims = InstallExportContent(64, 256, 255);
   TBenchDir dir;
-  WriteSheet(anims, dir.path + "/large.png", KeepGoing);
+  WriteSheet(anims, dir.path + "/large.png", TExportOptions{}, KeepGoing);
   ResetState();
 }

@@ -2,9 +2,12 @@
 
 #include "model/state.h"
 #include "platform/dialogs.h"
+#include "render/export.h"
+
+TExportOptions ExportOptions;
 
 void ExportCommand() {
   std::string path = Dialogs.saveFile("Export to PNG...", "PNG Files", "png");
   if (path.empty() || !Character) return;
-  Character->Export(path);
+  ExportSheet(path, ExportOptions);
 }

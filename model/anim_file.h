@@ -12,8 +12,8 @@
 
 // Reads animations/ + name. The animation's name is name, unchanged.
 // Raises EMessage "Could not find animation file '<name>'!" when the file cannot be opened,
-// and EReadError when it ends before everything its header announces (a negative name
-// length, or one past the end of the file, counts as such an end).
+// and EReadError naming animations/ + name when it ends before everything its header
+// announces (a negative name length, or one past the end of the file, counts as such an end).
 std::shared_ptr<TAnim> LoadAnim(const std::string& name);
 
 // The same, from any path; name is what the animation is called and what messages quote.

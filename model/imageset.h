@@ -17,7 +17,7 @@
 // name is the set's name as messages quote it. Failures, in this order:
 //   EMessage "Image set not found '<name>'!"             folder missing or not a folder
 //   EMessage "Invalid image set '<name>': Setinfo missing!"  setinfo cannot be opened
-//   EReadError                                           setinfo has no size byte
+//   EReadError naming <folder>/setinfo                   setinfo has no size byte
 //   EMessage "Could not load image '<file>'!"            a strip cannot be loaded, or its
 //                                                        cell count is below 1 or above its
 //                                                        width; <file> is the line as read

@@ -43,10 +43,10 @@ struct TAnim {
 // The appearance of the edited character: per body-part name, the cell shown and the tint,
 // all kept as decimal text and read back with TextToInt.
 struct TCharacter {
-  TTextMap bodypart;   // cell index; a missing entry shows cell 0
-  TTextMap bodypartr;  // tint red 0..255; "255" for every part of PartImages at creation
-  TTextMap bodypartg;  // tint green
-  TTextMap bodypartb;  // tint blue
+  TTextMap bodypart;     // cell index; a missing entry shows cell 0
+  TTextMap bodypartr;    // tint red 0..255; "255" for every part of PartImages at creation
+  TTextMap bodypartg;    // tint green
+  TTextMap bodypartb;    // tint blue
   std::string imageset;  // kept empty; nothing reads it
 
   // Gives every part of the current PartImages the tint "255", "255", "255".
@@ -54,6 +54,7 @@ struct TCharacter {
 
   // Draws CurrentFrame with this appearance onto the drawing layer's target (render/pose.cpp).
   void Draw() const;
-  // Writes every animation of AnimList as one PNG sprite sheet (render/export.cpp).
+  // Writes every animation of AnimList as one PNG sprite sheet with its atlas, with the
+  // default export options (render/export.cpp).
   void Export(const std::string& path);
 };

@@ -14,6 +14,7 @@
 // Writing a file failed; the text is the system's reason ("No space left on device").
 struct EWriteError : std::runtime_error {
   explicit EWriteError(const std::string& reason) : std::runtime_error(reason) {}
+  std::string path;  // the file concerned, where the raiser knows better than its caller
 };
 
 class TPngWriter {

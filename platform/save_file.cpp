@@ -50,3 +50,58 @@ void TSaveFile::Commit() {
   if (rename(temp.c_str(), destination.c_str()) != 0) throw EWriteError(std::strerror(errno));
   committed = true;
 }
+
+void TSaveFile::WriteAll(const std::string& bytes) {
+  int fd = open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) throw EWriteError(std::strerror(errno));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      int reason = wrote < 0 ? errno : ENOSPC;
+      close(fd);
+      throw EWriteError(std::strerror(reason));
+    }
+    done += size_t(wrote);
+  }
+  if (close(fd) != 0) throw EWriteError(std::strerror(errno));
+}
+
+void CommitTogether(const std::vector<TSaveFile*>& files) {
+  struct TMoved {
+    TSaveFile* file;
+    std::string kept;  // the old destination's second link, or empty when none was made
+    bool existed;      // a file lay at the destination before
+  };
+  std::vector<TMoved> moved;
+  auto putBack = [&] {
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+      if (!it->kept.empty()) {
+        rename(it->kept.c_str(), it->file->destination.c_str());
+      } else if (!it->existed) {
+        unlink(it->file->destination.c_str());
+      }
+    }
+  };
+  for (TSaveFile* file : files) {
+    // The temporary name is unique in the folder, so the same name with a suffix is free.
+    std::string kept = file->temp + ".old";
+    bool existed = true;
+    if (link(file->destination.c_str(), kept.c_str()) != 0) {
+      existed = errno != ENOENT;  // a file system without links cannot keep the old one
+      kept.clear();
+    }
+    try {
+      file->Commit();
+    } catch (EWriteError& failure) {
+      if (!kept.empty()) unlink(kept.c_str());
+      putBack();
+      failure.path = file->destination;
+      throw;
+    }
+    moved.push_back({file, kept, existed});
+  }
+  for (const TMoved& m : moved)
+    if (!m.kept.empty()) unlink(m.kept.c_str());
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class TSaveFile {
  public:
@@ -16,8 +17,16 @@ class TSaveFile {
   TSaveFile& operator=(const TSaveFile&) = delete;
 
   const std::string& TempPath() const { return temp; }
+  const std::string& Destination() const { return destination; }
+  // Writes bytes as the whole content of the temporary file. Raises EWriteError.
+  void WriteAll(const std::string& bytes);
   // Moves the finished temporary file over the destination. Raises EWriteError.
   void Commit();
+
+  // Moves every finished file over its destination, or none of them: when one move fails,
+  // those already moved are put back as they were (an existing destination is kept aside
+  // as a second link until all have moved). Raises EWriteError.
+  friend void CommitTogether(const std::vector<TSaveFile*>& files);
 
  private:
   std::string destination;

@@ -1,5 +1,5 @@
 // A buffered binary read stream over one file. Reading past the end raises EReadError
-// (platform/errors.h); nothing is translated (binary mode).
+// (platform/errors.h) naming the file's path; nothing is translated (binary mode).
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,8 @@ class TReadStream {
   TReadStream& operator=(const TReadStream&) = delete;
 
   bool IsOpen() const { return fd >= 0; }
+  // The path the stream was opened with, as the read failure names it.
+  const std::string& Path() const { return path; }
   // Bytes from the current position to the end of the file, as the file is now.
   uint64_t Remaining() const { return size - position; }
   bool AtEnd() const { return position >= size; }
@@ -50,9 +52,6 @@ class TReadStream {
   float ReadF32();     // little-endian IEEE 754 single precision
   // Reads one byte, or returns -1 at the end of the file.
   int ReadByteOrEnd();
-  // The path the stream was opened with, for messages.
-  const std::string& Path() const { return path; }
-
   // The next n bytes (n <= kPeekLimit) in one piece, without consuming them, or nullptr when
   // the file ends first. Valid until the next call on this stream. Lets a parser decode a
   // record where it lies instead of copying it out field by field.

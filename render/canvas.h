@@ -3,8 +3,13 @@
 
 #include <cstdint>
 
+struct TCharacter;
 struct TJoint;
 struct TImageStrip;
+
+// Draws CurrentFrame with character's cells and tints at the drawing layer's current origin,
+// which it leaves as it is (TCharacter::Draw sets the canvas's origin first).
+void DrawPose(const TCharacter& character);
 
 // Draws one body part along the bone from joint.parent to joint (no image: nothing).
 void DrawJoint(const TImageStrip* image, const TJoint& joint, int32_t cell);

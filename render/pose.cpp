@@ -44,9 +44,13 @@ void TCharacter::Draw() const {
   // more zoom it grows from the middle.
   int32_t half = SetSize / 2 * int32_t(Zoom);
   SetOrigin(float(width / 2 - half), float(height / 2 - half));
-  if (!CurrentFrame) return;
+  DrawPose(*this);
+}
 
-  THintedFind red(bodypartr), green(bodypartg), blue(bodypartb), cells(bodypart);
+void DrawPose(const TCharacter& character) {
+  if (!CurrentFrame) return;
+  THintedFind red(character.bodypartr), green(character.bodypartg), blue(character.bodypartb);
+  THintedFind cells(character.bodypart);
   THintedFind images(PartImages);
   for (const TJoint& joint : CurrentFrame->joints) {
     if (!joint.parent || joint.name.empty()) continue;
@@ -58,10 +62,9 @@ void TCharacter::Draw() const {
   }
 }
 
-// At Zoom 1 the middle of the cell's left edge sits on the parent joint, of its right edge on the
-// joint. The handle's height carries the zoom on top of the scale, which already carries it through
-// the bone length, so with zoom the cell shifts off the bone: at Zoom 2 the bone runs along
-// the cell's bottom edge, beyond that the cell lies wholly on that side of it.
+// The middle of the cell's left edge sits on the parent joint, of its right edge on the joint.
+// Positions and the bone length carry the zoom, so with the origin that Draw sets the picture at
+// Zoom Z is the Zoom 1 picture scaled Z times about the canvas's centre.
 void DrawJoint(const TImageStrip* image, const TJoint& joint, int32_t cell) {
   if (!image || !joint.parent || image->cellwidth <= 0) return;
   const TJoint& parent = *joint.parent;
@@ -77,6 +80,6 @@ void DrawJoint(const TImageStrip* image, const TJoint& joint, int32_t cell) {
   SetScale(scale, scale);
   SetRotation(float(90 - angle));
   // The handle is given with the call rather than stored into the shared strip.
-  DrawImage(*image, float(SetSize) * parent.x, float(SetSize) * parent.y, cell, 0,
-            float(image->cellheight) / 2 * float(Zoom));
+  const float zoomed = float(SetSize) * float(Zoom);  // pixels per cell unit
+  DrawImage(*image, zoomed * parent.x, zoomed * parent.y, cell, 0, float(image->cellheight) / 2);
 }

@@ -151,6 +151,9 @@ std::string CouldNotLoad(const std::string& file) {
 
 std::vector<TBadInput> BadInputs() {
   std::vector<TBadInput> cases;
+  // A file that ends too early is named on the message's second line, as the program opened
+  // it: "<root>" stands for the scratch folder, which the cases do not know yet.
+  const std::string readError = "Error reading from stream";
   auto strip = [&](const std::string& what, const std::string& file, TBytes bytes) {
     std::string set = "case" + std::to_string(cases.size());
     cases.push_back({what, TInput::ImageSet, set, SetWithStrip(set, file, std::move(bytes)),
@@ -158,9 +161,9 @@ std::vector<TBadInput> BadInputs() {
   };
   auto anim = [&](const std::string& what, TBytes bytes, const std::string& message) {
     std::string name = "case" + std::to_string(cases.size());
-    cases.push_back({what, TInput::Animation, name, AnimFile(name, std::move(bytes)), message});
+    cases.push_back({what, TInput::Animation, name, AnimFile(name, std::move(bytes)),
+                     message == readError ? message + "\n<root>/animations/" + name : message});
   };
-  const std::string readError = "Error reading from stream";
 
   // Images cut short at several points, in every format.
   TRgbaImage noise = NoiseStrip();
@@ -211,12 +214,13 @@ std::vector<TBadInput> BadInputs() {
   auto setinfo = [&](const std::string& what, const std::string& content,
                      const std::string& message) {
     std::string set = "case" + std::to_string(cases.size());
-    cases.push_back({what, TInput::ImageSet, set,
-                     [=](const TScratchDir& root) {
-                       root.Write("imagesets/" + set + "/setinfo", content);
-                       root.Write("imagesets/" + set + "/bar.png", EncodePng(NoiseStrip()));
-                     },
-                     message});
+    cases.push_back(
+        {what, TInput::ImageSet, set,
+         [=](const TScratchDir& root) {
+           root.Write("imagesets/" + set + "/setinfo", content);
+           root.Write("imagesets/" + set + "/bar.png", EncodePng(NoiseStrip()));
+         },
+         message == readError ? message + "\n<root>/imagesets/" + set + "/setinfo" : message});
   };
   setinfo("a cell count of 0",
           "\x20"
@@ -385,26 +389,23 @@ TEST_F(BadInputTest, TheUndamagedFilesLoad) {
 }
 
 TEST_F(BadInputTest, EveryBrokenInputGivesItsMessageAndChangesNothing) {
-  for (const TBadInput& c : BadInputs()) {
+  for (TBadInput c : BadInputs()) {
     SCOPED_TRACE(c.what);
     c.make(root);
-    bool isSet = c.input == TInput::ImageSet;
-    // A file that ends too early is named on a line of its own.
-    std::string message = c.message;
-    if (message == "Error reading from stream") {
-      message += "\n" + root.path +
-                 (isSet ? "/imagesets/" + c.name + "/setinfo" : "/animations/" + c.name);
+    if (size_t at = c.message.find("<root>"); at != std::string::npos) {
+      c.message.replace(at, 6, root.path);
     }
 
     // charmaker-export: status 1, the message, and the file it was to write untouched.
     root.Write("out/sheet.png", "the previous sheet");
+    bool isSet = c.input == TInput::ImageSet;
     std::vector<std::string> args = {
         "--root",   root.path, "--imageset",           isSet ? c.name : "good",
         "--output", output,    isSet ? "good" : c.name};
     std::ostringstream out, err;
     ResetState();
     EXPECT_EQ(RunExportCli(args, out, err), 1);
-    EXPECT_EQ(err.str(), "charmaker-export: " + message + "\n");
+    EXPECT_EQ(err.str(), "charmaker-export: " + c.message + "\n");
     TBytes kept = ReadBytes(output);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "the previous sheet");
     EXPECT_EQ(std::distance(fs::directory_iterator(root.path + "/out"), {}), 1);  // no leftovers
@@ -414,7 +415,7 @@ TEST_F(BadInputTest, EveryBrokenInputGivesItsMessageAndChangesNothing) {
     TStateSnapshot before;
     pathAnswers = {root.path + (isSet ? "/imagesets/" : "/animations/") + c.name};
     EXPECT_NO_THROW(isSet ? ChangeImageSetCommand() : AddAnim());
-    EXPECT_EQ(shown, (std::vector<TShownBox>{{message, true}}));
+    EXPECT_EQ(shown, (std::vector<TShownBox>{{c.message, true}}));
     ExpectUnchanged(before);
   }
 }

@@ -1,6 +1,8 @@
 #include "app/export_cli.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "gtest/gtest.h"
@@ -31,6 +33,8 @@ struct ExportCliTest : testing::Test {
     root.Write("imagesets/default/setinfo", std::string("\x20") + "bar\nbar.png\n2\n");
     root.Write("animations/default", EncodeAnim(*BarAnim(1)));
     root.Write("animations/walk", EncodeAnim(*BarAnim(3)));
+    auto whole = EncodeAnim(*BarAnim(2));
+    root.Write("animations/short", std::vector<uint8_t>(whole.begin(), whole.end() - 3));
   }
   void TearDown() override { ResetState(); }
 
@@ -64,8 +68,14 @@ struct ExportCliTest : testing::Test {
 }  // namespace
 
 TEST_F(ExportCliTest, HelpPrintsTheUsage) {
-  EXPECT_EQ(Run({"--help"}), 0);
-  EXPECT_NE(out.str().find("Usage: charmaker-export"), std::string::npos);
+  for (const char* help : {"--help", "-h"}) {
+    EXPECT_EQ(Run({help}), 0) << help;
+    for (const char* shown :
+         {"Usage: charmaker-export", "-h,--help", "-o,--output FILE", "--background COLOUR",
+          "--padding N", "--frame-ms N", "--split", "--no-atlas", "Exit status"}) {
+      EXPECT_NE(out.str().find(shown), std::string::npos) << help << " shows " << shown;
+    }
+  }
 }
 
 TEST_F(ExportCliTest, WrongArgumentsExitWithStatusTwoAndAMessage) {
@@ -74,16 +84,26 @@ TEST_F(ExportCliTest, WrongArgumentsExitWithStatusTwoAndAMessage) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{}, "--output FILE is required"},
-      {{"--output"}, "--output needs a value"},
-      {{"--zoom", "0", "--output", output}, "--zoom must be a whole number from 1 to 255, not '0'"},
-      {{"--zoom", "256", "--output", output}, "not '256'"},
-      {{"--zoom", "2x", "--output", output}, "not '2x'"},
-      {{"--bogus", "--output", output}, "unknown option '--bogus'"},
-      {{"--cell", "bar", "--output", output}, "--cell expects PART=VALUE, not 'bar'"},
-      {{"--cell", "bar=-1", "--output", output}, "--cell expects a cell number for 'bar'"},
-      {{"--tint", "bar=1,2", "--output", output}, "--tint expects R,G,B from 0 to 255"},
-      {{"--tint", "bar=1,2,300", "--output", output}, "--tint expects R,G,B from 0 to 255"},
+      {{}, "--output is required"},
+      {{"--output"}, "--output: 1 required TEXT missing"},
+      {{"-o", output, "--zoom", "0"}, "--zoom: must be a whole number from 1 to 255, not '0'"},
+      {{"-o", output, "--zoom", "256"}, "not '256'"},
+      {{"-o", output, "--zoom", "2x"}, "not '2x'"},
+      {{"-o", output, "--zoom", "+2"}, "not '+2'"},
+      {{"-o", output, "--bogus"}, "not expected: --bogus"},
+      {{"-o", output, "--cell", "bar"}, "--cell expects PART=VALUE, not 'bar'"},
+      {{"-o", output, "--cell", "bar=-1"}, "--cell expects a cell number for 'bar'"},
+      {{"-o", output, "--tint", "bar=1,2"}, "--tint expects R,G,B from 0 to 255"},
+      {{"-o", output, "--tint", "bar=1,2,300"}, "--tint expects R,G,B from 0 to 255"},
+      {{"-o", output, "--background", "pink"},
+       "--background: The background must be magenta, transparent or R,G,B with each channel "
+       "0 to 255, not 'pink'"},
+      {{"-o", output, "--background", "1,2,256"}, "not '1,2,256'"},
+      {{"-o", output, "--padding", "65"}, "--padding: must be a whole number from 0 to 64"},
+      {{"-o", output, "--padding", "-1"}, "--padding: must be a whole number from 0 to 64"},
+      {{"-o", output, "--frame-ms", "0"}, "--frame-ms: must be a whole number from 1 to 60000"},
+      {{"-o", output, "--frame-ms", "60001"}, "not '60001'"},
+      {{"-o", output, "--split=no"}, "split was given a disallowed flag override"},
       {{"--root", root.path, "--cell", "tail=0", "--output", output},
        "--cell names 'tail', which the image set does not have"},
       {{"--root", root.path, "--cell", "bar=2", "--output", output},
@@ -96,7 +116,69 @@ TEST_F(ExportCliTest, WrongArgumentsExitWithStatusTwoAndAMessage) {
     for (const auto& a : c.args) joined += a + " ";
     EXPECT_EQ(Run(c.args), 2) << joined;
     EXPECT_NE(err.str().find(c.message), std::string::npos) << joined << "\n" << err.str();
+    EXPECT_NE(err.str().find("Try 'charmaker-export --help'."), std::string::npos) << joined;
     EXPECT_FALSE(std::filesystem::exists(output)) << joined;
+  }
+}
+
+// Each option reaches the export: the files written, the sheet's size, a corner pixel and
+// the atlas's frame duration show it. An option given twice takes its last value.
+TEST_F(ExportCliTest, ExportOptionsShapeTheFilesWritten) {
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> files;  // in the output folder
+    int width, height;               // of the first PNG
+    std::vector<uint8_t> corner;     // its top-left pixel
+    int duration;                    // of frame "0" in the first atlas, 0 when none
+  } cases[] = {
+      {{}, {"out.json", "out.png"}, 96, 64, {255, 0, 255, 255}, 100},
+      {{"--padding", "3", "--frame-ms", "40", "--background", "1,2,3"},
+       {"out.json", "out.png"},
+       3 + 3 * 35,
+       3 + 2 * 35,
+       {0, 0, 0, 0},
+       40},
+      {{"--background", "transparent", "--zoom", "3", "--zoom", "2"},
+       {"out.json", "out.png"},
+       192,
+       128,
+       {0, 0, 0, 0},
+       100},
+      {{"--background", "0,10,20"}, {"out.json", "out.png"}, 96, 64, {0, 10, 20, 255}, 100},
+      {{"--no-atlas"}, {"out.png"}, 96, 64, {255, 0, 255, 255}, 0},
+      {{"--split"},
+       {"out-default.json", "out-default.png", "out-walk.json", "out-walk.png"},
+       96,
+       32,
+       {255, 0, 255, 255},
+       100},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const auto& a : c.options) joined += a + " ";
+    TScratchDir folder;
+    std::vector<std::string> args = {"--root", root.path, "-o", folder.path + "/out.png"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.insert(args.end(), {"walk", "default"});
+    ASSERT_EQ(Run(args), 0) << joined << err.str();
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+      files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, c.files) << joined;
+    const std::string png = folder.path + "/" + (c.files.size() == 4 ? "out-walk.png" : "out.png");
+    TRgbaImage sheet = ReadPng(png);
+    EXPECT_EQ(sheet.width, c.width) << joined;
+    EXPECT_EQ(sheet.height, c.height) << joined;
+    if (sheet.pixels.size() >= 4) {
+      EXPECT_EQ(std::vector<uint8_t>(sheet.pixels.begin(), sheet.pixels.begin() + 4), c.corner)
+          << joined;
+    }
+    if (c.duration) {
+      auto bytes = ReadBytes(png.substr(0, png.size() - 4) + ".json");
+      auto atlas = nlohmann::json::parse(bytes.begin(), bytes.end());
+      EXPECT_EQ(atlas["frames"]["0"]["duration"], c.duration) << joined;
+    }
   }
 }
 
@@ -113,11 +195,14 @@ TEST_F(ExportCliTest, LoadFailuresExitWithStatusOneAndWriteNothing) {
       {{"--root", root.path, "--output", root.path + "/missing/x.png"},
        "charmaker-export: Cannot write file '" + root.path +
            "/missing/x.png': No such file or directory\n"},
+      {{"--root", root.path, "--output", output, "walk", "short"},
+       "charmaker-export: Error reading from stream\n" + root.path + "/animations/short\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), 1) << c.message;
     EXPECT_EQ(err.str(), c.message);
     EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_FALSE(std::filesystem::exists(root.path + "/x.json"));
   }
 }
 
@@ -127,7 +212,8 @@ TEST_F(ExportCliTest, WritesTheSamePixelsAsTheEditorWithTheSameAppearance) {
                  "--output", cliPath, "walk", "default"}),
             0)
       << err.str();
-  EXPECT_EQ(out.str(), "Wrote " + cliPath + " (96 x 64 pixels, 2 animations)\n");
+  EXPECT_EQ(out.str(), "Wrote " + cliPath + " (192 x 128 pixels, 2 animations) and " + root.path +
+                           "/cli.json\n");
 
   // The same appearance set up as the editor's commands leave it.
   ResetState();
@@ -149,7 +235,7 @@ TEST_F(ExportCliTest, WritesTheSamePixelsAsTheEditorWithTheSameAppearance) {
   Character->Export(editorPath);
 
   TRgbaImage cli = ReadPng(cliPath), editor = ReadPng(editorPath);
-  ASSERT_EQ(cli.width, 96);
+  ASSERT_EQ(cli.width, 192);
   EXPECT_EQ(cli.height, editor.height);
   EXPECT_EQ(cli.pixels, editor.pixels);
   // The blue cell, tinted (0, 255, 128): blue x 128/255.

@@ -36,18 +36,32 @@ struct ExportCommandTest : testing::Test {
   void TearDown() override {
     ResetState();
     UseSilentDialogs();
+    ExportOptions = {};
   }
 };
 }  // namespace
 
-TEST_F(ExportCommandTest, AsksForAPngFileAndExportsThere) {
+TEST_F(ExportCommandTest, AsksForAPngFileAndExportsThereWithItsAtlas) {
   Saved = false;
   answer = dir.path + "/out.png";
   ExportCommand();
   EXPECT_EQ(asked, (std::vector<std::string>{"Export to PNG...|PNG Files|png"}));
   EXPECT_TRUE(std::filesystem::exists(answer));
-  EXPECT_EQ(notes, (std::vector<std::string>{"Export successful."}));
+  EXPECT_TRUE(std::filesystem::exists(dir.path + "/out.json"));
+  EXPECT_EQ(notes, (std::vector<std::string>{"Export successful.\n" + answer + "\n" + dir.path +
+                                             "/out.json"}));
   EXPECT_TRUE(Saved);
+}
+
+TEST_F(ExportCommandTest, ExportsWithTheOptionsInForce) {
+  ExportOptions.split = true;
+  ExportOptions.atlas = false;
+  answer = dir.path + "/hero.png";
+  ExportCommand();
+  EXPECT_EQ(notes,
+            (std::vector<std::string>{"Export successful.\n" + dir.path + "/hero-default.png"}));
+  EXPECT_TRUE(std::filesystem::exists(dir.path + "/hero-default.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path + "/hero-default.json"));
 }
 
 TEST_F(ExportCommandTest, CancelDoesNothingAtAll) {

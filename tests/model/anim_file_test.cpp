@@ -143,6 +143,7 @@ TEST_F(AnimFileTest, EdgeLayouts) {
   }
 }
 
+// The failure names the file on a second line, whichever check finds the end.
 TEST_F(AnimFileTest, FileCutShortInsideAnyFieldFailsAsAStreamReadFailure) {
   auto whole = TAnimBytes().Header(1, 2).Joint(0, 0, "torso", 1, 2).Joint(1, 0, "head", 3, 4).bytes;
   ASSERT_NO_THROW(Load(whole));
@@ -152,7 +153,7 @@ TEST_F(AnimFileTest, FileCutShortInsideAnyFieldFailsAsAStreamReadFailure) {
       Load(cut);
       ADD_FAILURE() << "length " << length << " loaded";
     } catch (const EReadError& e) {
-      EXPECT_STREQ(e.what(), "Error reading from stream\nanimations/a");
+      EXPECT_STREQ(e.what(), "Error reading from stream\nanimations/a") << "length " << length;
     }
   }
 }
@@ -167,7 +168,12 @@ TEST_F(AnimFileTest, HostileLengthsFailWithoutAllocating) {
       {"header announcing 65535 x 65535 records", TAnimBytes().Header(65535, 65535).bytes},
   };
   for (const Case& c : cases) {
-    EXPECT_THROW(Load(c.bytes), EReadError) << c.what;
+    try {
+      Load(c.bytes);
+      ADD_FAILURE() << c.what << " loaded";
+    } catch (const EReadError& e) {
+      EXPECT_STREQ(e.what(), "Error reading from stream\nanimations/a") << c.what;
+    }
   }
 }
 

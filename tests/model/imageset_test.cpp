@@ -223,7 +223,7 @@ TEST_F(ImageSetTest, FailuresComeInOrderWithTheirTexts) {
     Load("");
     FAIL() << "no failure";
   } catch (const EReadError& error) {
-    EXPECT_EQ(error.what(), "Error reading from stream\n" + folder + "/setinfo");
+    EXPECT_EQ(std::string(error.what()), "Error reading from stream\n" + folder + "/setinfo");
   }
   EXPECT_EQ(size, -1);
 

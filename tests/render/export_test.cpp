@@ -6,109 +6,30 @@
 #include <filesystem>
 #include <functional>
 
-#include "gtest/gtest.h"
-#include "model/controls.h"
-#include "model/state.h"
-#include "platform/decode.h"
-#include "platform/dialogs.h"
 #include "platform/draw.h"
-#include "tests/support/scratch.h"
+#include "tests/render/export_fixture.h"
+#include "tests/support/surface.h"
+
+using namespace export_fixture;
 
 namespace {
-constexpr uint8_t kRed[4] = {255, 0, 0, 255};
-constexpr uint8_t kMagenta[4] = {255, 0, 255, 255};
-constexpr uint8_t kClear[4] = {0, 0, 0, 0};
-
-// A one-cell strip, 32 x 2 pixels of opaque red: at SetSize 32 and Zoom 1 a bone one cell
-// long draws it unscaled, a 2-pixel line centred on the bone.
-std::shared_ptr<TImageStrip> RedBar() {
-  auto strip = std::make_shared<TImageStrip>();
-  strip->cellwidth = 32;
-  strip->cellheight = 2;
-  strip->serial = NextImageSerial();
-  TRgbaImage cell{32, 2, {}};
-  for (int i = 0; i < 64; ++i) cell.pixels.insert(cell.pixels.end(), kRed, kRed + 4);
-  strip->cells.push_back(cell);
-  return strip;
+// The PNG's chunk types in file order.
+std::vector<std::string> Chunks(const std::vector<uint8_t>& png) {
+  std::vector<std::string> types;
+  for (size_t at = 8; at + 8 <= png.size();) {
+    uint32_t length = uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 |
+                      uint32_t(png[at + 2]) << 8 | png[at + 3];
+    types.emplace_back(reinterpret_cast<const char*>(&png[at + 4]), 4);
+    at += 12 + length;
+  }
+  return types;
 }
 
-// An animation whose frame k holds one horizontal bone "bar" at height rowOf(k) cell units.
-std::shared_ptr<TAnim> BarAnim(const std::string& name, int frames, float x0, float x1,
-                               float (*rowOf)(int)) {
-  auto anim = std::make_shared<TAnim>();
-  anim->name = name;
-  for (int k = 0; k < frames; ++k) {
-    auto frame = std::make_shared<TFrame>();
-    frame->num = k;
-    frame->joints.reserve(2);
-    frame->joints.push_back(TJoint{x0, rowOf(k), 0, nullptr, frame.get(), ""});
-    frame->joints.push_back(TJoint{x1, rowOf(k), 1, &frame->joints[0], frame.get(), "bar"});
-    anim->framelist.push_back(frame);
-  }
-  return anim;
+TExportOptions WithPadding(int32_t padding) {
+  TExportOptions options;
+  options.padding = padding;
+  return options;
 }
-
-float RowPerFrame(int k) { return float(k + 1) / 8; }
-
-struct TShown {
-  std::string text;
-  bool serious;
-};
-
-struct ExportTest : testing::Test {
-  TScratchDir dir;
-  std::vector<TShown> shown;
-  void SetUp() override {
-    ResetState();
-    UseSilentDialogs();
-    Dialogs.notify = [this](const std::string& text, bool serious) {
-      shown.push_back({text, serious});
-    };
-    SetSize = 32;
-    PartImages["bar"] = RedBar();
-    PartCellCounts["bar"] = "1";
-    Character = std::make_shared<TCharacter>();
-  }
-  void TearDown() override {
-    ResetState();
-    UseSilentDialogs();
-  }
-  void AddToList(const std::shared_ptr<TAnim>& anim) { AnimList.items.push_back({anim->name, anim}); }
-  static const uint8_t* Pixel(const TRgbaImage& image, int x, int y) {
-    return &image.pixels[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
-  }
-  static TRgbaImage ReadPng(const std::string& path) {
-    auto bytes = ReadBytes(path);
-    auto image = DecodePng(bytes.data(), bytes.size());
-    EXPECT_TRUE(image) << path;
-    return image ? *image : TRgbaImage{};
-  }
-  // The PNG's chunk types in file order.
-  static std::vector<std::string> Chunks(const std::vector<uint8_t>& png) {
-    std::vector<std::string> types;
-    for (size_t at = 8; at + 8 <= png.size();) {
-      uint32_t length = uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 |
-                        uint32_t(png[at + 2]) << 8 | png[at + 3];
-      types.emplace_back(reinterpret_cast<const char*>(&png[at + 4]), 4);
-      at += 12 + length;
-    }
-    return types;
-  }
-  std::vector<std::string> LeftoverTemporaries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path)) {
-      if (entry.path().filename().string().rfind(".charmaker-export", 0) == 0) {
-        names.push_back(entry.path().string());
-      }
-    }
-    return names;
-  }
-};
-
-#define EXPECT_PIXEL(image, x, y, rgba)                                     \
-  EXPECT_EQ(std::vector<uint8_t>(Pixel(image, x, y), Pixel(image, x, y) + 4), \
-            std::vector<uint8_t>(rgba, rgba + 4))                             \
-      << "pixel (" << (x) << ", " << (y) << ")"
 }  // namespace
 
 TEST_F(ExportTest, SheetHasOneRowPerListItemAndOneCellPerFrame) {
@@ -119,7 +40,7 @@ TEST_F(ExportTest, SheetHasOneRowPerListItemAndOneCellPerFrame) {
   Character->Export(path);
 
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, "Export successful.");
+  EXPECT_EQ(shown[0].text, "Export successful.\n" + path + "\n" + dir.path + "/sheet.json");
   EXPECT_FALSE(shown[0].serious);
   EXPECT_TRUE(Saved);
   TRgbaImage sheet = ReadPng(path);
@@ -157,22 +78,127 @@ TEST_F(ExportTest, WrittenFileIsEightBitRgbaWithOnlyTheThreeChunks) {
   for (size_t i = 3; i < sheet.pixels.size(); i += 4) ASSERT_EQ(sheet.pixels[i], 255) << i;
 }
 
-TEST_F(ExportTest, ZoomTwoCellsHoldTheMiddleOfTheZoomedPicture) {
-  // Bone from (0.75, 0.75) to (1, 0.75): at Zoom 2 the origin moves by -16, -16 against the
-  // read-back square, the bone is 16 px long and its line runs along the cell's bottom edge.
-  AddToList(BarAnim("zoomed", 1, 0.75f, 1, [](int) { return 0.75f; }));
-  Zoom = 2;
-  std::string path = dir.path + "/zoom.png";
-  Character->Export(path);
+// Padding 3 with 32-pixel cells: cell k of row i at (3 + 35k, 3 + 35i); the sheet is
+// 3 + 5 * 35 = 178 by 3 + 2 * 35 = 73 pixels, and everything outside the cells is clear.
+TEST_F(ExportTest, PaddingSurroundsEveryCellAndIsTransparent) {
+  AddToList(BarAnim("three", 3, 0, 1, RowPerFrame));
+  AddToList(BarAnim("five", 5, 0, 1, RowPerFrame));
+  std::string path = dir.path + "/padded.png";
+  ASSERT_EQ(WriteSheet(AnimListAnims(), path, WithPadding(3), [](int64_t, int64_t) { return true; })
+                .outcome,
+            TExportOutcome::Written);
   TRgbaImage sheet = ReadPng(path);
-  ASSERT_EQ(sheet.width, 32);
-  EXPECT_PIXEL(sheet, 16, 7, kRed);
-  EXPECT_PIXEL(sheet, 9, 7, kRed);
-  EXPECT_PIXEL(sheet, 22, 7, kRed);
-  EXPECT_PIXEL(sheet, 16, 8, kMagenta);
-  EXPECT_PIXEL(sheet, 16, 5, kMagenta);
-  EXPECT_PIXEL(sheet, 6, 7, kMagenta);
-  EXPECT_PIXEL(sheet, 26, 7, kMagenta);
+  ASSERT_EQ(sheet.width, 178);
+  ASSERT_EQ(sheet.height, 73);
+  auto inCell = [](int64_t at) { return at >= 3 && (at - 3) % 35 < 32; };
+  for (int y = 0; y < sheet.height; ++y) {
+    for (int x = 0; x < sheet.width; ++x) {
+      const bool filled = inCell(x) && inCell(y) && !(y < 35 && x >= 3 + 3 * 35);
+      if (filled) {
+        ASSERT_EQ(Pixel(sheet, x, y)[3], 255) << "cell pixel (" << x << ", " << y << ")";
+      } else {
+        ASSERT_EQ(Rgba(Pixel(sheet, x, y)), Rgba(kClear)) << "pixel (" << x << ", " << y << ")";
+      }
+    }
+  }
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_PIXEL(sheet, 3 + 35 * k, 38 + (k + 1) * 4, kRed);       // the bar's left end, row 1
+    EXPECT_PIXEL(sheet, 34 + 35 * k, 38 + (k + 1) * 4 - 1, kRed);  // its right end
+  }
+}
+
+// Where no part covers a cell it shows the background; a texel of partial alpha is blended
+// over an opaque background and keeps its alpha over a transparent one.
+TEST_F(ExportTest, BackgroundFillsWhatNoPartCovers) {
+  auto glass = std::make_shared<TImageStrip>(SolidStrip(32, 2, {0, 0, 255, 128}));
+  PartImages["glass"] = glass;
+  Character = std::make_shared<TCharacter>();
+  auto anim = BarAnim("one", 1, 0, 1, [](int) { return 0.25f; });
+  anim->framelist[0]->joints[1].name = "glass";
+  AddToList(anim);
+  struct Case {
+    const char* background;
+    TRgba uncovered, partial;
+  } cases[] = {
+      {"magenta", {255, 0, 255, 255}, {127, 0, 255, 255}},
+      {"transparent", {0, 0, 0, 0}, {0, 0, 255, 128}},
+      {"10,20,30", {10, 20, 30, 255}, {5, 10, 143, 255}},
+  };
+  for (const Case& c : cases) {
+    TExportOptions options;
+    ParseBackground(c.background, options);
+    std::string path = dir.path + "/" + c.background + ".png";
+    WriteSheet(AnimListAnims(), path, options, [](int64_t, int64_t) { return true; });
+    TRgbaImage sheet = ReadPng(path);
+    auto at = [&](int x, int y) {
+      const uint8_t* p = Pixel(sheet, x, y);
+      return TRgba{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(at(16, 20), c.uncovered) << c.background;
+    EXPECT_TRUE(Near(at(16, 8), c.partial, 1)) << c.background << ": " << at(16, 8);
+  }
+}
+
+// The bar fixture's edges fall on whole pixels at every zoom, so a Zoom Z sheet is exactly the
+// Zoom 1 sheet with each pixel repeated Z x Z times: the whole character, scaled.
+TEST_F(ExportTest, ZoomedCellsHoldTheWholeCharacterScaled) {
+  AddToList(BarAnim("right", 2, 0, 1, RowPerFrame));
+  AddToList(BarAnim("left", 3, 1, 0, [](int k) { return 1 - float(k + 1) / 8; }));
+  Character->Export(dir.path + "/one.png");
+  TRgbaImage one = ReadPng(dir.path + "/one.png");
+  ASSERT_EQ(one.width, 96);
+  for (uint8_t zoom : {2, 3}) {
+    Zoom = zoom;
+    std::string path = dir.path + "/zoom" + std::to_string(zoom) + ".png";
+    Character->Export(path);
+    TRgbaImage zoomed = ReadPng(path);
+    ASSERT_EQ(zoomed.width, 96 * zoom);
+    ASSERT_EQ(zoomed.height, 64 * zoom);
+    for (int y = 0; y < zoomed.height; ++y)
+      for (int x = 0; x < zoomed.width; ++x)
+        ASSERT_EQ(Rgba(Pixel(zoomed, x, y)), Rgba(Pixel(one, x / zoom, y / zoom)))
+            << "Zoom " << int(zoom) << ", pixel (" << x << ", " << y << ")";
+  }
+}
+
+// Turned cells, partial alpha and an odd SetSize: each exported cell holds exactly the pixels
+// of the SetSize x Zoom square at the canvas's drawing origin, as the canvas shows the pose
+// over magenta; at Zoom 1 that is the square every export has always read.
+TEST_F(ExportTest, CellsHoldTheCanvasPictureAtTheOriginAtEveryZoom) {
+  SetSize = 33;
+  PartImages["bar"] =
+      std::make_shared<TImageStrip>(StripOf({CellOf(12, 6, [](int32_t u, int32_t v) {
+        return TRgba{u * 20, v * 40, 200, u < 6 ? 255 : 90};
+      })}));
+  Character = std::make_shared<TCharacter>();
+  Character->bodypartg["bar"] = "128";
+  auto anim = std::make_shared<TAnim>();
+  auto frame = std::make_shared<TFrame>();
+  frame->joints.reserve(4);
+  frame->joints.push_back(TJoint{0.4f, 0.5f, 0, nullptr, frame.get(), ""});
+  frame->joints.push_back(TJoint{0.9f, 0.3f, 1, &frame->joints[0], frame.get(), "bar"});
+  frame->joints.push_back(TJoint{0.2f, 0.95f, 2, &frame->joints[0], frame.get(), "bar"});
+  frame->joints.push_back(TJoint{0.35f, 0.1f, 3, &frame->joints[1], frame.get(), "bar"});
+  anim->framelist.push_back(frame);
+  AddToList(anim);
+  for (uint8_t zoom : {1, 2, 3}) {
+    Zoom = zoom;
+    const int32_t side = 33 * zoom, left = 215 - 16 * zoom, top = 235 - 16 * zoom;
+    std::vector<uint8_t> canvas(size_t(side) * side * 4);
+    {
+      TTestSurface test;
+      SetClearColor(255, 0, 255);
+      Clear();
+      CurrentFrame = frame;
+      Character->Draw();
+      ReadPixels(left, top, side, side, canvas.data());
+    }
+    std::string path = dir.path + "/turned.png";
+    Character->Export(path);
+    TRgbaImage sheet = ReadPng(path);
+    ASSERT_EQ(sheet.width, side);
+    EXPECT_EQ(sheet.pixels, canvas) << "Zoom " << int(zoom);
+  }
 }
 
 TEST_F(ExportTest, LeavesTheUserWhereTheyWere) {
@@ -193,19 +219,66 @@ TEST_F(ExportTest, CancelledProgressLeavesNoFileAndChangesNothing) {
   AddToList(BarAnim("long", 6, 0, 1, RowPerFrame));
   Saved = false;
   Dialogs.progress = [](int64_t done, int64_t) { return done < 3; };
-  std::string path = dir.path + "/cancelled.png";
-  Character->Export(path);
-  EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_TRUE(LeftoverTemporaries().empty());
+  Character->Export(dir.path + "/cancelled.png");
+  EXPECT_TRUE(Files().empty()) << Files().front();
   EXPECT_TRUE(shown.empty());
   EXPECT_FALSE(Saved);
 }
 
+// A sheet whose cell or row of cells would not fit the export's memory limits is refused
+// before any file is made, naming the largest zoom that fits.
+TEST_F(ExportTest, SheetBeyondMemoryIsRefusedBeforeAnyFileIsCreated) {
+  struct Case {
+    int32_t setSize, frames;
+    uint8_t zoom;
+    std::string tail;
+  } cases[] = {
+      // 3 cells of 32 x 255 = 8160 pixels take 799 MB; 3 x (32 x 147)^2 x 4 bytes fit.
+      {32, 3, 255, " The largest zoom that fits is 147."},
+      // 255 x 100 pixels is past the cell limit; a 255 x 32 = 8160-pixel cell fits the band.
+      {255, 1, 100, " The largest zoom that fits is 32."},
+  };
+  for (const Case& c : cases) {
+    shown.clear();
+    AnimList.items.clear();
+    AddToList(BarAnim("big", c.frames, 0, 1, RowPerFrame));
+    SetSize = c.setSize;
+    Zoom = c.zoom;
+    Character->Export(dir.path + "/big.png");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Cannot export at zoom " + std::to_string(c.zoom) +
+                                 ": the sprite sheet cannot be made within memory (a cell may be "
+                                 "at most 16384 pixels on a side and one row of cells at most "
+                                 "256 MiB)." +
+                                 c.tail);
+    EXPECT_TRUE(shown[0].serious);
+    EXPECT_TRUE(Files().empty());
+  }
+}
+
+// Whichever file fails, and at whichever step, no new file and no temporary file is left, and
+// the pair that was there is as it was.
 TEST_F(ExportTest, FailuresSayWhyAndDamageNothing) {
   AddToList(BarAnim("one", 1, 0, 1, RowPerFrame));
-  std::string existing = dir.Write("keep/existing.png", std::string("precious bytes"));
+  const std::string png = dir.Write("keep/existing.png", std::string("precious bytes"));
+  const std::string json = dir.Write("keep/existing.json", std::string("precious atlas"));
   dir.Write("plainfile", std::string("x"));
+  dir.MakeDir("folders/sheet.json");
   std::string base = dir.path;
+  // The sizes this export's PNG and atlas take, so that a file size limit between the two
+  // fails the atlas alone.
+  Character->Export(base + "/sizes.png");
+  const auto pngBytes = std::filesystem::file_size(base + "/sizes.png");
+  const auto jsonBytes = std::filesystem::file_size(base + "/sizes.json");
+  ASSERT_LT(pngBytes + 100, jsonBytes);
+  std::filesystem::remove(base + "/sizes.png");
+  std::filesystem::remove(base + "/sizes.json");
+  auto limitFileSize = [](uint64_t bytes) {
+    // The file size limit makes writes fail as a full disk would.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{rlim_t(bytes), RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  };
   struct Case {
     const char* what;
     std::string path;
@@ -218,23 +291,32 @@ TEST_F(ExportTest, FailuresSayWhyAndDamageNothing) {
        "Cannot write file '" + base + "/plainfile/sheet.png': Not a directory"},
       {"destination is a folder", base + "/keep", [] {},
        "Cannot write file '" + base + "/keep': Is a directory"},
-      {"write error while encoding", existing,
-       [] {
-         // The file size limit makes the encoder's writes fail as a full disk would.
-         signal(SIGXFSZ, SIG_IGN);
-         rlimit limit{64, RLIM_INFINITY};
-         setrlimit(RLIMIT_FSIZE, &limit);
+      {"atlas destination is a folder", base + "/folders/sheet.png", [] {},
+       "Cannot write file '" + base + "/folders/sheet.json': Is a directory"},
+      {"write error in the PNG", png, [&] { limitFileSize(64); },
+       "Cannot write file '" + png + "': File too large"},
+      {"write error in the atlas", png, [&] { limitFileSize(pngBytes + 50); },
+       "Cannot write file '" + json + "': File too large"},
+      {"atlas cannot be moved in after the PNG was", png,
+       [&] {
+         // Once drawing has begun, the atlas's place is taken by a folder.
+         Dialogs.progress = [&](int64_t, int64_t) {
+           std::filesystem::rename(json, base + "/kept.json");
+           std::filesystem::create_directory(json);
+           return true;
+         };
        },
-       "Cannot write file '" + existing + "': File too large"},
-      {"nothing to export", existing, [] { SetSize = 0; },
+       "Cannot write file '" + json + "': Is a directory"},
+      {"nothing to export", png, [] { SetSize = 0; },
        "Nothing to export: the image set's cell size is 0."},
-      {"no frames at all", existing,
+      {"no frames at all", png,
        [] {
          SetSize = 32;
          AnimList.items = {{"empty", std::make_shared<TAnim>()}};
        },
        "Nothing to export: no animation in the list has a frame."},
   };
+  const auto before = Files();
   for (Case& c : cases) {
     shown.clear();
     Saved = false;
@@ -242,12 +324,22 @@ TEST_F(ExportTest, FailuresSayWhyAndDamageNothing) {
     Character->Export(c.path);
     rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &unlimited);
+    UseSilentDialogs();
+    Dialogs.notify = [this](const std::string& text, bool serious) {
+      shown.push_back({text, serious});
+    };
+    if (std::filesystem::is_directory(json)) {
+      std::filesystem::remove(json);
+      std::filesystem::rename(base + "/kept.json", json);
+    }
     ASSERT_EQ(shown.size(), 1u) << c.what;
     EXPECT_EQ(shown[0].text, c.message) << c.what;
     EXPECT_TRUE(shown[0].serious) << c.what;
     EXPECT_FALSE(Saved) << c.what;
-    auto kept = ReadBytes(existing);
+    auto kept = ReadBytes(png);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "precious bytes") << c.what;
-    EXPECT_TRUE(LeftoverTemporaries().empty()) << c.what;
+    kept = ReadBytes(json);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "precious atlas") << c.what;
+    EXPECT_EQ(Files(), before) << c.what;
   }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "gtest/gtest.h"
@@ -102,19 +103,74 @@ TEST_F(PoseTest, CellCornersFollowTheBoneInEveryDirection) {
 
 // Zoom 2, SetSize 64: origin (215 - 64, 235 - 64) = (151, 171). The bone from (0.25, 0.5) to
 // (0.75, 0.5) is 32 pixels long unzoomed, so L = 64 and the 16 x 8 cell is scaled by 4; the
-// handle (0, 8) puts the parent joint at the cell's bottom-left corner.
-TEST_F(PoseTest, AtZoomTwoTheCellIsTwiceTheBoneWithTheBoneAlongItsBottomEdge) {
+// handle (0, 4) keeps the bone along the cell's middle, as at Zoom 1.
+TEST_F(PoseTest, AtZoomTwoPositionsAndCellsAreTwiceAsLargeAndStayOnTheBone) {
   SetSize = 64;
   Zoom = 2;
   UseParts({{"arm", QuadrantStrip(16, 8)}});
   DrawFrame(TFrameBuilder().Add("", 0.25f, 0.5f, -1).Add("arm", 0.75f, 0.5f, 0));
-  // Anchor at origin + S * P = (151 + 16, 171 + 32) = (167, 203), not zoomed; the cell runs
-  // 64 pixels to x = 231 and 32 pixels up to y = 171.
-  TPoint middle{199, 187};
-  ExpectCorner({167, 171}, middle, Red, "top-left");
-  ExpectCorner({231, 171}, middle, Green, "top-right");
-  ExpectCorner({231, 203}, middle, Yellow, "bottom-right");
-  ExpectCorner({167, 203}, middle, Blue, "bottom-left");
+  // Anchor at origin + S * Z * P = (151 + 32, 171 + 64) = (183, 235); the cell runs 64 pixels
+  // to x = 247 and 16 pixels up and down from the bone.
+  TPoint middle{215, 235};
+  ExpectCorner({183, 219}, middle, Red, "top-left");
+  ExpectCorner({247, 219}, middle, Green, "top-right");
+  ExpectCorner({247, 251}, middle, Yellow, "bottom-right");
+  ExpectCorner({183, 251}, middle, Blue, "bottom-left");
+}
+
+// The picture at Zoom Z is the Zoom 1 picture scaled Z times about the canvas's centre
+// (W div 2, H div 2), whatever the parity of SetSize. Pixels next to an edge of the Zoom 1
+// picture may sample either side; every other pixel must match. Each part has its own tint,
+// so that an edge between two parts shows as one.
+TEST_F(PoseTest, ZoomScalesTheWholePictureAboutTheCanvasCentre) {
+  UseParts({{"arm", QuadrantStrip(16, 8)},
+            {"leg", QuadrantStrip(12, 6)},
+            {"hand", QuadrantStrip(10, 4)}});
+  Character->bodypartr["leg"] = Character->bodypartg["leg"] = Character->bodypartb["leg"] = "200";
+  Character->bodypartr["hand"] = Character->bodypartg["hand"] = Character->bodypartb["hand"] =
+      "150";
+  const int32_t w = 430, h = 470, cx = w / 2, cy = h / 2;
+  for (int32_t size : {33, 40}) {
+    SetSize = size;
+    TFrameBuilder pose;
+    pose.Add("", 0.3f, 0.6f, -1)
+        .Add("arm", 0.8f, 0.45f, 0)   // turned a little
+        .Add("leg", 0.55f, 0.95f, 1)  // turned steeply, hanging on the arm
+        .Add("hand", 0.1f, 0.2f, 0);  // up and left
+    Zoom = 1;
+    Clear();
+    DrawFrame(pose);
+    const auto one = test.All();
+    auto at = [&](int32_t x, int32_t y) { return &one[(size_t(y) * w + size_t(x)) * 4]; };
+    auto sameAround = [&](int32_t x, int32_t y) {
+      for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+          if (!std::equal(at(x, y), at(x, y) + 4, at(x + dx, y + dy))) return false;
+      return true;
+    };
+    for (uint8_t zoom : {2, 3}) {
+      Zoom = zoom;
+      Clear();
+      DrawFrame(pose);
+      const auto zoomed = test.All();
+      int64_t drawn = 0;
+      // The Zoom 1 picture lies within the middle third, so its scaled copy stays on the canvas.
+      for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+          // The Zoom 1 pixel whose area holds this pixel's centre.
+          auto sx = int32_t(std::floor(cx + (x + 0.5 - cx) / zoom));
+          auto sy = int32_t(std::floor(cy + (y + 0.5 - cy) / zoom));
+          if (sx < 1 || sy < 1 || sx >= w - 1 || sy >= h - 1 || !sameAround(sx, sy)) continue;
+          const uint8_t* got = &zoomed[(size_t(y) * w + size_t(x)) * 4];
+          ASSERT_TRUE(std::equal(got, got + 4, at(sx, sy)))
+              << "SetSize " << size << ", Zoom " << int(zoom) << ", pixel (" << x << ", " << y
+              << ")";
+          drawn += at(sx, sy)[0] | at(sx, sy)[1] | at(sx, sy)[2];
+        }
+      }
+      EXPECT_GT(drawn, 1000) << "SetSize " << size << ": the character was drawn";
+    }
+  }
 }
 
 // Origin = canvas middle - (SetSize div 2) * Zoom, in whole pixels.

@@ -1,0 +1,70 @@
+#include "render/export_options.h"
+
+#include <optional>
+
+#include "model/errors.h"
+#include "model/text.h"
+
+namespace {
+// A whole decimal number 0..255 without sign or spaces, or nothing.
+std::optional<uint8_t> Channel(const std::string& text) {
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  int32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > 255) return std::nullopt;
+  return uint8_t(value);
+}
+}  // namespace
+
+void ParseBackground(const std::string& text, TExportOptions& options) {
+  if (text == "magenta") {
+    options.background = TBackground::Magenta;
+    return;
+  }
+  if (text == "transparent") {
+    options.background = TBackground::Transparent;
+    return;
+  }
+  size_t first = text.find(','),
+         second = first == std::string::npos ? first : text.find(',', first + 1);
+  if (second != std::string::npos) {
+    auto r = Channel(text.substr(0, first));
+    auto g = Channel(text.substr(first + 1, second - first - 1));
+    auto b = Channel(text.substr(second + 1));
+    if (r && g && b) {
+      options.background = TBackground::Colour;
+      options.red = *r, options.green = *g, options.blue = *b;
+      return;
+    }
+  }
+  throw EMessage(
+      "The background must be magenta, transparent or R,G,B with each channel 0 to "
+      "255, not '" +
+      text + "'");
+}
+
+std::string BackgroundText(const TExportOptions& options) {
+  switch (options.background) {
+    case TBackground::Magenta:
+      return "magenta";
+    case TBackground::Transparent:
+      return "transparent";
+    case TBackground::Colour:
+      break;
+  }
+  return IntToText(options.red) + "," + IntToText(options.green) + "," + IntToText(options.blue);
+}
+
+void CheckExportOptions(const TExportOptions& options) {
+  if (options.padding < 0 || options.padding > kMaxPadding) {
+    throw EMessage("The padding must be 0 to " + IntToText(kMaxPadding) + " pixels, not " +
+                   IntToText(options.padding));
+  }
+  if (options.frameMs < kMinFrameMs || options.frameMs > kMaxFrameMs) {
+    throw EMessage("The frame duration must be " + IntToText(kMinFrameMs) + " to " +
+                   IntToText(kMaxFrameMs) + " ms, not " + IntToText(options.frameMs));
+  }
+}

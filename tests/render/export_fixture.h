@@ -1,0 +1,123 @@
+// What the export tests share: a red bar strip at SetSize 32, animations of one bar bone,
+// and reading back the files an export wrote.
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "model/controls.h"
+#include "model/state.h"
+#include "platform/decode.h"
+#include "platform/dialogs.h"
+#include "render/export.h"
+#include "tests/support/scratch.h"
+
+namespace export_fixture {
+constexpr uint8_t kRed[4] = {255, 0, 0, 255};
+constexpr uint8_t kMagenta[4] = {255, 0, 255, 255};
+constexpr uint8_t kClear[4] = {0, 0, 0, 0};
+
+// A one-cell strip, 32 x 2 pixels of opaque red: at SetSize 32 and Zoom 1 a bone one cell
+// long draws it unscaled, a 2-pixel line centred on the bone.
+inline std::shared_ptr<TImageStrip> RedBar() {
+  auto strip = std::make_shared<TImageStrip>();
+  strip->cellwidth = 32;
+  strip->cellheight = 2;
+  strip->serial = NextImageSerial();
+  TRgbaImage cell{32, 2, {}};
+  for (int i = 0; i < 64; ++i) cell.pixels.insert(cell.pixels.end(), kRed, kRed + 4);
+  strip->cells.push_back(cell);
+  return strip;
+}
+
+// An animation whose frame k holds one horizontal bone "bar" at height rowOf(k) cell units.
+inline std::shared_ptr<TAnim> BarAnim(const std::string& name, int frames, float x0, float x1,
+                                      float (*rowOf)(int)) {
+  auto anim = std::make_shared<TAnim>();
+  anim->name = name;
+  for (int k = 0; k < frames; ++k) {
+    auto frame = std::make_shared<TFrame>();
+    frame->num = k;
+    frame->joints.reserve(2);
+    frame->joints.push_back(TJoint{x0, rowOf(k), 0, nullptr, frame.get(), ""});
+    frame->joints.push_back(TJoint{x1, rowOf(k), 1, &frame->joints[0], frame.get(), "bar"});
+    anim->framelist.push_back(frame);
+  }
+  return anim;
+}
+
+// Frame k's bar lies at height (k + 1) / 8: rows 4(k + 1) - 1 and 4(k + 1) of a 32-pixel cell.
+inline float RowPerFrame(int k) {
+  return float(k + 1) / 8;
+}
+
+struct TShown {
+  std::string text;
+  bool serious;
+};
+
+struct ExportTest : testing::Test {
+  TScratchDir dir;
+  std::vector<TShown> shown;
+  void SetUp() override {
+    ResetState();
+    UseSilentDialogs();
+    Dialogs.notify = [this](const std::string& text, bool serious) {
+      shown.push_back({text, serious});
+    };
+    SetSize = 32;
+    PartImages["bar"] = RedBar();
+    PartCellCounts["bar"] = "1";
+    Character = std::make_shared<TCharacter>();
+  }
+  void TearDown() override {
+    ResetState();
+    UseSilentDialogs();
+  }
+  void AddToList(const std::shared_ptr<TAnim>& anim) {
+    AnimList.items.push_back({anim->name, anim});
+  }
+  static const uint8_t* Pixel(const TRgbaImage& image, int64_t x, int64_t y) {
+    return &image.pixels[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
+  }
+  static TRgbaImage ReadPng(const std::string& path) {
+    auto bytes = ReadBytes(path);
+    auto image = DecodePng(bytes.data(), bytes.size());
+    EXPECT_TRUE(image) << path;
+    return image ? *image : TRgbaImage{};
+  }
+  static nlohmann::json ReadJson(const std::string& path) {
+    auto bytes = ReadBytes(path);
+    return nlohmann::json::parse(bytes.begin(), bytes.end());
+  }
+  // The files in the scratch folder, by name relative to it.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path)) {
+      names.push_back(std::filesystem::relative(entry.path(), dir.path).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::vector<std::string> LeftoverTemporaries() const {
+    std::vector<std::string> names;
+    for (const std::string& name : Files()) {
+      if (std::filesystem::path(name).filename().string().rfind(".charmaker-export", 0) == 0) {
+        names.push_back(name);
+      }
+    }
+    return names;
+  }
+};
+
+inline std::vector<uint8_t> Rgba(const uint8_t* p) {
+  return {p[0], p[1], p[2], p[3]};
+}
+
+#define EXPECT_PIXEL(image, x, y, rgba)                                     \
+  EXPECT_EQ(Rgba(Pixel(image, x, y)), std::vector<uint8_t>(rgba, rgba + 4)) \
+      << "pixel (" << (x) << ", " << (y) << ")"
+}  // namespace export_fixture
