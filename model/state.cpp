@@ -8,6 +8,7 @@ std::shared_ptr<TFrame> CurrentFrame;
 uint8_t Zoom = 1;
 int32_t SetSize = 0;
 bool Saved = true;
+std::string CharacterPath;
 TImageMap PartImages;
 TTextMap PartCellCounts;
 
@@ -22,6 +23,7 @@ void ResetState() {
   Zoom = 1;
   SetSize = 0;
   Saved = true;
+  CharacterPath.clear();
   PartImages.clear();
   PartCellCounts.clear();
   SelectedPart.clear();

@@ -23,6 +23,7 @@ extern std::shared_ptr<TFrame> CurrentFrame;   // the frame drawn; only SetFrame
 extern uint8_t Zoom;                           // whole-number magnification, 1..255
 extern int32_t SetSize;                        // pixels: one character cell of the image set
 extern bool Saved;                             // false once the appearance has unsaved edits
+extern std::string CharacterPath;  // the .character file opened or saved last; empty: Untitled
 extern TImageMap PartImages;                   // body-part name -> image strip
 extern TTextMap PartCellCounts;                // body-part name -> cell count as decimal text
 

@@ -1,0 +1,4 @@
+#include "commands/look.h"
+
+void RandomLookCommand() {}
+void ResetLookCommand() {}
