@@ -42,8 +42,7 @@ struct TRawEvent {
 };
 
 // Creates the application object once (a no-op when one exists already) and leaves the
-// process's arguments to the toolkit alone. Meanwhile a second thread does the toolkit's
-// slow first-use work (fonts, image plugins); it is over before the first events are handled.
+// process's arguments to the toolkit alone.
 void InitGui();
 
 // Where raised events go; the program installs one sink before it builds the window.

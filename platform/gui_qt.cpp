@@ -24,7 +24,6 @@
 #include "platform/draw_qt.h"
 #include "platform/gui.h"
 #include "platform/gui_qt.h"
-#include "platform/warm_up_qt.h"
 
 struct TGadget {
   TGadgetKind kind = TGadgetKind::Window;
@@ -192,13 +191,11 @@ QWidget* Parent(TGadget* parent) {
 
 void InitGui() {
   if (!QCoreApplication::instance()) {
-    StartToolkitWarmUp();
     // The program takes no arguments; the toolkit gets only the program's name.
     static int argc = 1;
     static char name[] = "charmaker";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
-    ToolkitApplicationMade();
   }
   QGuiApplication::setQuitOnLastWindowClosed(false);
   static TQuitFilter* filter = nullptr;
@@ -213,13 +210,11 @@ void SetEventSink(std::function<void(const TRawEvent&)> sink) {
 }
 
 void WaitForEvents() {
-  FinishToolkitWarmUp();  // over long since: nothing of it runs alongside the events
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void ProcessPendingEvents() {
-  FinishToolkitWarmUp();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -235,7 +230,6 @@ TGadget* StartTimer(int32_t periodMs) {
 }
 
 TGadget* CreateWindow(const std::string& title, int32_t width, int32_t height) {
-  WaitForFontsRead();
   TGadget* g = NewGadget(TGadgetKind::Window, nullptr);
   auto* window = new TMainWindow(g);
   auto* client = new TClientArea(g);
