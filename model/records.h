@@ -47,7 +47,6 @@ struct TCharacter {
   TTextMap bodypartr;  // tint red 0..255; "255" for every part of PartImages at creation
   TTextMap bodypartg;  // tint green
   TTextMap bodypartb;  // tint blue
-  std::string imageset;  // kept empty; nothing reads it
 
   // Gives every part of the current PartImages the tint "255", "255", "255".
   TCharacter();

@@ -11,7 +11,8 @@
 // open); the application's quit request only raises AppTerminate.
 //
 // Missing on purpose: menus, tool tips, icons, keyboard accelerators, destroying a single
-// control. List items carry only their text; the caller keeps the objects.
+// control, removing a single item (the program refills a list whole). List items carry only
+// their text; the caller keeps the objects.
 #pragma once
 
 #include <cstdint>
@@ -23,17 +24,13 @@
 struct TGadget;   // a control, the main window or a timer; lives until DestroyGadgets()
 struct TSurface;  // platform/draw.h
 
-// Event ids as the toolkit numbers them.
+// Event ids as the toolkit numbers them: every event the program is given.
 constexpr int32_t EventAppTerminate = 259;
 constexpr int32_t EventTimerTick = 2049;
 constexpr int32_t EventGadgetAction = 8193;
 constexpr int32_t EventGadgetPaint = 8194;
 constexpr int32_t EventGadgetSelect = 8195;
-constexpr int32_t EventGadgetMenu = 8196;
-constexpr int32_t EventWindowMove = 16385;
-constexpr int32_t EventWindowSize = 16386;
 constexpr int32_t EventWindowClose = 16387;
-constexpr int32_t EventWindowActivate = 16388;
 
 struct TRawEvent {
   int32_t id = 0;
@@ -103,7 +100,6 @@ int32_t GadgetHeight(TGadget* gadget);  // outer height
 
 // Combos and lists. Texts are bytes shown one character per byte (Latin-1).
 void AddItem(TGadget* gadget, const std::string& text);
-void RemoveItem(TGadget* gadget, int32_t index);
 void ClearItems(TGadget* gadget);
 void SelectItem(TGadget* gadget, int32_t index);  // -1 selects none
 int32_t SelectedItem(TGadget* gadget);            // -1 for none

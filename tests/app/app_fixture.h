@@ -17,7 +17,6 @@ inline void ResetApp() {
   Gadgets = {};
   CanvasSurface.reset();
   EventQueue = {};
-  CurrentEvent = {};
   ExitRequested = false;
   ExitStatus = 0;
   DispatchTable = StandardDispatchTable();
