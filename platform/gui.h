@@ -77,7 +77,8 @@ TGadget* CreateGroupPanel(TGadget* parent, int32_t x, int32_t y, int32_t width, 
 TGadget* CreateButton(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height,
                       const std::string& label);
 TGadget* CreateCombo(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height);
-// Two arrow buttons stepping the value by 1 within its range, without wrapping.
+// Steps the value by 1 within its range, without wrapping: one focusable control that steps
+// with Left/Down and Right/Up and the mouse wheel, and shows two arrow buttons for clicks.
 TGadget* CreateStepper(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height);
 // Sunken border, no title, shows its background colour.
 TGadget* CreatePanel(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height);
@@ -86,6 +87,7 @@ TGadget* CreatePanel(TGadget* parent, int32_t x, int32_t y, int32_t width, int32
 TGadget* CreateList(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height);
 TGadget* CreateLabel(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height,
                      const std::string& text);
+// A left click beside the thumb puts the thumb there.
 TGadget* CreateTrackbar(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height);
 
 // Locks the left and top edges: the control keeps its place and size when its parent's

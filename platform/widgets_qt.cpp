@@ -2,35 +2,48 @@
 // the colour panel, the list, the label and the trackbar, and what the program reads from
 // and sets in them. What the program sets runs with the control's signals blocked, so only
 // the user's own changes raise events.
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "platform/gadget_qt.h"
 #include "platform/gui.h"
 
 namespace {
-// Two arrow buttons stepping the value by 1 within its range, without wrapping.
+// One focusable control: the arrow keys and the mouse wheel step it, and its two arrow
+// buttons serve the mouse. Every step of the user's raises the same action.
 struct TStepperWidget : QWidget {
   TGadget* owner;
   int32_t lowest = 0, highest = 0, value = 0;
+  int wheelAngle = 0;  // eighths of a degree turned and not yet stepped (120 a notch)
+
   TStepperWidget(TGadget* owner_, QWidget* parent) : QWidget(parent), owner(owner_) {
+    setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(1, 1, 1, 1);  // room for the focus frame
     layout->setSpacing(0);
     for (int step : {-1, 1}) {
       auto* arrow = new QToolButton(this);
       arrow->setArrowType(step < 0 ? Qt::LeftArrow : Qt::RightArrow);
       arrow->setAutoRepeat(true);
       arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+      // A click on an arrow focuses the stepper; the arrows are no tab stops of their own.
+      arrow->setFocusPolicy(Qt::ClickFocus);
+      arrow->setFocusProxy(this);
       layout->addWidget(arrow);
       connect(arrow, &QToolButton::clicked, this, [this, step] { Step(step); });
     }
@@ -41,6 +54,44 @@ struct TStepperWidget : QWidget {
     if (next == value) return;
     value = next;
     Post(EventGadgetAction, owner, value);
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    switch (event->key()) {
+      case Qt::Key_Left:
+      case Qt::Key_Down:
+        Step(-1);
+        break;
+      case Qt::Key_Right:
+      case Qt::Key_Up:
+        Step(1);
+        break;
+      default:
+        QWidget::keyPressEvent(event);
+    }
+  }
+  void wheelEvent(QWheelEvent* event) override {
+    wheelAngle += event->angleDelta().y();
+    int32_t notches = wheelAngle / 120;
+    wheelAngle -= notches * 120;
+    if (notches != 0) Step(notches);
+  }
+  void paintEvent(QPaintEvent*) override {
+    if (!hasFocus()) return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+  }
+};
+
+// A left click beside the thumb puts the thumb there, whatever the desktop's style does
+// with it (some move it one page towards the click).
+struct TJumpClickStyle : QProxyStyle {
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    int value = QProxyStyle::styleHint(hint, option, widget, returned);
+    return hint == SH_Slider_AbsoluteSetButtons ? value | Qt::LeftButton : value;
   }
 };
 
@@ -122,6 +173,9 @@ TGadget* CreateLabel(TGadget* parent, int32_t x, int32_t y, int32_t width, int32
 TGadget* CreateTrackbar(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height) {
   TGadget* g = NewGadget(TGadgetKind::Trackbar, parent);
   auto* slider = new QSlider(Qt::Horizontal, parent->client);
+  auto* style = new TJumpClickStyle(QApplication::style()->name());
+  style->setParent(slider);
+  slider->setStyle(style);
   QObject::connect(slider, &QSlider::valueChanged,
                    [g](int value) { Post(EventGadgetAction, g, value); });
   return Place(g, slider, x, y, width, height);
