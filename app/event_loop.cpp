@@ -8,7 +8,6 @@
 #include "platform/gui.h"
 
 TEventQueue EventQueue;
-TEvent CurrentEvent;
 
 void PostRawEvent(const TRawEvent& raw) {
   TEvent event{raw.id, raw.source, raw.data, nullptr};
@@ -24,7 +23,6 @@ void InstallEventSink() {
 }
 
 void HandleEvent(const TEvent& event) {
-  CurrentEvent = event;
   TakeUserChange(event);
   Dispatch(event);
   ShowControls();

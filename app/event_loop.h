@@ -6,8 +6,6 @@
 struct TRawEvent;
 
 extern TEventQueue EventQueue;
-// The event being handled; its source and extra stay readable until the next is taken.
-extern TEvent CurrentEvent;
 
 // Makes the toolkit's events arrive in EventQueue (GadgetSelect of AnimList gets the
 // selected item's animation as its extra).

@@ -4,8 +4,7 @@
 
 namespace {
 bool Merges(int32_t id) {
-  return id == EventTimerTick || id == EventGadgetAction || id == EventWindowMove ||
-         id == EventWindowSize;
+  return id == EventTimerTick || id == EventGadgetAction;
 }
 }  // namespace
 

@@ -1,6 +1,6 @@
-// The program's own event queue: first in, first out, at most 256 waiting. A new tick,
-// action, window move or window size whose id and source match a waiting event updates that
-// event instead of queueing behind it, so a slow command never leaves a backlog.
+// The program's own event queue: first in, first out, at most 256 waiting. A new tick or
+// action whose id and source match a waiting event updates that event instead of queueing
+// behind it, so a slow command never leaves a backlog.
 #pragma once
 
 #include <cstdint>

@@ -43,11 +43,10 @@ struct TAnim {
 // The appearance of the edited character: per body-part name, the cell shown and the tint,
 // all kept as decimal text and read back with TextToInt.
 struct TCharacter {
-  TTextMap bodypart;     // cell index; a missing entry shows cell 0
-  TTextMap bodypartr;    // tint red 0..255; "255" for every part of PartImages at creation
-  TTextMap bodypartg;    // tint green
-  TTextMap bodypartb;    // tint blue
-  std::string imageset;  // kept empty; nothing reads it
+  TTextMap bodypart;   // cell index; a missing entry shows cell 0
+  TTextMap bodypartr;  // tint red 0..255; "255" for every part of PartImages at creation
+  TTextMap bodypartg;  // tint green
+  TTextMap bodypartb;  // tint blue
 
   // Gives every part of the current PartImages the tint "255", "255", "255".
   TCharacter();

@@ -11,7 +11,8 @@
 // open); the application's quit request only raises AppTerminate.
 //
 // Missing on purpose: menus, tool tips, icons, keyboard accelerators, destroying a single
-// control. List items carry only their text; the caller keeps the objects.
+// control, removing a single item (the program refills a list whole). List items carry only
+// their text; the caller keeps the objects.
 #pragma once
 
 #include <cstdint>
@@ -23,17 +24,13 @@
 struct TGadget;   // a control, the main window or a timer; lives until DestroyGadgets()
 struct TSurface;  // platform/draw.h
 
-// Event ids as the toolkit numbers them.
+// Event ids as the toolkit numbers them: every event the program is given.
 constexpr int32_t EventAppTerminate = 259;
 constexpr int32_t EventTimerTick = 2049;
 constexpr int32_t EventGadgetAction = 8193;
 constexpr int32_t EventGadgetPaint = 8194;
 constexpr int32_t EventGadgetSelect = 8195;
-constexpr int32_t EventGadgetMenu = 8196;
-constexpr int32_t EventWindowMove = 16385;
-constexpr int32_t EventWindowSize = 16386;
 constexpr int32_t EventWindowClose = 16387;
-constexpr int32_t EventWindowActivate = 16388;
 
 struct TRawEvent {
   int32_t id = 0;
@@ -42,8 +39,7 @@ struct TRawEvent {
 };
 
 // Creates the application object once (a no-op when one exists already) and leaves the
-// process's arguments to the toolkit alone. Meanwhile a second thread does the toolkit's
-// slow first-use work (fonts, image plugins); it is over before the first events are handled.
+// process's arguments to the toolkit alone.
 void InitGui();
 
 // Where raised events go; the program installs one sink before it builds the window.
@@ -81,7 +77,8 @@ TGadget* CreateGroupPanel(TGadget* parent, int32_t x, int32_t y, int32_t width, 
 TGadget* CreateButton(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height,
                       const std::string& label);
 TGadget* CreateCombo(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height);
-// Two arrow buttons stepping the value by 1 within its range, without wrapping.
+// Steps the value by 1 within its range, without wrapping: one focusable control that steps
+// with Left/Down and Right/Up and the mouse wheel, and shows two arrow buttons for clicks.
 TGadget* CreateStepper(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height);
 // Sunken border, no title, shows its background colour.
 TGadget* CreatePanel(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height);
@@ -90,6 +87,7 @@ TGadget* CreatePanel(TGadget* parent, int32_t x, int32_t y, int32_t width, int32
 TGadget* CreateList(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height);
 TGadget* CreateLabel(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height,
                      const std::string& text);
+// A left click beside the thumb puts the thumb there.
 TGadget* CreateTrackbar(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height);
 
 // Locks the left and top edges: the control keeps its place and size when its parent's
@@ -104,7 +102,6 @@ int32_t GadgetHeight(TGadget* gadget);  // outer height
 
 // Combos and lists. Texts are bytes shown one character per byte (Latin-1).
 void AddItem(TGadget* gadget, const std::string& text);
-void RemoveItem(TGadget* gadget, int32_t index);
 void ClearItems(TGadget* gadget);
 void SelectItem(TGadget* gadget, int32_t index);  // -1 selects none
 int32_t SelectedItem(TGadget* gadget);            // -1 for none

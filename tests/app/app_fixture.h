@@ -2,6 +2,8 @@
 // empty queue, the standard dispatch table and silent dialogs.
 #pragma once
 
+#include <QTest>
+
 #include "app/dispatch.h"
 #include "app/event_loop.h"
 #include "app/exit.h"
@@ -17,7 +19,6 @@ inline void ResetApp() {
   Gadgets = {};
   CanvasSurface.reset();
   EventQueue = {};
-  CurrentEvent = {};
   ExitRequested = false;
   ExitStatus = 0;
   DispatchTable = StandardDispatchTable();
@@ -30,6 +31,12 @@ struct AppTest : testing::Test {
   void SetUp() override { ResetApp(); }
   void TearDown() override { ResetApp(); }
 };
+
+// After a wait for what must come, or before a check that nothing came: time for the toolkit
+// to deliver what it has already scheduled (its repaints follow a request within a few ms).
+inline void Settle() {
+  QTest::qWait(50);
+}
 
 // The events of one id waiting in the queue.
 inline std::vector<TEvent> Waiting(int32_t id) {

@@ -74,10 +74,6 @@ TEST_F(DispatchTest, EveryRowReachesItsCommandAndEveryActionEndsWithARedraw) {
       {{EventGadgetPaint, g.animList}, "", false},
       {{EventGadgetPaint, g.mainWindow}, "", false},
       {{EventGadgetSelect, g.partCombo, 0}, "", false},
-      {{EventWindowSize, g.mainWindow}, "", false},
-      {{EventWindowMove, g.mainWindow}, "", false},
-      {{EventWindowActivate, g.mainWindow}, "", false},
-      {{EventGadgetMenu, g.animList, 0}, "", false},
       {{4242, g.canvas}, "", false},
   };
   for (const Case& c : cases) {

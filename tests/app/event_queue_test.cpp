@@ -39,8 +39,8 @@ TEST(EventQueue, DropsWhatComesWhile256AreWaiting) {
   EXPECT_EQ(queue.waiting.back().data, 2);
 }
 
-TEST(EventQueue, MergesTicksActionsMovesAndSizesBySourceKeepingTheLatestDataAndExtra) {
-  for (int32_t id : {EventTimerTick, EventGadgetAction, EventWindowMove, EventWindowSize}) {
+TEST(EventQueue, MergesTicksAndActionsBySourceKeepingTheLatestDataAndExtra) {
+  for (int32_t id : {EventTimerTick, EventGadgetAction}) {
     TEventQueue queue;
     auto first = std::make_shared<TAnim>(), last = std::make_shared<TAnim>();
     PostEvent(queue, {id, a, 1, first});
@@ -60,8 +60,8 @@ TEST(EventQueue, MergesTicksActionsMovesAndSizesBySourceKeepingTheLatestDataAndE
 }
 
 TEST(EventQueue, NeverMergesSelectionsPaintsClosesOrUnknownEvents) {
-  for (int32_t id : {EventGadgetSelect, EventGadgetPaint, EventWindowClose, EventAppTerminate,
-                     EventWindowActivate, EventGadgetMenu, 12345}) {
+  for (int32_t id :
+       {EventGadgetSelect, EventGadgetPaint, EventWindowClose, EventAppTerminate, 12345}) {
     TEventQueue queue;
     PostEvent(queue, {id, a, 1});
     PostEvent(queue, {id, a, 2});

@@ -2,7 +2,6 @@
 // program's own changes do not.
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QSlider>
 #include <QTest>
@@ -22,6 +21,13 @@ struct UserEventsTest : AppTest {
     CurrentAnim = walk;
     BuildMainWindow();
     ProcessPendingEvents();
+    EventQueue = {};
+  }
+  // The window is on screen and whatever the window system asked for after building has
+  // come; the queue is empty again.
+  void PaintsAfterBuildingAreOver() {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(GadgetWidget(Gadgets.mainWindow)));
+    Settle();
     EventQueue = {};
   }
   // The program's queue after the toolkit handled what the user did.
@@ -181,14 +187,13 @@ TEST_F(UserEventsTest, TheApplicationsQuitRequestBecomesAppTerminate) {
 
 TEST_F(UserEventsTest, TicksNeverPileUp) {
   TGadget* timer = StartTimer(1000 / 60);
-  QElapsedTimer clock;
-  clock.start();
   // Several ticks come while nothing takes them.
-  while (clock.elapsed() < 10000) {
-    std::vector<TEvent> ticks = Raised(EventTimerTick);
-    if (!ticks.empty() && ticks[0].data >= 4) break;
-    QTest::qWait(20);
-  }
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] {
+        std::vector<TEvent> ticks = Raised(EventTimerTick);
+        return !ticks.empty() && ticks[0].data >= 4;
+      },
+      10000));
   std::vector<TEvent> ticks = Waiting(EventTimerTick);
   ASSERT_EQ(ticks.size(), 1u);
   EXPECT_EQ(ticks[0].source, timer);
@@ -196,26 +201,25 @@ TEST_F(UserEventsTest, TicksNeverPileUp) {
 }
 
 TEST_F(UserEventsTest, RedrawRequestsComeBackAsOnePaintAndThePresentRaisesNone) {
-  // Whatever the window system asked for after building.
-  for (int k = 0; k < 5; ++k) QTest::qWait(10);
-  EventQueue = {};
+  PaintsAfterBuildingAreOver();
   RequestRedraw(Gadgets.canvas);
   RequestRedraw(Gadgets.canvas);
-  for (int k = 0; k < 5; ++k) QTest::qWait(10);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Raised(EventGadgetPaint).empty(); }));
+  Settle();
   std::vector<TEvent> paints = Raised(EventGadgetPaint);
   ASSERT_EQ(paints.size(), 1u);
   EXPECT_EQ(paints[0].source, Gadgets.canvas);
   HandleWaiting();
-  for (int k = 0; k < 5; ++k) QTest::qWait(10);
+  Settle();
   EXPECT_TRUE(Raised(EventGadgetPaint).empty()) << "painting must not ask for another paint";
 }
 
 TEST_F(UserEventsTest, EveryHandledActionRequestsOneCanvasPaint) {
-  for (int k = 0; k < 5; ++k) QTest::qWait(10);
-  EventQueue = {};
+  PaintsAfterBuildingAreOver();
   HandleEvent({EventGadgetAction, Gadgets.playButton, 0, nullptr});
   HandleEvent({EventGadgetAction, Gadgets.stopButton, 0, nullptr});
   EXPECT_FALSE(CanvasRedrawRequested);
-  for (int k = 0; k < 5; ++k) QTest::qWait(10);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !Raised(EventGadgetPaint).empty(); }));
+  Settle();
   EXPECT_EQ(Raised(EventGadgetPaint).size(), 1u);
 }

@@ -68,7 +68,6 @@ TEST_F(StateTest, NewCharacterTintsEveryLoadedPartWhiteAndChoosesNoCells) {
   EXPECT_EQ(character.bodypartg, white);
   EXPECT_EQ(character.bodypartb, white);
   EXPECT_TRUE(character.bodypart.empty());
-  EXPECT_EQ(character.imageset, "");
 
   PartImages["tail"] = std::make_shared<TImageStrip>();
   EXPECT_EQ(character.bodypartr.count("tail"), 0u) << "an existing character gains no parts";

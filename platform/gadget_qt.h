@@ -1,0 +1,43 @@
+// Inside the Qt half of the GUI layer only (window_qt.cpp, widgets_qt.cpp): what a gadget
+// is, and the few helpers both halves use to make one and to raise its events.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/gui.h"
+
+class QTimer;
+class QWidget;
+
+struct TGadget {
+  TGadgetKind kind = TGadgetKind::Window;
+  TGadget* parent = nullptr;
+  QWidget* widget = nullptr;  // the control itself; the QMainWindow for the window
+  QWidget* client = nullptr;  // where children are placed
+  QTimer* timer = nullptr;
+  QRect home;        // rectangle given at creation, in the parent's client area
+  QSize parentHome;  // the parent's client size at that moment
+  bool lockedLeftTop = false;
+  int32_t ticks = 0;
+  std::shared_ptr<TSurface> surface;  // canvases only
+  bool presentPending = false;        // canvases: the next paint is the program's present
+};
+
+// Hands one event to the program's sink (nothing while gadgets are being destroyed).
+void Post(int32_t id, TGadget* source, int32_t data);
+
+// A new gadget, kept until DestroyGadgets().
+TGadget* NewGadget(TGadgetKind kind, TGadget* parent);
+
+// Places a child control in its parent's client area, remembers where it started, shows it.
+TGadget* Place(TGadget* g, QWidget* widget, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// Texts are bytes shown one character per byte.
+inline QString Latin1(const std::string& text) {
+  return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}

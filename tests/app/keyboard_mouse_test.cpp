@@ -1,0 +1,157 @@
+// The keyboard and the mouse on the real window, as the user guide describes them: key
+// events go through the window to whichever control has the focus.
+#include <QApplication>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <functional>
+#include <optional>
+
+#include "app/control_sync.h"
+#include "model/controls.h"
+#include "platform/gui_qt.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+struct KeyboardMouseTest : AppTest {
+  QWidget* window = nullptr;
+  void SetUp() override {
+    AppTest::SetUp();
+    for (const char* part : {"arm", "head", "leg"}) PartImages[part] = nullptr;
+    CurrentAnim = std::make_shared<TAnim>();
+    Character = std::make_shared<TCharacter>();
+    BuildMainWindow();
+    window = GadgetWidget(Gadgets.mainWindow);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EventQueue = {};
+  }
+  // A key pressed and released while the window is active.
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+  }
+  // The one event of id the toolkit raised since the queue was last emptied, if exactly one.
+  std::optional<TEvent> RaisedOne(int32_t id) {
+    ProcessPendingEvents();
+    std::vector<TEvent> found = Waiting(id);
+    EventQueue = {};
+    if (found.size() != 1) return std::nullopt;
+    return found[0];
+  }
+};
+
+// Notches of 120 eighths of a degree; positive turns away from the user.
+void Wheel(QWidget* widget, int angle) {
+  QPoint at = widget->rect().center();
+  QWheelEvent event(at, widget->mapToGlobal(at), {}, {0, angle}, Qt::NoButton, {},
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &event);
+}
+}  // namespace
+
+TEST_F(KeyboardMouseTest, StepperStepsWithArrowKeysAndWheelExactlyAsWithItsArrows) {
+  CellStepper = {0, 2, 1};
+  ShowControls();
+  QWidget* stepper = GadgetWidget(Gadgets.cellStepper);
+  QList<QToolButton*> arrows = stepper->findChildren<QToolButton*>();
+  ASSERT_EQ(arrows.size(), 2);
+  QToolButton* down = arrows[0]->arrowType() == Qt::LeftArrow ? arrows[0] : arrows[1];
+  // A click on an arrow steps and hands the keyboard to the stepper as a whole.
+  QTest::mouseClick(down, Qt::LeftButton);
+  EXPECT_EQ(QApplication::focusWidget(), stepper);
+
+  struct Case {
+    const char* what;
+    std::function<void()> input;
+    int value;  // -1: at the end of the range, nothing is raised
+  } cases[] = {
+      {"click on the left arrow", [] {}, 0},
+      {"Right", [this] { Key(Qt::Key_Right); }, 1},
+      {"Up", [this] { Key(Qt::Key_Up); }, 2},
+      {"Right at the top", [this] { Key(Qt::Key_Right); }, -1},
+      {"Left", [this] { Key(Qt::Key_Left); }, 1},
+      {"Down", [this] { Key(Qt::Key_Down); }, 0},
+      {"Down at the bottom", [this] { Key(Qt::Key_Down); }, -1},
+      {"wheel one notch away", [stepper] { Wheel(stepper, 120); }, 1},
+      {"wheel two notches back, stopping at 0", [stepper] { Wheel(stepper, -240); }, 0},
+      {"half a notch", [stepper] { Wheel(stepper, 60); }, -1},
+      {"the other half", [stepper] { Wheel(stepper, 60); }, 1},
+  };
+  for (const Case& c : cases) {
+    c.input();
+    ProcessPendingEvents();
+    std::vector<TEvent> actions = Waiting(EventGadgetAction);
+    if (c.value < 0) {
+      EXPECT_TRUE(actions.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(actions.size(), 1u) << c.what;
+    EXPECT_EQ(actions[0].source, Gadgets.cellStepper) << c.what;
+    while (auto event = TakeEvent(EventQueue)) HandleEvent(*event);
+    EXPECT_EQ(CellStepper.value, c.value) << c.what;
+    EXPECT_EQ(Character->bodypart[SelectedPart], std::to_string(c.value)) << c.what;
+  }
+}
+
+TEST_F(KeyboardMouseTest, TabVisitsEveryControlOnceAndShiftTabGoesBack) {
+  const TWindowGadgets& g = Gadgets;
+  std::vector<TGadget*> order = {
+      g.zoomInButton,    g.zoomOutButton, g.partCombo,     g.cellStepper,      g.colorButton,
+      g.imageSetButton,  g.animList,      g.addAnimButton, g.deleteAnimButton, g.prevFrameButton,
+      g.nextFrameButton, g.playButton,    g.stopButton,    g.speedSlider,      g.exportButton};
+  GadgetWidget(order[0])->setFocus(Qt::OtherFocusReason);
+  for (size_t k = 1; k <= order.size(); ++k) {
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), GadgetWidget(order[k % order.size()])) << "Tab " << k;
+  }
+  for (size_t k = order.size(); k-- > 0;) {
+    Key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), GadgetWidget(order[k])) << "Shift+Tab to " << k;
+  }
+}
+
+TEST_F(KeyboardMouseTest, KeysOnTheFocusedControlRaiseWhatTheMouseWould) {
+  AnimList.items.push_back({"run", std::make_shared<TAnim>()});
+  AnimList.selected = 0;
+  ShowControls();
+  const TWindowGadgets& g = Gadgets;
+  struct Case {
+    TGadget* control;
+    Qt::Key key;
+    int32_t id;
+    int32_t data;
+  } cases[] = {
+      {g.playButton, Qt::Key_Space, EventGadgetAction, 0},
+      {g.zoomOutButton, Qt::Key_Space, EventGadgetAction, 0},
+      {g.partCombo, Qt::Key_Down, EventGadgetAction, 1},
+      {g.partCombo, Qt::Key_Up, EventGadgetAction, 0},
+      {g.animList, Qt::Key_Down, EventGadgetSelect, 1},
+      {g.animList, Qt::Key_Up, EventGadgetSelect, 0},
+      {g.speedSlider, Qt::Key_Right, EventGadgetAction, 1},
+      {g.speedSlider, Qt::Key_Up, EventGadgetAction, 2},
+      {g.speedSlider, Qt::Key_PageUp, EventGadgetAction, 12},
+      {g.speedSlider, Qt::Key_Left, EventGadgetAction, 11},
+      {g.speedSlider, Qt::Key_Down, EventGadgetAction, 10},
+      {g.speedSlider, Qt::Key_PageDown, EventGadgetAction, 0},
+  };
+  for (const Case& c : cases) {
+    GadgetWidget(c.control)->setFocus(Qt::TabFocusReason);
+    Key(c.key);
+    std::optional<TEvent> event = RaisedOne(c.id);
+    ASSERT_TRUE(event) << DescribeGadget(c.control).text << " key " << c.key;
+    EXPECT_EQ(event->source, c.control) << DescribeGadget(c.control).text << " key " << c.key;
+    EXPECT_EQ(event->data, c.data) << DescribeGadget(c.control).text << " key " << c.key;
+  }
+}
+
+TEST_F(KeyboardMouseTest, AClickBesideTheSlidersThumbPutsTheThumbThere) {
+  auto* slider = static_cast<QSlider*>(GadgetWidget(Gadgets.speedSlider));
+  QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() * 3 / 4, 12));
+  std::optional<TEvent> action = RaisedOne(EventGadgetAction);
+  ASSERT_TRUE(action);
+  EXPECT_EQ(action->source, Gadgets.speedSlider);
+  EXPECT_GT(action->data, 650);
+  EXPECT_LT(action->data, 850);
+  EXPECT_EQ(slider->value(), action->data);
+}
