@@ -1,7 +1,9 @@
 #include "commands/history.h"
 
+#include <algorithm>
 #include <deque>
 #include <memory>
+#include <set>
 
 #include "commands/appearance.h"
 #include "commands/imagesets.h"
@@ -60,6 +62,24 @@ void Restore(const TLookRecord& record) {
   RequestCanvasRedraw();
 }
 
+// Pixel bytes of the strips that only the history holds.
+uint64_t HeldStripBytes() {
+  std::set<const TImageStrip*> current;
+  for (const auto& [part, strip] : PartImages) current.insert(strip.get());
+  std::set<const TImageStrip*> counted;
+  uint64_t bytes = 0;
+  for (const auto* list : {&UndoList, &RedoList}) {
+    for (const TLookRecord& record : *list) {
+      for (const auto& [part, strip] : record.images) {
+        if (!strip || current.count(strip.get()) || !counted.insert(strip.get()).second) continue;
+        bytes += uint64_t(strip->cells.size()) * uint64_t(std::max(strip->cellwidth, 0)) *
+                 uint64_t(std::max(strip->cellheight, 0)) * 4;
+      }
+    }
+  }
+  return bytes;
+}
+
 // Undo and redo alike: the current state goes to the other list under the same name.
 void Step(std::deque<TLookRecord>& from, std::deque<TLookRecord>& to) {
   if (from.empty()) return;
@@ -103,8 +123,9 @@ void ClearHistory() {
 
 void RecordLook(const std::string& actionName) {
   UndoList.push_back(Capture(actionName));
-  if (UndoList.size() > HistoryLimit) UndoList.pop_front();
   RedoList.clear();
+  if (UndoList.size() > HistoryLimit) UndoList.pop_front();
+  while (UndoList.size() > 1 && HeldStripBytes() > HistoryStripBudget) UndoList.pop_front();
   CurrentState = ++LastState;
 }
 

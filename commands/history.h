@@ -4,10 +4,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Steps kept for undoing; the oldest is dropped beyond this.
 constexpr size_t HistoryLimit = 100;
+// Pixel bytes of earlier image sets' strips that the history may keep alive, besides the
+// current set's: switching between large sets must not pile them up. Beyond it the oldest
+// steps are dropped, but the latest step is always kept.
+constexpr uint64_t HistoryStripBudget = uint64_t(256) << 20;
 
 // Edit > Undo / Edit > Redo. Each does nothing when there is nothing to undo or redo.
 void UndoCommand();

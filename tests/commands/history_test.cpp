@@ -131,3 +131,24 @@ TEST_F(HistoryTest, KeepsTheLastHundredSteps) {
   EXPECT_EQ(Character->bodypart["arm"], "2");
   EXPECT_FALSE(Saved);
 }
+
+TEST_F(HistoryTest, LargeSetsLeftBehindDropTheOldestSteps) {
+  // Strips declaring 128 MiB of pixels each (none allocated): the history may keep two such
+  // sets besides the current one, and drops older steps rather than pile more up.
+  std::vector<std::shared_ptr<TImageStrip>> sets;
+  for (int k = 1; k <= 6; ++k) {
+    RecordLook("Image Set");
+    auto strip = std::make_shared<TImageStrip>();
+    strip->cellwidth = 8192;
+    strip->cellheight = 4096;
+    strip->cells.resize(1);
+    sets.push_back(strip);
+    PartImages = {{"arm", strip}};
+  }
+  for (int k = 5; k >= 3; --k) {
+    ASSERT_TRUE(CanUndo()) << "set " << k;
+    UndoCommand();
+    EXPECT_EQ(PartImages.at("arm"), sets[size_t(k - 1)]);
+  }
+  EXPECT_FALSE(CanUndo());
+}
