@@ -1,5 +1,6 @@
 #include "commands/appearance.h"
 
+#include "commands/history.h"
 #include "model/controls.h"
 #include "model/state.h"
 
@@ -36,20 +37,33 @@ void ApplyShownPart() {
 }
 
 void SetCell() {
+  // A value the part already shows is no edit: nothing to undo, nothing unsaved.
+  if (Character && IntAt(Character->bodypart, SelectedPart) == CellStepper.value) return;
+  if (Character) {
+    RecordLook("Cell of " + SelectedPart);
+    Character->bodypart[SelectedPart] = IntToText(CellStepper.value);
+  }
   Saved = false;
-  if (Character) Character->bodypart[SelectedPart] = IntToText(CellStepper.value);
 }
 
 void SetTint() {
   std::optional<TRgb> chosen = Dialogs.chooseColor(TRgb{255, 255, 255});
   if (!chosen) return;
-  if (Character) {
-    Character->bodypartr[SelectedPart] = IntToText(chosen->r);
-    Character->bodypartg[SelectedPart] = IntToText(chosen->g);
-    Character->bodypartb[SelectedPart] = IntToText(chosen->b);
-  }
   ColorSwatch.color = *chosen;
   ColorSwatch.set = true;
+  if (Character) {
+    TTextMap& r = Character->bodypartr;
+    TTextMap& g = Character->bodypartg;
+    TTextMap& b = Character->bodypartb;
+    // The tint the part already has is no edit: nothing to undo, nothing unsaved.
+    if (IntAt(r, SelectedPart) == chosen->r && IntAt(g, SelectedPart) == chosen->g &&
+        IntAt(b, SelectedPart) == chosen->b)
+      return;
+    RecordLook("Tint of " + SelectedPart);
+    r[SelectedPart] = IntToText(chosen->r);
+    g[SelectedPart] = IntToText(chosen->g);
+    b[SelectedPart] = IntToText(chosen->b);
+  }
   Saved = false;
 }
 

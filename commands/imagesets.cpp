@@ -1,9 +1,9 @@
 #include "commands/imagesets.h"
 
 #include <exception>
-#include <vector>
 
 #include "commands/appearance.h"
+#include "commands/history.h"
 #include "model/controls.h"
 #include "model/imageset.h"
 #include "model/state.h"
@@ -26,9 +26,8 @@ void ChangeImageSet(const std::string& folder, const std::string& name) {
   TImageMap images;
   TTextMap counts;
   LoadImageSetFolder(folder, name, size, images, counts);
-  std::vector<std::string> parts;
-  for (const auto& [part, strip] : images) parts.push_back(part);
 
+  RecordLook("Image Set");
   PartImages.swap(images);
   PartCellCounts.swap(counts);
   std::shared_ptr<TCharacter> character;
@@ -41,7 +40,13 @@ void ChangeImageSet(const std::string& folder, const std::string& name) {
   }
   Character = std::move(character);
   SetSize = size;
-  PartCombo.items = std::move(parts);
-  PartCombo.selected = PartCombo.items.empty() ? -1 : 0;
+  ShowPartsOfSet(0);
+}
+
+void ShowPartsOfSet(int shown) {
+  PartCombo.items.clear();
+  for (const auto& [part, strip] : PartImages) PartCombo.items.push_back(part);
+  if (shown < 0 || size_t(shown) >= PartCombo.items.size()) shown = 0;
+  PartCombo.selected = PartCombo.items.empty() ? -1 : shown;
   ApplyShownPart();
 }

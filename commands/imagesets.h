@@ -7,5 +7,8 @@
 void ChangeImageSetCommand();
 // Loads the set in folder (called name) into new maps and swaps it in with a new Character,
 // SetSize and PartCombo only when the whole set has loaded. Raises the loader's failure and
-// changes nothing when it fails.
+// changes nothing when it fails. A switch is one undo step.
 void ChangeImageSet(const std::string& folder, const std::string& name);
+// Refills PartCombo with the parts of PartImages, shows entry shown (the first when shown is
+// out of range) and applies it to the stepper and swatch. Raises no event.
+void ShowPartsOfSet(int shown);

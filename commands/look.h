@@ -1,7 +1,12 @@
 // Whole-look commands. Handlers change state, never draw.
 #pragma once
 
+#include <cstdint>
+
 // Character > Random Look: a random cell for every part, tints kept; one undo step.
 void RandomLookCommand();
 // Character > Reset Look: every part to cell 0, untinted; one undo step.
 void ResetLookCommand();
+// Seeds the random looks: a seed gives the same looks on every machine. Until this is
+// called, the first random look seeds from the clock.
+void SeedRandomLook(uint64_t seed);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/startup.h"
+#include "commands/history.h"
 #include "model/controls.h"
 #include "platform/clock.h"
 #include "platform/memory.h"
@@ -170,6 +171,9 @@ struct SoakTest : AppTest {
       }
       Tick();
     }
+    // The undo history keeps the sets switched away from, by design and within its own
+    // bounds (its tests cover them); what must not creep is everything else.
+    ClearHistory();
   }
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/history.h"
 #include "gtest/gtest.h"
 #include "model/controls.h"
 #include "model/records.h"
@@ -48,6 +49,7 @@ struct CommandTest : testing::Test {
 
   void SetUp() override {
     ResetState();
+    ClearHistory();
     SetTestClock(0);
     UseSilentDialogs();
     auto answerPath = [this](const std::string& title, const std::string& folder) {
@@ -79,6 +81,7 @@ struct CommandTest : testing::Test {
     UseSilentDialogs();
     SetTestClock(std::nullopt);
     ResetState();
+    ClearHistory();
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "commands/history.h"
 #include "gtest/gtest.h"
 #include "model/controls.h"
 #include "model/state.h"
@@ -16,6 +17,7 @@ struct ExportCommandTest : testing::Test {
   std::string answer;
   void SetUp() override {
     ResetState();
+    ClearHistory();
     UseSilentDialogs();
     Dialogs.notify = [this](const std::string& text, bool) { notes.push_back(text); };
     Dialogs.saveFile = [this](const std::string& title, const std::string& filter,
@@ -35,6 +37,7 @@ struct ExportCommandTest : testing::Test {
   }
   void TearDown() override {
     ResetState();
+    ClearHistory();
     UseSilentDialogs();
     ExportOptions = {};
   }
@@ -75,4 +78,34 @@ TEST_F(ExportCommandTest, CancelDoesNothingAtAll) {
   EXPECT_EQ(CurrentAnim, anim);
   EXPECT_EQ(CurrentFrame, frame);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+}
+
+TEST_F(ExportCommandTest, OnlyAWrittenExportIsTheSavedPointForUndo) {
+  auto edit = [](const std::string& cell) {
+    RecordLook("Cell of arm");
+    Character->bodypart["arm"] = cell;
+    Saved = false;
+  };
+  edit("1");
+  answer = dir.path + "/out.png";
+  ExportCommand();
+  EXPECT_TRUE(Saved);
+  edit("2");
+  answer = dir.path + "/no such folder/out.png";  // fails: nothing written
+  ExportCommand();
+  EXPECT_FALSE(Saved);
+  UndoCommand();
+  EXPECT_TRUE(Saved);  // back at the look last exported
+  RedoCommand();
+  EXPECT_FALSE(Saved);
+
+  // An image-set switch keeps Saved true; a failed export after it marks nothing.
+  UndoCommand();
+  RecordLook("Image Set");
+  ExportCommand();
+  EXPECT_TRUE(Saved);
+  UndoCommand();
+  EXPECT_TRUE(Saved);
+  RedoCommand();
+  EXPECT_FALSE(Saved);
 }

@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <filesystem>
 
 #include "commands/appearance.h"
+#include "commands/history.h"
 #include "tests/commands/command_fixture.h"
 #include "tests/support/scratch.h"
 
@@ -152,6 +154,7 @@ TEST_F(ImageSetsTest, FailedSwitchReportsAndChangesNothing) {
     ChangeImageSetCommand();
     EXPECT_EQ(shown, (std::vector<TShownBox>{{c.message, true}}));
     ExpectUnchanged(before);
+    EXPECT_FALSE(CanUndo());  // nothing changed, so nothing to undo
   }
 }
 
@@ -165,4 +168,40 @@ TEST_F(ImageSetsTest, CancelledOrRootChoiceChangesNothing) {
     ExpectUnchanged(before);
     EXPECT_TRUE(shown.empty());
   }
+}
+
+TEST_F(ImageSetsTest, UndoingASwitchRestoresTheOldSetFromMemory) {
+  std::string knight =
+      WriteSet("imagesets/knight", 32, {{"arm", "arm.png", 3}, {"leg", "leg.png", 2}});
+  std::string wizard = WriteSet("imagesets/wizard", 48, {{"hat", "hat.png", 4}});
+  pathAnswers = {knight};
+  ChangeImageSetCommand();
+  PartCombo.selected = 1;
+  SelectPart();
+  CellStepper.value = 1;
+  SetCell();  // leg
+  MarkSaved();
+  TStateSnapshot knightState;
+
+  pathAnswers = {wizard};
+  ChangeImageSetCommand();
+  EXPECT_EQ(UndoText(), "Undo Image Set");
+  CellStepper.value = 3;
+  SetCell();  // hat
+  TStateSnapshot wizardState;
+  // Neither set can be read again: undo and redo must not need their files.
+  std::filesystem::remove_all(dir.path + "/imagesets");
+
+  UndoCommand();
+  UndoCommand();
+  EXPECT_EQ(RedoText(), "Redo Image Set");
+  knightState.character = Character;  // the same look; which record holds it does not matter
+  ExpectUnchanged(knightState);       // strips, counts, size, parts, the part shown, Saved
+  EXPECT_EQ(Character->bodypart, (TTextMap{{"leg", "1"}}));
+
+  RedoCommand();
+  RedoCommand();
+  wizardState.character = Character;
+  ExpectUnchanged(wizardState);
+  EXPECT_TRUE(shown.empty());
 }
