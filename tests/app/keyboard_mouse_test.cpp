@@ -10,6 +10,7 @@
 
 #include "app/control_sync.h"
 #include "model/controls.h"
+#include "model/text.h"
 #include "platform/gui_qt.h"
 #include "tests/app/app_fixture.h"
 
@@ -90,7 +91,8 @@ TEST_F(KeyboardMouseTest, StepperStepsWithArrowKeysAndWheelExactlyAsWithItsArrow
     EXPECT_EQ(actions[0].source, Gadgets.cellStepper) << c.what;
     while (auto event = TakeEvent(EventQueue)) HandleEvent(*event);
     EXPECT_EQ(CellStepper.value, c.value) << c.what;
-    EXPECT_EQ(Character->bodypart[SelectedPart], std::to_string(c.value)) << c.what;
+    // A part that never had a cell picked shows cell 0, as one set to "0" does.
+    EXPECT_EQ(TextToInt(Character->bodypart[SelectedPart]), c.value) << c.what;
   }
 }
 
