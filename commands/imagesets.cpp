@@ -41,6 +41,7 @@ void ChangeImageSet(const std::string& folder, const std::string& name) {
   }
   Character = std::move(character);
   SetSize = size;
+  ImageSetPath = folder;
   PartCombo.items = std::move(parts);
   PartCombo.selected = PartCombo.items.empty() ? -1 : 0;
   ApplyShownPart();
