@@ -158,7 +158,7 @@ TCharacterFile ReadRoot(const json& root, const std::string& path) {
 }
 
 // nlohmann's message without its "[json.exception.parse_error.101] " tag.
-std::string ParseReason(const json::parse_error& e) {
+std::string ParseReason(const json::exception& e) {
   std::string text = e.what();
   size_t cut = text.find("] ");
   return cut == std::string::npos ? text : text.substr(cut + 2);
@@ -176,7 +176,8 @@ TCharacterFile ParseCharacterFile(const std::string& bytes, const std::string& p
   try {
     json root = json::parse(bytes, limitDepth);
     return ReadRoot(root, path);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Syntax errors, and numbers too large for any type (1e999).
     throw EMessage(OpenFailure(path, "it is not JSON text (" + ParseReason(e) + ")"));
   } catch (const EInvalid& e) {
     throw EMessage(OpenFailure(path, e.reason));
