@@ -157,6 +157,32 @@ TCharacterFile ReadRoot(const json& root, const std::string& path) {
   return character;
 }
 
+// One line per key, and one per member of a list or object, each member compact, so that
+// a part reads as one line.
+std::string Layout(const nlohmann::ordered_json& root) {
+  std::string text = "{";
+  const char* separator = "\n  ";
+  for (const auto& [key, value] : root.items()) {
+    text += separator + nlohmann::ordered_json(key).dump() + ": ";
+    separator = ",\n  ";
+    if (!value.is_structured() || value.empty()) {
+      text += value.dump();
+      continue;
+    }
+    bool object = value.is_object();
+    text += object ? "{" : "[";
+    const char* inner = "\n    ";
+    for (const auto& [member, item] : value.items()) {
+      text += inner;
+      inner = ",\n    ";
+      if (object) text += nlohmann::ordered_json(member).dump() + ": ";
+      text += item.dump();
+    }
+    text += object ? "\n  }" : "\n  ]";
+  }
+  return text + "\n}\n";
+}
+
 // nlohmann's message without its "[json.exception.parse_error.101] " tag.
 std::string ParseReason(const json::exception& e) {
   std::string text = e.what();
@@ -225,7 +251,7 @@ std::string FormatCharacterFile(const TCharacterFile& character, const std::stri
                     {"split", options.split},
                     {"atlas", options.atlas}};
   try {
-    return root.dump(1) + "\n";
+    return Layout(root);
   } catch (const json::type_error&) {
     // Paths are the file system's bytes; one that is not UTF-8 has no place in JSON text.
     throw EMessage("Could not save character '" + path +
