@@ -2,7 +2,16 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
 #include <optional>
+#include <random>
+#include <thread>
+
+#include "app/export_args.h"
+#include "app/export_batch.h"
+#include "commands/character.h"
+#include "model/character_file.h"
 
 #include "model/anim_file.h"
 #include "model/controls.h"
@@ -12,32 +21,6 @@
 #include "render/export.h"
 
 namespace {
-struct EUsage {
-  std::string text;
-};
-
-struct TCellChoice {
-  std::string part;
-  int32_t index;
-};
-struct TTintChoice {
-  std::string part;
-  int32_t r, g, b;
-};
-
-struct TExportArgs {
-  std::string root = ".";
-  std::string imageset = "default";
-  int32_t zoom = 1;
-  std::vector<std::string> cellTexts;  // PART=INDEX as given
-  std::vector<std::string> tintTexts;  // PART=R,G,B as given
-  std::vector<TCellChoice> cells;
-  std::vector<TTintChoice> tints;
-  std::string output;
-  std::vector<std::string> animations;
-  TExportOptions options;
-};
-
 // A whole decimal number within lowest..highest, or nothing.
 std::optional<int32_t> ParseNumber(const std::string& text, int32_t lowest, int32_t highest) {
   if (text.empty() || text.size() > 10) return std::nullopt;
@@ -120,13 +103,40 @@ void DescribeOptions(CLI::App& app, TExportArgs& args, std::string& background) 
   app.add_flag(
          "--no-atlas", [&args](int64_t) { args.options.atlas = false; }, "write no atlas")
       ->disable_flag_override();
-  app.add_option("-o,--output", args.output, "the PNG file to write")
-      ->option_text("FILE")
-      ->required();
+  app.add_option("-o,--output", args.output, "the PNG file to write")->option_text("FILE");
+  app.add_option("--character", args.character,
+                 "the look, image set, zoom, animations and export options of a .character "
+                 "file; the options given here override the file's")
+      ->option_text("FILE");
+  app.add_option("--output-dir", args.outputDir,
+                 "a batch: one sheet per character file given (in place of ANIMATION), "
+                 "named after it, in DIR")
+      ->option_text("DIR");
+  app.add_option("--random", args.random,
+                 "with --output-dir: N looks with a random cell for every part, each written "
+                 "as a sheet and as the .character file that reproduces it")
+      ->option_text("N")
+      ->check(WholeNumber(1, 100000));
+  app.add_option("--seed", args.seed, "the random looks' seed, 0..2^64-1 (default: a fresh one)")
+      ->option_text("S")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            uint64_t value = 0;
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (text.empty() || error != std::errc() || end != text.data() + text.size())
+              return "must be a whole number from 0 to 18446744073709551615, not '" + text + "'";
+            return "";
+          },
+          "", "Seed"));
+  app.add_option("--jobs", args.jobs,
+                 "exports running at once in a batch, each in its own process "
+                 "(default: the number of processors)")
+      ->option_text("N")
+      ->check(WholeNumber(1, 1024));
   app.footer(
       "Animations of the same name are named NAME 2, NAME 3, ... in the atlas.\n"
-      "Exit status: 0 when the files are written, 1 when loading or writing fails,\n"
-      "2 for wrong arguments.");
+      "Exit status: 0 when the files are written, 1 when loading or writing fails (in a batch:\n"
+      "when any character fails; the others are still written), 2 for wrong arguments.");
 }
 
 // Reads the --cell and --tint texts; whether the parts exist is checked once the set is loaded.
@@ -155,6 +165,29 @@ void ParseChoices(TExportArgs& args) {
   }
 }
 
+TExportResult Export(const TExportArgs& args) {
+  LoadImageSetFolder(args.root + "/imagesets/" + args.imageset, args.imageset, SetSize, PartImages,
+                     PartCellCounts);
+  Character = std::make_shared<TCharacter>();
+  ApplyAppearance(args);
+  AnimList.items.clear();
+  for (const std::string& name : args.animations) {
+    auto anim = LoadAnimFile(args.root + "/animations/" + name, name);
+    AnimList.items.push_back({anim->name, anim});
+  }
+  CurrentAnim = AnimList.items.front().anim;
+  SetFrame(0);
+  Zoom = uint8_t(args.zoom);
+  return WriteSheet(AnimListAnims(), args.output, args.options,
+                    [](int64_t, int64_t) { return true; });
+}
+
+int UsageError(std::ostream& err, const std::string& text) {
+  err << "charmaker-export: " << text << "\nTry 'charmaker-export --help'.\n";
+  return 2;
+}
+}  // namespace
+
 // Applies the appearance choices as the editor's controls would, after checking them
 // against the loaded set.
 void ApplyAppearance(const TExportArgs& args) {
@@ -179,39 +212,68 @@ void ApplyAppearance(const TExportArgs& args) {
   }
 }
 
-TExportResult Export(const TExportArgs& args) {
-  LoadImageSetFolder(args.root + "/imagesets/" + args.imageset, args.imageset, SetSize, PartImages,
-                     PartCellCounts);
-  Character = std::make_shared<TCharacter>();
-  ApplyAppearance(args);
-  AnimList.items.clear();
-  for (const std::string& name : args.animations) {
-    auto anim = LoadAnimFile(args.root + "/animations/" + name, name);
-    AnimList.items.push_back({anim->name, anim});
+void ReportWritten(const TExportResult& result, std::ostream& out) {
+  for (const TWrittenSheet& sheet : result.sheets) {
+    const int32_t rows = sheet.layout.rows;
+    out << "Wrote " << sheet.png << " (" << sheet.layout.Width() << " x " << sheet.layout.Height()
+        << " pixels, " << rows << (rows == 1 ? " animation)" : " animations)");
+    if (!sheet.atlas.empty()) out << " and " << sheet.atlas;
+    out << "\n";
   }
-  CurrentAnim = AnimList.items.front().anim;
-  SetFrame(0);
-  Zoom = uint8_t(args.zoom);
-  return WriteSheet(AnimListAnims(), args.output, args.options,
-                    [](int64_t, int64_t) { return true; });
 }
 
-int UsageError(std::ostream& err, const std::string& text) {
-  err << "charmaker-export: " << text << "\nTry 'charmaker-export --help'.\n";
-  return 2;
+namespace {
+// Which kind of run the options ask for; raises EUsage for combinations that make no sense.
+enum class TMode { Sheet, Character, Files, Random };
+TMode ModeOf(const TExportArgs& args, const CLI::App& app) {
+  bool random = app.get_option("--random")->count() > 0;
+  if (args.outputDir.empty()) {
+    if (random || !args.seed.empty() || args.jobs) {
+      throw EUsage{"--random, --seed and --jobs belong to a batch: give --output-dir DIR"};
+    }
+    if (args.output.empty()) throw EUsage{"--output is required"};
+    return args.character.empty() ? TMode::Sheet : TMode::Character;
+  }
+  if (!args.output.empty()) throw EUsage{"--output and --output-dir cannot be used together"};
+  if (random) return TMode::Random;
+  if (!args.seed.empty()) throw EUsage{"--seed belongs to --random"};
+  if (!args.character.empty()) {
+    throw EUsage{"with --output-dir, give the character files after the options"};
+  }
+  return TMode::Files;
+}
+
+int Run(TMode mode, TExportArgs& args, const CLI::App& app, const TExportHost& host,
+        std::ostream& out, std::ostream& err) {
+  switch (mode) {
+    case TMode::Character:
+      return ExportCharacterFile(args, app, out, err);
+    case TMode::Files:
+      return ExportCharacterFiles(args, app, host, out, err);
+    case TMode::Random:
+      return ExportRandomLooks(args, app, host, out, err);
+    case TMode::Sheet:
+      break;
+  }
+  if (args.animations.empty()) args.animations.push_back("default");
+  ReportWritten(Export(args), out);
+  return 0;
 }
 }  // namespace
 
-int RunExportCli(const std::vector<std::string>& argList, std::ostream& out, std::ostream& err) {
+int RunExportCli(const std::vector<std::string>& argList, std::ostream& out, std::ostream& err,
+                 const TExportHost& host) {
   TExportArgs args;
   std::string background;
   CLI::App app;
   app.name("charmaker-export");
   DescribeOptions(app, args, background);
+  TMode mode = TMode::Sheet;
   try {
     std::vector<std::string> reversed(argList.rbegin(), argList.rend());  // as CLI11 takes them
     app.parse(reversed);
     ParseChoices(args);
+    mode = ModeOf(args, app);
   } catch (const CLI::CallForHelp&) {
     out << app.help();
     return 0;
@@ -220,23 +282,12 @@ int RunExportCli(const std::vector<std::string>& argList, std::ostream& out, std
   } catch (const EUsage& e) {
     return UsageError(err, e.text);
   }
-  if (args.animations.empty()) args.animations.push_back("default");
-
-  TExportResult result;
   try {
-    result = Export(args);
+    return Run(mode, args, app, host, out, err);
   } catch (const EUsage& e) {
     return UsageError(err, e.text);
   } catch (const std::exception& e) {
     err << "charmaker-export: " << e.what() << "\n";
     return 1;
   }
-  for (const TWrittenSheet& sheet : result.sheets) {
-    const int32_t rows = sheet.layout.rows;
-    out << "Wrote " << sheet.png << " (" << sheet.layout.Width() << " x " << sheet.layout.Height()
-        << " pixels, " << rows << (rows == 1 ? " animation)" : " animations)");
-    if (!sheet.atlas.empty()) out << " and " << sheet.atlas;
-    out << "\n";
-  }
-  return 0;
 }

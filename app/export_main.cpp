@@ -5,9 +5,12 @@
 
 #include "app/export_cli.h"
 #include "platform/headless.h"
+#include "platform/process.h"
 
 int main(int argc, char** argv) {
   auto toolkit = StartHeadlessToolkit(argc, argv);
   std::vector<std::string> args(argv + 1, argv + argc);
-  return RunExportCli(args, std::cout, std::cerr);
+  TExportHost host;
+  host.terminal = StandardErrorIsTerminal();
+  return RunExportCli(args, std::cout, std::cerr, host);
 }

@@ -3,6 +3,7 @@
 #include "app/event_loop.h"
 #include "app/exit.h"
 #include "app/main_window.h"
+#include "commands/history.h"
 #include "model/anim_file.h"
 #include "model/errors.h"
 #include "model/imageset.h"
@@ -38,6 +39,7 @@ bool StartUp() {
   StartTimer(1000 / 60);
   if (!LoadDefaults()) return false;
   Character = std::make_shared<TCharacter>();
+  ClearHistory();  // the start-up look is where undoing ends
   BuildMainWindow();
   return true;
 }

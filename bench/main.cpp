@@ -37,6 +37,7 @@ const TRatio kRatios[] = {
     {"deep-zoom/zoom-1", "BM_PaintZoom255", "BM_PaintZoom1", 2},
     {"load/read-floor", "BM_LoadAnim", "BM_ReadFloor", 4},
     {"start-up/bare-window", "BM_StartUp", "BM_BareWindowStartUp", 1.5},
+    {"batch/serial", "BM_BatchJobs2", "BM_BatchSerial", 0.65},
 };
 
 // Keeps the median of every benchmark while the console reporter prints the table.

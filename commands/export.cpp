@@ -5,8 +5,6 @@
 #include "platform/dialogs.h"
 #include "render/export.h"
 
-TExportOptions ExportOptions;
-
 void ExportCommand() {
   std::string path = Dialogs.saveFile("Export to PNG...", "PNG Files", "png");
   if (path.empty() || !Character) return;

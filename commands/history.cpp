@@ -19,6 +19,7 @@ struct TLookRecord {
   TImageMap images;
   TTextMap counts;
   int32_t setSize = 0;
+  std::string setPath;  // the folder the set was loaded from, saved with a character
   int shownPart = -1;  // PartCombo's selected entry
 };
 
@@ -36,6 +37,7 @@ TLookRecord Capture(const std::string& action) {
   record.images = PartImages;
   record.counts = PartCellCounts;
   record.setSize = SetSize;
+  record.setPath = ImageSetPath;
   record.shownPart = PartCombo.selected;
   return record;
 }
@@ -53,6 +55,7 @@ void Restore(const TLookRecord& record) {
     PartImages = record.images;
     PartCellCounts = record.counts;
     SetSize = record.setSize;
+    ImageSetPath = record.setPath;
     ShowPartsOfSet(record.shownPart);
   } else {
     ApplyShownPart();  // the stepper and swatch show the restored cell and tint

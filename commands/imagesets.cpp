@@ -40,6 +40,7 @@ void ChangeImageSet(const std::string& folder, const std::string& name) {
   }
   Character = std::move(character);
   SetSize = size;
+  ImageSetPath = folder;
   ShowPartsOfSet(0);
 }
 

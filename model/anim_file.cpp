@@ -96,6 +96,7 @@ std::shared_ptr<TAnim> LoadAnim(const std::string& name) {
 std::shared_ptr<TAnim> LoadAnimFile(const std::string& path, const std::string& name) {
   auto anim = std::make_shared<TAnim>();
   anim->name = name;
+  anim->path = path;
   TReadStream in(path);
   if (!in.IsOpen()) throw EMessage("Could not find animation file '" + name + "'!");
 

@@ -43,6 +43,7 @@ void LoadImageSetFolder(const std::string& folder, const std::string& name, int3
 
 void LoadImageSet(const std::string& name) {
   LoadImageSetFolder("imagesets/" + name, name, SetSize, PartImages, PartCellCounts);
+  ImageSetPath = "imagesets/" + name;
 }
 
 std::shared_ptr<TImageStrip> LoadImageStrip(const std::string& path, int32_t cells) {

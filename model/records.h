@@ -38,6 +38,7 @@ struct TFrame {
 struct TAnim {
   std::vector<std::shared_ptr<TFrame>> framelist;
   std::string name;  // the file name it was loaded under; AnimList shows it
+  std::string path;  // the file it was loaded from, as given; a character file saves it
 };
 
 // The appearance of the edited character: per body-part name, the cell shown and the tint,

@@ -9,6 +9,8 @@ uint8_t Zoom = 1;
 int32_t SetSize = 0;
 bool Saved = true;
 std::string CharacterPath;
+std::string ImageSetPath;
+TExportOptions ExportOptions;
 TImageMap PartImages;
 TTextMap PartCellCounts;
 
@@ -24,6 +26,8 @@ void ResetState() {
   SetSize = 0;
   Saved = true;
   CharacterPath.clear();
+  ImageSetPath.clear();
+  ExportOptions = {};
   PartImages.clear();
   PartCellCounts.clear();
   SelectedPart.clear();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "model/export_options.h"
 #include "model/records.h"
 #include "platform/image.h"
 
@@ -24,8 +25,11 @@ extern uint8_t Zoom;                           // whole-number magnification, 1.
 extern int32_t SetSize;                        // pixels: one character cell of the image set
 extern bool Saved;                             // false once the appearance has unsaved edits
 extern std::string CharacterPath;  // the .character file opened or saved last; empty: Untitled
-extern TImageMap PartImages;                   // body-part name -> image strip
-extern TTextMap PartCellCounts;                // body-part name -> cell count as decimal text
+extern std::string ImageSetPath;   // the folder the image set was loaded from, as given
+// The options every export from the window uses, and a character file saves.
+extern TExportOptions ExportOptions;
+extern TImageMap PartImages;     // body-part name -> image strip
+extern TTextMap PartCellCounts;  // body-part name -> cell count as decimal text
 
 // The main loop's own state.
 extern std::string SelectedPart;  // the body part that the stepper and Color act on

@@ -4,6 +4,8 @@ TDialogs Dialogs;
 
 void UseSilentDialogs() {
   Dialogs.openFile = [](const std::string&, const std::string&) { return std::string(); };
+  Dialogs.openTypedFile = [](const std::string&, const std::string&, const std::string&,
+                             const std::string&) { return std::string(); };
   Dialogs.saveFile = [](const std::string&, const std::string&, const std::string&) {
     return std::string();
   };
@@ -11,6 +13,7 @@ void UseSilentDialogs() {
   Dialogs.chooseColor = [](TRgb) { return std::optional<TRgb>(); };
   Dialogs.notify = [](const std::string&, bool) {};
   Dialogs.confirm = [](const std::string&, bool) { return false; };
+  Dialogs.status = [](const std::string&) {};
   Dialogs.progress = [](int64_t, int64_t) { return true; };
   Dialogs.finishProgress = [] {};
 }

@@ -17,6 +17,11 @@ struct TDialogs {
   // Open requester for an existing file: title, starting folder. Answers the chosen full
   // path, or the empty text when cancelled.
   std::function<std::string(const std::string& title, const std::string& folder)> openFile;
+  // Open requester listing one type of file: title, starting folder, filter description
+  // ("Character Files") and extension ("character"). Answers as openFile does.
+  std::function<std::string(const std::string& title, const std::string& folder,
+                            const std::string& filterName, const std::string& extension)>
+      openTypedFile;
   // Save requester: title, filter description ("PNG Files") and extension ("png"). It asks
   // before an existing file is replaced. Answers the full path or the empty text.
   std::function<std::string(const std::string& title, const std::string& filterName,
@@ -30,6 +35,8 @@ struct TDialogs {
   std::function<void(const std::string& text, bool serious)> notify;
   // Confirmation with OK and Cancel; true for OK, false for Cancel or when closed otherwise.
   std::function<bool(const std::string& text, bool serious)> confirm;
+  // A short message in the main window's status bar (nothing without a window).
+  std::function<void(const std::string& text)> status;
   // Progress of a long task: called with work done and total; answers false once the user
   // has asked to cancel. finish() closes whatever progress display was shown.
   std::function<bool(int64_t done, int64_t total)> progress;

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/dialogs.h"
+#include "platform/gui.h"
 
 namespace {
 QString Latin1(const std::string& text) {
@@ -49,6 +50,13 @@ void UseToolkitDialogs() {
     return PathBytes(
         QFileDialog::getOpenFileName(Owner(), Latin1(title), StartFolder(folder), QString()));
   };
+  Dialogs.openTypedFile = [](const std::string& title, const std::string& folder,
+                             const std::string& filterName, const std::string& extension) {
+    QString filter = Latin1(filterName + " (*." + extension + ");;All Files (*)");
+    return PathBytes(
+        QFileDialog::getOpenFileName(Owner(), Latin1(title), StartFolder(folder), filter));
+  };
+  Dialogs.status = [](const std::string& text) { ShowStatusMessage(text); };
   Dialogs.saveFile = [](const std::string& title, const std::string& filterName,
                         const std::string& extension) {
     QFileDialog dialog(Owner(), Latin1(title));

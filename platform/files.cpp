@@ -9,6 +9,15 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+TFileKind KindOfFile(const std::string& path, uint64_t* size) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return TFileKind::Missing;
+  if (S_ISDIR(info.st_mode)) return TFileKind::Directory;
+  if (!S_ISREG(info.st_mode)) return TFileKind::Other;
+  if (size) *size = uint64_t(info.st_size);
+  return TFileKind::Regular;
+}
+
 int OpenRegularFile(const std::string& path) {
   // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come.
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

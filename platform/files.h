@@ -9,6 +9,10 @@
 // True when path names an existing directory (following symbolic links).
 bool IsDirectory(const std::string& path);
 
+enum class TFileKind { Missing, Regular, Directory, Other };
+// What path names (following symbolic links); size gets a regular file's size in bytes.
+TFileKind KindOfFile(const std::string& path, uint64_t* size = nullptr);
+
 // The whole content of a regular file, or nothing when it cannot be opened or read
 // (missing, a directory, unreadable) or is larger than limit bytes. Paths are passed to the
 // system as the same bytes.

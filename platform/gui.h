@@ -126,6 +126,10 @@ void SetCanvasSurface(TGadget* canvas, std::shared_ptr<TSurface> surface);
 void RequestRedraw(TGadget* canvas);
 void PresentCanvas(TGadget* canvas);
 
+// Shows text (one character per byte) in the main window's status bar until the next
+// message; nothing without a main window.
+void ShowStatusMessage(const std::string& text);
+
 // The main window's client area becomes width x height (as if the user resized it).
 void ResizeClient(TGadget* window, int32_t width, int32_t height);
 

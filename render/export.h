@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "render/export_options.h"
+#include "model/export_options.h"
 
 struct TAnim;
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "model/anim_file.h"
+#include "model/character_file.h"
 #include "platform/jpeg_writer.h"
 #include "platform/png_writer.h"
 #include "tools/character_art.h"
@@ -68,6 +69,37 @@ void AddImageSet(std::vector<TSampleFile>& files, const std::string& name, int32
   }
   files.push_back({folder + "setinfo", std::vector<uint8_t>(setinfo.begin(), setinfo.end())});
 }
+
+TCharacterFile SampleCharacter(const std::string& set, std::vector<std::string> animations) {
+  TCharacterFile character;
+  character.imageset = "imagesets/" + set;
+  for (const std::string& name : animations) character.animations.push_back("animations/" + name);
+  return character;
+}
+
+// Characters to open in the window or export in one batch, in characters/ beside the sets.
+void AddCharacters(std::vector<TSampleFile>& files) {
+  TCharacterFile walker = SampleCharacter("default", {"default", "run", "idle"});
+  walker.parts["torso"] = {0, 255, 90, 90};
+  walker.parts["head"] = {1, 255, 255, 255};
+
+  TCharacterFile robot = SampleCharacter("robot", {"default", "wave", "jump"});
+  robot.parts["torso"] = {0, 120, 200, 255};
+  robot.parts["head"] = {0, 255, 220, 120};
+
+  TCharacterFile knight = SampleCharacter("pixel", {"default", "run"});
+  for (const TPartSize& part : kPixelParts) knight.parts[part.name] = {3, 255, 255, 255};
+  knight.zoom = 4;
+  knight.options.background = TBackground::Transparent;
+  knight.options.padding = 2;
+
+  for (const auto& [name, character] :
+       {std::pair{"walker", walker}, {"robot", robot}, {"pixel-knight", knight}}) {
+    std::string path = std::string("characters/") + name + ".character";
+    std::string text = FormatCharacterFile(character, path);
+    files.push_back({path, std::vector<uint8_t>(text.begin(), text.end())});
+  }
+}
 }  // namespace
 
 std::vector<TSampleFile> SampleFiles() {
@@ -95,6 +127,7 @@ std::vector<TSampleFile> SampleFiles() {
   for (const auto& anim : SampleAnimations()) {
     files.push_back({"animations/" + anim->name, EncodeAnim(*anim)});
   }
+  AddCharacters(files);
   return files;
 }
 

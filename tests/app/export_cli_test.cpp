@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "gtest/gtest.h"
 #include "model/anim_file.h"
+#include "model/character_file.h"
 #include "model/controls.h"
 #include "model/imageset.h"
 #include "model/state.h"
@@ -243,4 +245,79 @@ TEST_F(ExportCliTest, WritesTheSamePixelsAsTheEditorWithTheSameAppearance) {
   for (size_t i = 0; i < cli.pixels.size(); i += 4)
     tinted |= cli.pixels[i] == 0 && cli.pixels[i + 1] == 0 && cli.pixels[i + 2] == 128;
   EXPECT_TRUE(tinted);
+}
+
+namespace {
+struct ExportBatchTest : ExportCliTest {
+  TExportHost host{CHARMAKER_EXPORT, false};
+
+  int RunBatch(std::vector<std::string> args) {
+    ResetState();
+    out.str("");
+    err.str("");
+    return RunExportCli(args, out, err, host);
+  }
+
+  std::string WriteCharacter(const std::string& name, int cell, int red) {
+    return root.Write(name + ".character",
+                      R"({"charmaker": 1, "imageset": "imagesets/default", "zoom": 2,
+                          "animations": ["animations/walk", "animations/default"],
+                          "parts": {"bar": {"cell": )" +
+                          std::to_string(cell) + R"(, "tint": [)" + std::to_string(red) +
+                          R"(, 255, 255]}}, "export": {"padding": 1}})");
+  }
+};
+}  // namespace
+
+TEST_F(ExportBatchTest, ABatchWritesWhatOneCallPerFileWritesAndReportsFailuresWithTheirFile) {
+  std::vector<std::string> files = {WriteCharacter("red", 0, 255), WriteCharacter("blue", 1, 90),
+                                    root.Write("broken.character", "{"),
+                                    WriteCharacter("dim", 1, 10)};
+  ASSERT_EQ(RunBatch({"--output-dir", root.path + "/out", "--jobs", "2", files[0], files[1],
+                      files[2], files[3]}),
+            1);
+  EXPECT_NE(err.str().find("charmaker-export: " + files[2] + ": Could not open character '" +
+                           files[2] + "': it is not JSON text"),
+            std::string::npos)
+      << err.str();
+  for (std::string name : {"red", "blue", "dim"}) {
+    SCOPED_TRACE(name);
+    std::string single = root.path + "/" + name + "-single.png";
+    ASSERT_EQ(Run({"--character", root.path + "/" + name + ".character", "-o", single}), 0)
+        << err.str();
+    TRgbaImage batch = ReadPng(root.path + "/out/" + name + ".png");
+    EXPECT_EQ(batch.width, 1 + 3 * 65);  // padding 1, three frames of 32 x zoom 2
+    EXPECT_TRUE(batch.pixels == ReadPng(single).pixels);
+    EXPECT_TRUE(std::filesystem::exists(root.path + "/out/" + name + ".json"));
+  }
+  // The command line overrides the file.
+  ASSERT_EQ(Run({"--character", files[0], "--root", root.path, "--zoom", "1", "--padding", "0",
+                 "-o", root.path + "/z.png", "default"}),
+            0);
+  EXPECT_EQ(ReadPng(root.path + "/z.png").width, 32);
+}
+
+TEST_F(ExportBatchTest, RandomLooksAreTheSameForTheSameSeed) {
+  std::vector<std::string> args = {"--tint", "bar=1,2,3", "--root", root.path, "--random",
+                                   "6",      "--seed",    "42",     "walk"};
+  std::vector<std::string> first = args, second = args;
+  first.insert(first.begin(), {"--output-dir", root.path + "/one"});
+  second.insert(second.begin(), {"--output-dir", root.path + "/two"});
+  ASSERT_EQ(RunBatch(first), 0) << err.str();
+  ASSERT_EQ(RunBatch(second), 0) << err.str();
+  std::set<int> cells;
+  for (int k = 1; k <= 6; ++k) {
+    std::string name = "random-" + std::to_string(k);
+    TCharacterFile look = ReadCharacterFile(root.path + "/one/" + name + ".character");
+    EXPECT_EQ(look.parts.at("bar").red, 1);
+    cells.insert(look.parts.at("bar").cell);
+    EXPECT_TRUE(ReadBytes(root.path + "/one/" + name + ".character") ==
+                ReadBytes(root.path + "/two/" + name + ".character"));
+    EXPECT_TRUE(ReadPng(root.path + "/one/" + name + ".png").pixels ==
+                ReadPng(root.path + "/two/" + name + ".png").pixels);
+  }
+  EXPECT_EQ(cells, (std::set<int>{0, 1}));  // both cells turn up in six looks
+  // The stream of numbers is fixed on every machine.
+  uint64_t state = 42;
+  EXPECT_EQ(NextRandom(state), 0xBDD732262FEB6E95ull);
 }

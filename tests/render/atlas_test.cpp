@@ -15,7 +15,7 @@ bool Always(int64_t, int64_t) {
 // rectangle the cell where the PNG shows that frame; the frameless row has no animation.
 TEST_F(ExportTest, AtlasDescribesEveryFrameWhereThePngHoldsIt) {
   AddToList(BarAnim("walk", 3, 0, 1, RowPerFrame));
-  AddToList(std::make_shared<TAnim>(TAnim{{}, "still"}));
+  AddToList(std::make_shared<TAnim>(TAnim{{}, "still", ""}));
   AddToList(BarAnim("run", 5, 0, 1, RowPerFrame));
   TExportOptions options;
   options.padding = 2;
@@ -83,7 +83,7 @@ TEST_F(ExportTest, AnimationsOfTheSameNameGetNumbers) {
 // One pair per animation with frames, each a one-row sheet of its own frames.
 TEST_F(ExportTest, SplitWritesOnePairPerAnimation) {
   AddToList(BarAnim("walk", 3, 0, 1, RowPerFrame));
-  AddToList(std::make_shared<TAnim>(TAnim{{}, "still"}));
+  AddToList(std::make_shared<TAnim>(TAnim{{}, "still", ""}));
   AddToList(BarAnim("walk", 2, 0, 1, RowPerFrame));
   AddToList(BarAnim("sub/jump", 1, 0, 1, RowPerFrame));
   TExportOptions options;

@@ -1,4 +1,4 @@
-#include "render/export_options.h"
+#include "model/export_options.h"
 
 #include "gtest/gtest.h"
 #include "model/errors.h"

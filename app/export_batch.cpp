@@ -1,0 +1,84 @@
+#include "app/export_batch.h"
+
+#include <algorithm>
+
+#include "model/text.h"
+#include "platform/process.h"
+
+namespace {
+constexpr const char* kPrefix = "charmaker-export: ";
+constexpr const char* kClearLine = "\r\033[K";
+
+// A child's message without the tool's prefix and usage hint, on one line.
+std::string Reason(const std::string& errors, int status) {
+  std::string reason;
+  size_t start = 0;
+  while (start < errors.size()) {
+    size_t end = errors.find('\n', start);
+    if (end == std::string::npos) end = errors.size();
+    std::string line = errors.substr(start, end - start);
+    start = end + 1;
+    if (line.rfind(kPrefix, 0) == 0) line = line.substr(std::string(kPrefix).size());
+    if (line.empty() || line.rfind("Try 'charmaker-export", 0) == 0) continue;
+    reason += (reason.empty() ? "" : " ") + line;
+  }
+  if (reason.empty()) reason = "the export ended with status " + std::to_string(status);
+  return reason;
+}
+}  // namespace
+
+int RunBatch(const std::vector<TBatchJob>& jobs, int parallel, const TExportHost& host,
+             std::ostream& out, std::ostream& err) {
+  std::vector<std::vector<std::string>> argLists;
+  for (const TBatchJob& job : jobs) argLists.push_back(job.args);
+  size_t done = 0;
+  int status = 0;
+  RunProcesses(host.self, argLists, parallel, [&](size_t index, const TProcessResult& result) {
+    ++done;
+    if (host.terminal) err << kClearLine;
+    out << result.output << std::flush;
+    if (result.status != 0) {
+      status = 1;
+      err << kPrefix << jobs[index].file << ": " << Reason(result.errors, result.status) << "\n";
+    } else if (!result.errors.empty()) {
+      err << result.errors;  // notes such as parts left out
+    }
+    if (host.terminal) {
+      err << done << " of " << jobs.size() << ": " << jobs[index].file;
+      if (done == jobs.size()) err << "\n";
+    }
+    err << std::flush;
+  });
+  return status;
+}
+
+uint64_t NextRandom(uint64_t& state) {
+  uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+std::vector<std::string> WriteRandomCharacters(const TCharacterFile& base,
+                                               const std::vector<std::string>& fixedCells,
+                                               const TTextMap& counts, int32_t count, uint64_t seed,
+                                               const std::string& folder) {
+  uint64_t state = seed;
+  size_t width = std::to_string(count).size();
+  std::vector<std::string> paths;
+  for (int32_t k = 1; k <= count; ++k) {
+    TCharacterFile look = base;
+    // Parts in name order, one number each, so a seed gives the same looks everywhere.
+    for (const auto& [part, cells] : counts) {
+      uint64_t pick = NextRandom(state) % uint64_t(std::max(TextToInt(cells), 1));
+      if (std::count(fixedCells.begin(), fixedCells.end(), part)) continue;
+      look.parts[part].cell = int32_t(pick);
+    }
+    std::string number = std::to_string(k);
+    number.insert(0, width - number.size(), '0');
+    std::string path = folder + "/random-" + number + ".character";
+    WriteCharacterFile(look, path);
+    paths.push_back(path);
+  }
+  return paths;
+}

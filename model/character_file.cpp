@@ -1,0 +1,302 @@
+#include "model/character_file.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "model/errors.h"
+#include "model/text.h"
+#include "platform/files.h"
+#include "platform/png_writer.h"
+#include "platform/save_file.h"
+
+using nlohmann::json;
+
+namespace {
+// A character file is four levels deep; this leaves room for what later versions may add
+// while keeping hostile nesting away from the parser's stack of open values.
+constexpr int kMaxDepth = 16;
+
+// Why the file is not a character file; turned into the user's message with its path.
+struct EInvalid {
+  std::string reason;
+};
+
+std::string OpenFailure(const std::string& path, const std::string& reason) {
+  return "Could not open character '" + path + "': " + reason;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t cut = path.find_last_of('/');
+  if (cut == std::string::npos) return "";
+  return cut == 0 ? "/" : path.substr(0, cut);
+}
+
+// A path from the file, usable from the working folder.
+std::string Resolve(const std::string& stored, const std::string& characterPath) {
+  if (!stored.empty() && stored[0] == '/') return stored;
+  std::string folder = FolderOf(characterPath);
+  if (folder.empty()) return stored;
+  return folder == "/" ? "/" + stored : folder + "/" + stored;
+}
+
+// target as written into a file saved at characterPath: relative to its folder.
+std::string Relative(std::string target, const std::string& characterPath) {
+  namespace fs = std::filesystem;
+  while (target.size() > 1 && target.back() == '/') target.pop_back();
+  std::error_code error;
+  fs::path absoluteTarget = fs::absolute(target, error).lexically_normal();
+  fs::path folder = fs::absolute(characterPath, error).parent_path().lexically_normal();
+  if (error) return target;
+  fs::path relative = absoluteTarget.lexically_relative(folder);
+  return relative.empty() ? absoluteTarget.generic_string() : relative.generic_string();
+}
+
+int32_t WholeNumber(const json& value, const std::string& key, int64_t lowest, int64_t highest) {
+  if (value.is_number_unsigned()) {
+    uint64_t number = value.get<uint64_t>();
+    if (number <= uint64_t(highest) && int64_t(number) >= lowest) return int32_t(number);
+  } else if (value.is_number_integer()) {
+    int64_t number = value.get<int64_t>();
+    if (number >= lowest && number <= highest) return int32_t(number);
+  }
+  throw EInvalid{"\"" + key + "\" must be a whole number from " + std::to_string(lowest) + " to " +
+                 std::to_string(highest)};
+}
+
+bool Flag(const json& value, const std::string& key) {
+  if (!value.is_boolean()) throw EInvalid{"\"" + key + "\" must be true or false"};
+  return value.get<bool>();
+}
+
+const std::string& Text(const json& value, const std::string& key) {
+  if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
+    throw EInvalid{"\"" + key + "\" must be a path"};
+  }
+  return value.get_ref<const std::string&>();
+}
+
+TCharacterPart ReadPart(const json& value, const std::string& key) {
+  if (!value.is_object()) throw EInvalid{"\"" + key + "\" must be an object"};
+  TCharacterPart part;
+  if (auto cell = value.find("cell"); cell != value.end()) {
+    part.cell = WholeNumber(*cell, key + ".cell", 0, INT32_MAX);
+  }
+  if (auto tint = value.find("tint"); tint != value.end()) {
+    if (!tint->is_array() || tint->size() != 3) {
+      throw EInvalid{"\"" + key + ".tint\" must be [red, green, blue]"};
+    }
+    part.red = uint8_t(WholeNumber((*tint)[0], key + ".tint", 0, 255));
+    part.green = uint8_t(WholeNumber((*tint)[1], key + ".tint", 0, 255));
+    part.blue = uint8_t(WholeNumber((*tint)[2], key + ".tint", 0, 255));
+  }
+  return part;
+}
+
+void ReadExport(const json& value, TExportOptions& options) {
+  if (!value.is_object()) throw EInvalid{"\"export\" must be an object"};
+  if (auto it = value.find("background"); it != value.end()) {
+    if (!it->is_string()) throw EInvalid{"\"export.background\" must be a text"};
+    try {
+      ParseBackground(it->get<std::string>(), options);
+    } catch (const EMessage& e) {
+      throw EInvalid{"\"export.background\": " + std::string(e.what())};
+    }
+  }
+  if (auto it = value.find("padding"); it != value.end()) {
+    options.padding = WholeNumber(*it, "export.padding", 0, kMaxPadding);
+  }
+  if (auto it = value.find("frameMs"); it != value.end()) {
+    options.frameMs = WholeNumber(*it, "export.frameMs", kMinFrameMs, kMaxFrameMs);
+  }
+  if (auto it = value.find("split"); it != value.end()) options.split = Flag(*it, "export.split");
+  if (auto it = value.find("atlas"); it != value.end()) options.atlas = Flag(*it, "export.atlas");
+}
+
+void CheckVersion(const json& root) {
+  auto version = root.find("charmaker");
+  if (version == root.end()) throw EInvalid{"it has no format version (\"charmaker\")"};
+  if (version->is_number_unsigned() && version->get<uint64_t>() > uint64_t(kCharacterVersion)) {
+    throw EInvalid{"it was saved by a newer version of charmaker (format version " +
+                   version->dump() + "; this one reads version " +
+                   std::to_string(kCharacterVersion) + ")"};
+  }
+  WholeNumber(*version, "charmaker", kCharacterVersion, kCharacterVersion);
+}
+
+TCharacterFile ReadRoot(const json& root, const std::string& path) {
+  if (!root.is_object()) throw EInvalid{"it holds no JSON object"};
+  CheckVersion(root);
+  TCharacterFile character;
+  auto imageset = root.find("imageset");
+  if (imageset == root.end()) throw EInvalid{"it names no image set (\"imageset\")"};
+  character.imageset = Resolve(Text(*imageset, "imageset"), path);
+  if (auto parts = root.find("parts"); parts != root.end()) {
+    if (!parts->is_object()) throw EInvalid{"\"parts\" must be an object"};
+    for (const auto& [utf8, value] : parts->items()) {
+      std::string name;
+      if (!NameFromUtf8(utf8, name)) {
+        throw EInvalid{"the part name \"" + utf8 + "\" has a character above U+00FF"};
+      }
+      character.parts[name] = ReadPart(value, "parts." + name);
+    }
+  }
+  auto animations = root.find("animations");
+  if (animations == root.end() || !animations->is_array() || animations->empty()) {
+    throw EInvalid{"\"animations\" must list at least one animation file"};
+  }
+  for (const json& animation : *animations) {
+    character.animations.push_back(Resolve(Text(animation, "animations"), path));
+  }
+  if (auto zoom = root.find("zoom"); zoom != root.end()) {
+    character.zoom = WholeNumber(*zoom, "zoom", 1, 255);
+  }
+  if (auto options = root.find("export"); options != root.end()) {
+    ReadExport(*options, character.options);
+  }
+  return character;
+}
+
+// One line per key, and one per member of a list or object, each member compact, so that
+// a part reads as one line.
+std::string Layout(const nlohmann::ordered_json& root) {
+  std::string text = "{";
+  const char* separator = "\n  ";
+  for (const auto& [key, value] : root.items()) {
+    text += separator + nlohmann::ordered_json(key).dump() + ": ";
+    separator = ",\n  ";
+    if (!value.is_structured() || value.empty()) {
+      text += value.dump();
+      continue;
+    }
+    bool object = value.is_object();
+    text += object ? "{" : "[";
+    const char* inner = "\n    ";
+    for (const auto& [member, item] : value.items()) {
+      text += inner;
+      inner = ",\n    ";
+      if (object) text += nlohmann::ordered_json(member).dump() + ": ";
+      text += item.dump();
+    }
+    text += object ? "\n  }" : "\n  ]";
+  }
+  return text + "\n}\n";
+}
+
+// nlohmann's message without its "[json.exception.parse_error.101] " tag.
+std::string ParseReason(const json::exception& e) {
+  std::string text = e.what();
+  size_t cut = text.find("] ");
+  return cut == std::string::npos ? text : text.substr(cut + 2);
+}
+}  // namespace
+
+TCharacterFile ParseCharacterFile(const std::string& bytes, const std::string& path) {
+  if (bytes.empty()) throw EMessage(OpenFailure(path, "the file is empty"));
+  auto limitDepth = [](int depth, json::parse_event_t, json&) {
+    if (depth > kMaxDepth) {
+      throw EInvalid{"it is nested deeper than " + std::to_string(kMaxDepth) + " levels"};
+    }
+    return true;
+  };
+  try {
+    json root = json::parse(bytes, limitDepth);
+    return ReadRoot(root, path);
+  } catch (const json::exception& e) {
+    // Syntax errors, and numbers too large for any type (1e999).
+    throw EMessage(OpenFailure(path, "it is not JSON text (" + ParseReason(e) + ")"));
+  } catch (const EInvalid& e) {
+    throw EMessage(OpenFailure(path, e.reason));
+  }
+}
+
+TCharacterFile ReadCharacterFile(const std::string& path) {
+  uint64_t size = 0;
+  switch (KindOfFile(path, &size)) {
+    case TFileKind::Missing:
+      throw EMessage(OpenFailure(path, "the file does not exist"));
+    case TFileKind::Directory:
+      throw EMessage(OpenFailure(path, "it is a folder, not a file"));
+    case TFileKind::Other:
+      throw EMessage(OpenFailure(path, "it is not a regular file"));
+    case TFileKind::Regular:
+      break;
+  }
+  if (size > kMaxCharacterFileBytes) {
+    throw EMessage(OpenFailure(path, "it is larger than 16 MiB, far more than a character"));
+  }
+  std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path, kMaxCharacterFileBytes);
+  if (!bytes) throw EMessage(OpenFailure(path, "the file cannot be read"));
+  return ParseCharacterFile(std::string(bytes->begin(), bytes->end()), path);
+}
+
+std::string FormatCharacterFile(const TCharacterFile& character, const std::string& path) {
+  nlohmann::ordered_json root;
+  root["charmaker"] = kCharacterVersion;
+  root["imageset"] = Relative(character.imageset, path);
+  root["parts"] = nlohmann::ordered_json::object();
+  for (const auto& [name, part] : character.parts) {
+    root["parts"][NameToUtf8(name)] = {{"cell", part.cell},
+                                       {"tint", {part.red, part.green, part.blue}}};
+  }
+  root["animations"] = nlohmann::ordered_json::array();
+  for (const std::string& animation : character.animations) {
+    root["animations"].push_back(Relative(animation, path));
+  }
+  root["zoom"] = character.zoom;
+  const TExportOptions& options = character.options;
+  root["export"] = {{"background", BackgroundText(options)},
+                    {"padding", options.padding},
+                    {"frameMs", options.frameMs},
+                    {"split", options.split},
+                    {"atlas", options.atlas}};
+  try {
+    return Layout(root);
+  } catch (const json::type_error&) {
+    // Paths are the file system's bytes; one that is not UTF-8 has no place in JSON text.
+    throw EMessage("Could not save character '" + path +
+                   "': a path of its image set or animations is not UTF-8 text");
+  }
+}
+
+void WriteCharacterFile(const TCharacterFile& character, const std::string& path) {
+  std::string text = FormatCharacterFile(character, path);
+  try {
+    TSaveFile file(path);
+    file.WriteAll(text);
+    file.Commit();
+  } catch (const EWriteError& e) {
+    throw EMessage("Could not save character '" + path + "': " + e.what());
+  }
+}
+
+bool NameFromUtf8(const std::string& utf8, std::string& name) {
+  name.clear();
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    auto byte = uint8_t(utf8[i]);
+    if (byte < 0x80) {
+      name.push_back(char(byte));
+      continue;
+    }
+    // U+0080..U+00FF are the two-byte forms led by C2 and C3.
+    if ((byte != 0xC2 && byte != 0xC3) || i + 1 >= utf8.size()) return false;
+    auto next = uint8_t(utf8[++i]);
+    if ((next & 0xC0) != 0x80) return false;
+    name.push_back(char(((byte & 0x03) << 6) | (next & 0x3F)));
+  }
+  return true;
+}
+
+std::string NameToUtf8(const std::string& name) {
+  std::string utf8;
+  for (char c : name) {
+    auto byte = uint8_t(c);
+    if (byte < 0x80) {
+      utf8.push_back(c);
+    } else {
+      utf8.push_back(char(0xC0 | (byte >> 6)));
+      utf8.push_back(char(0x80 | (byte & 0x3F)));
+    }
+  }
+  return utf8;
+}
