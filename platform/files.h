@@ -8,6 +8,8 @@
 
 // True when path names an existing directory (following symbolic links).
 bool IsDirectory(const std::string& path);
+// True when path names an existing regular file (following symbolic links).
+bool IsRegularFile(const std::string& path);
 
 // The whole content of a regular file, or nothing when it cannot be opened or read
 // (missing, a directory, unreadable) or is larger than limit bytes. Paths are passed to the
