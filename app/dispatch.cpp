@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "commands/animations.h"
 #include "commands/appearance.h"
+#include "commands/drop.h"
 #include "commands/export.h"
 #include "commands/imagesets.h"
 #include "model/controls.h"
@@ -54,6 +55,12 @@ std::vector<TDispatchRow> StandardDispatchTable() {
       action("export", &g.exportButton, Run(ExportCommand)),
       action("change image set", &g.imageSetButton, Run(ChangeImageSetCommand)),
       action("delete animation", &g.deleteAnimButton, Run(DeleteAnim)),
+      {"drop",
+       EventWindowDrop,
+       &g.mainWindow,
+       {},
+       [](const TEvent& event) { DropCommand(event.data, event.path); },
+       true},
       // An AnimList double-click or any other source: no command, but still the redraw.
       action("nothing", nullptr, {}),
       // The playback step asks for its own redraw when it advanced the frame.

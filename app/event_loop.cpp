@@ -11,6 +11,7 @@ TEventQueue EventQueue;
 
 void PostRawEvent(const TRawEvent& raw) {
   TEvent event{raw.id, raw.source, raw.data, nullptr};
+  event.path = raw.path;
   if (raw.id == EventGadgetSelect && raw.source && raw.source == Gadgets.animList &&
       raw.data >= 0 && size_t(raw.data) < AnimList.items.size()) {
     event.extra = AnimList.items[size_t(raw.data)].anim;

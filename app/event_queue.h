@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 
 struct TAnim;
 struct TGadget;
@@ -14,8 +15,10 @@ struct TGadget;
 struct TEvent {
   int32_t id;                    // toolkit event id (platform/gui.h)
   TGadget* source;               // the control or timer that raised it
-  int32_t data;                  // picked index, new value, selected index or tick count
+  int32_t data;                  // picked index, new value, selected index, tick count or
+                                 // the number of items dropped
   std::shared_ptr<TAnim> extra;  // AnimList selection: the selected item's animation
+  std::string path;              // WindowDrop: the dropped file or folder (platform/gui.h)
 
   TEvent(int32_t id_ = 0, TGadget* source_ = nullptr, int32_t data_ = 0,
          std::shared_ptr<TAnim> extra_ = nullptr)

@@ -7,6 +7,7 @@
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/gui.h"
 
 namespace {
 constexpr int32_t PlayDelay = 500;      // ms per frame after Play, whatever the slider shows
@@ -28,17 +29,22 @@ void SelectAnim(const std::shared_ptr<TAnim>& extra) {
 }
 
 void AddAnim() {
-  std::string path = Dialogs.openFile("Load animation...", "animations/");
+  AddAnimPath(Dialogs.openFile("Load animation...", "animations/"));
+}
+
+bool AddAnimPath(const std::string& path) {
   std::string name = LastPathComponent(path);
-  if (name.empty()) return;
+  if (name.empty()) return false;
   std::shared_ptr<TAnim> anim;
   try {
     anim = LoadAnimFile(path, name);
   } catch (const std::exception& failure) {
     Dialogs.notify(failure.what(), true);
-    return;
+    return false;
   }
   AnimList.items.push_back({anim->name, anim});
+  ShowStatusMessage("Added animation " + anim->name);
+  return true;
 }
 
 void DeleteAnim() {

@@ -8,16 +8,23 @@
 #include "model/imageset.h"
 #include "model/state.h"
 #include "platform/files.h"
+#include "platform/gui.h"
 
 void ChangeImageSetCommand() {
-  std::string folder = Dialogs.chooseFolder("Select desired image set directory...", "imagesets/");
+  ChangeImageSetPath(Dialogs.chooseFolder("Select desired image set directory...", "imagesets/"));
+}
+
+bool ChangeImageSetPath(const std::string& folder) {
   std::string name = LastPathComponent(folder);
-  if (name.empty()) return;
+  if (name.empty()) return false;
   try {
     ChangeImageSet(folder, name);
   } catch (const std::exception& failure) {
     Dialogs.notify(failure.what(), true);
+    return false;
   }
+  ShowStatusMessage("Switched to image set " + name);
+  return true;
 }
 
 void ChangeImageSet(const std::string& folder, const std::string& name) {

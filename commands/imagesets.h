@@ -5,6 +5,9 @@
 
 // ImageSetButton action: asks for a set folder and switches to it.
 void ChangeImageSetCommand();
+// Switches to the set in folder, named after its last component, with ChangeImageSet. A load
+// failure is shown in a serious box and changes nothing. Returns whether it switched.
+bool ChangeImageSetPath(const std::string& folder);
 // Loads the set in folder (called name) into new maps and swaps it in with a new Character,
 // SetSize and PartCombo only when the whole set has loaded. Raises the loader's failure and
 // changes nothing when it fails. A switch is one undo step.

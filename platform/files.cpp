@@ -18,6 +18,12 @@ TFileKind KindOfFile(const std::string& path, uint64_t* size) {
   return TFileKind::Regular;
 }
 
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 int OpenRegularFile(const std::string& path) {
   // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come.
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

@@ -8,6 +8,8 @@
 
 // True when path names an existing directory (following symbolic links).
 bool IsDirectory(const std::string& path);
+// True when path names an existing regular file (following symbolic links).
+bool IsRegularFile(const std::string& path);
 
 enum class TFileKind { Missing, Regular, Directory, Other };
 // What path names (following symbolic links); size gets a regular file's size in bytes.

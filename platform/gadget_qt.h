@@ -1,5 +1,5 @@
-// Inside the Qt half of the GUI layer only (window_qt.cpp, widgets_qt.cpp): what a gadget
-// is, and the few helpers both halves use to make one and to raise its events.
+// Inside the Qt half of the GUI layer only (window_qt.cpp, widgets_qt.cpp and friends): what a
+// gadget is, and the few helpers both halves use to make one and to raise its events.
 #pragma once
 
 #include <QRect>
@@ -29,7 +29,12 @@ struct TGadget {
 };
 
 // Hands one event to the program's sink (nothing while gadgets are being destroyed).
-void Post(int32_t id, TGadget* source, int32_t data);
+void Post(int32_t id, TGadget* source, int32_t data, const std::string& path = {});
+
+// Set up while the main window is built (status_qt.cpp, drop_qt.cpp): the status bar's text
+// field, before the window takes its size, and the taking of drops.
+void BuildStatusBar(TGadget* window);
+void AcceptDrops(TGadget* window);
 
 // A new gadget, kept until DestroyGadgets().
 TGadget* NewGadget(TGadgetKind kind, TGadget* parent);

@@ -10,6 +10,9 @@
 // functions below raises none. Closing the window only raises WindowClose (the window stays
 // open); the application's quit request only raises AppTerminate.
 //
+// Files and folders dropped on the main window raise WindowDrop (the window accepts any drag
+// that carries addresses; what a drop means is the program's decision).
+//
 // Missing on purpose: menus, tool tips, icons, keyboard accelerators, destroying a single
 // control, removing a single item (the program refills a list whole). List items carry only
 // their text; the caller keeps the objects.
@@ -19,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TGadget;   // a control, the main window or a timer; lives until DestroyGadgets()
@@ -31,11 +35,18 @@ constexpr int32_t EventGadgetAction = 8193;
 constexpr int32_t EventGadgetPaint = 8194;
 constexpr int32_t EventGadgetSelect = 8195;
 constexpr int32_t EventWindowClose = 16387;
+// The program's own number (the toolkit has none): something was dropped on the main window.
+constexpr int32_t EventWindowDrop = 16400;
 
 struct TRawEvent {
-  int32_t id = 0;
-  TGadget* source = nullptr;  // the control or timer that raised it
-  int32_t data = 0;           // picked index, new value, selected index (-1 none), tick count
+  int32_t id;
+  TGadget* source;   // the control or timer that raised it
+  int32_t data;      // picked index, new value, selected index (-1 none), tick count; a drop:
+                     // how many items were dropped
+  std::string path;  // a drop of one local file or folder: its path as the file system's bytes
+
+  TRawEvent(int32_t id_ = 0, TGadget* source_ = nullptr, int32_t data_ = 0, std::string path_ = {})
+      : id(id_), source(source_), data(data_), path(std::move(path_)) {}
 };
 
 // Creates the application object once (a no-op when one exists already) and leaves the
@@ -126,12 +137,16 @@ void SetCanvasSurface(TGadget* canvas, std::shared_ptr<TSurface> surface);
 void RequestRedraw(TGadget* canvas);
 void PresentCanvas(TGadget* canvas);
 
-// Shows text (one character per byte) in the main window's status bar until the next
-// message; nothing without a main window.
-void ShowStatusMessage(const std::string& text);
-
 // The main window's client area becomes width x height (as if the user resized it).
 void ResizeClient(TGadget* window, int32_t width, int32_t height);
+
+// The main window's status bar. SetStatusText sets what it shows while no message is up;
+// ShowStatusMessage shows text for StatusMessageMs by the platform clock (platform/clock.h),
+// then that text again. Texts are bytes shown one character per byte. Both do nothing
+// without a main window.
+constexpr uint32_t StatusMessageMs = 4000;
+void SetStatusText(const std::string& text);
+void ShowStatusMessage(const std::string& text);
 
 // What a control is and where it sits, for checks and tests.
 struct TGadgetInfo {

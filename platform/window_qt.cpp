@@ -108,8 +108,8 @@ std::string Latin1Bytes(const QString& text) {
 }
 }  // namespace
 
-void Post(int32_t id, TGadget* source, int32_t data) {
-  if (eventSink && !destroying) eventSink(TRawEvent{id, source, data});
+void Post(int32_t id, TGadget* source, int32_t data, const std::string& path) {
+  if (eventSink && !destroying) eventSink(TRawEvent{id, source, data, path});
 }
 
 TGadget* NewGadget(TGadgetKind kind, TGadget* parent) {
@@ -179,6 +179,8 @@ TGadget* CreateWindow(const std::string& title, int32_t width, int32_t height) {
   window->setWindowTitle(Latin1(title));
   window->setCentralWidget(client);
   window->statusBar()->setSizeGripEnabled(true);
+  BuildStatusBar(g);
+  AcceptDrops(g);
   ResizeClient(g, width, height);
   g->home = QRect(0, 0, width, height);
   // Before showing (no frame yet) and again once the frame is known.

@@ -1,0 +1,12 @@
+// The status bar's look text: what the character looks like right now, read from the
+// program-wide state, e.g. "head: cell 2 of 4  |  tint 255, 90, 90  |  run: frame 3 of 10  |
+// zoom 2x" (with a multiplication sign). Cells and frames count from 1, as "of" reads.
+#pragma once
+
+#include <string>
+
+// The text for the current state (bytes, one character each). Without a picked part the
+// part and tint fields are left out; without an animation, its field.
+std::string LookStatusText();
+// Puts LookStatusText into the main window's status bar (after every handled event).
+void ShowLookStatus();

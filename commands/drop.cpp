@@ -1,0 +1,54 @@
+#include "commands/drop.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "commands/animations.h"
+#include "commands/character.h"
+#include "commands/imagesets.h"
+#include "model/state.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/gui.h"
+
+namespace {
+bool EndsWithCharacter(const std::string& path) {
+  const std::string extension = ".character";
+  if (path.size() < extension.size()) return false;
+  return std::equal(
+      extension.begin(), extension.end(), path.end() - ptrdiff_t(extension.size()),
+      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// A folder dropped with a separator at its end still has its own name.
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+}  // namespace
+
+void DropCommand(int32_t count, const std::string& path) {
+  if (count > 1) {
+    ShowStatusMessage("Drop one file or folder at a time.");
+    return;
+  }
+  if (count < 1 || path.empty()) {
+    ShowStatusMessage("Only files and folders on this computer can be dropped.");
+    return;
+  }
+  std::string target = WithoutTrailingSlash(path);
+  if (IsDirectory(target)) {
+    if (!IsRegularFile(target + "/setinfo")) {
+      ShowStatusMessage(LastPathComponent(target) + " is not an image set: it has no setinfo.");
+      return;
+    }
+    ChangeImageSetPath(target);
+    return;
+  }
+  if (EndsWithCharacter(target)) {
+    if (!MayReplaceCharacter()) return;
+    OpenCharacterPath(target);
+    return;
+  }
+  AddAnimPath(target);
+}
