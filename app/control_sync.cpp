@@ -5,6 +5,7 @@
 
 #include "app/event_queue.h"
 #include "app/main_window.h"
+#include "app/menus.h"
 #include "model/controls.h"
 #include "platform/gui.h"
 
@@ -71,6 +72,8 @@ void ShowControls(bool all) {
 
   if (all || SpeedSlider.value != shown.sliderValue) SetValue(g.speedSlider, SpeedSlider.value);
   shown.sliderValue = SpeedSlider.value;
+
+  ShowMenus();
 }
 
 // Reads the control itself rather than the event's data: they agree unless the program

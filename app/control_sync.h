@@ -9,7 +9,8 @@
 
 struct TEvent;
 
-// Pushes the records that differ from what the widgets show (every record when all).
+// Pushes the records that differ from what the widgets show (every record when all), then
+// the menus' texts and the window's title.
 void ShowControls(bool all = false);
 // Writes the user's change behind event (its control's current state) into the record.
 void TakeUserChange(const TEvent& event);

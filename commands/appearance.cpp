@@ -1,5 +1,7 @@
 #include "commands/appearance.h"
 
+#include <algorithm>
+
 #include "model/controls.h"
 #include "model/state.h"
 
@@ -38,6 +40,22 @@ void ApplyShownPart() {
 void SetCell() {
   Saved = false;
   if (Character) Character->bodypart[SelectedPart] = IntToText(CellStepper.value);
+}
+
+void StepPart(int step) {
+  int next = PartCombo.selected + step;
+  if (PartCombo.selected < 0 || next < 0 || size_t(next) >= PartCombo.items.size()) return;
+  PartCombo.selected = next;
+  SelectPart();
+}
+
+void StepCell(int step) {
+  if (SelectedPart.empty()) return;
+  const TCellStepperState& s = CellStepper;
+  int next = s.value + step;
+  if (next < std::min(s.lowest, s.highest) || next > std::max(s.lowest, s.highest)) return;
+  CellStepper.value = next;
+  SetCell();
 }
 
 void SetTint() {

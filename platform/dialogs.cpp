@@ -13,6 +13,8 @@ void UseSilentDialogs() {
   Dialogs.confirm = [](const std::string&, bool) { return false; };
   Dialogs.progress = [](int64_t, int64_t) { return true; };
   Dialogs.finishProgress = [] {};
+  Dialogs.exportOptions = [](const TExportChoices&) { return std::optional<TExportChoices>(); };
+  Dialogs.showShortcuts = [](const std::vector<TShortcutRow>&) {};
 }
 
 namespace {

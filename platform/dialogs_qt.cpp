@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/dialogs.h"
+#include "platform/option_dialogs_qt.h"
 
 namespace {
 QString Latin1(const std::string& text) {
@@ -103,4 +104,6 @@ void UseToolkitDialogs() {
     return !progressDialog->wasCanceled();
   };
   Dialogs.finishProgress = [] { progressDialog.reset(); };
+  Dialogs.exportOptions = RunExportOptionsDialog;
+  Dialogs.showShortcuts = RunShortcutsDialog;
 }
