@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
+#include <fstream>
 #include <functional>
 
 #include "app/control_sync.h"
@@ -318,4 +319,22 @@ TEST_F(MenusTest, KeyboardShortcutsListsEveryKeyOfTheMenus) {
                        {"Next Cell", "]"},
                        {"Random Look", "Ctrl+R"},
                    }));
+}
+
+// The user guide's table of keys is the dialog's list.
+TEST(MenusGuide, TheReadmeListsTheSameKeysAsTheShortcutsDialog) {
+  std::ifstream readme(std::string(CHARMAKER_DATA_DIR) + "/../README.md");
+  ASSERT_TRUE(readme);
+  std::string line;
+  while (std::getline(readme, line) && line != "| action | keys |") {
+  }
+  std::getline(readme, line);  // the rule under the header
+  std::vector<TShortcutRow> rows;
+  while (std::getline(readme, line) && line.rfind("| ", 0) == 0) {
+    std::erase(line, '`');
+    size_t middle = line.find(" | ");
+    rows.emplace_back(line.substr(2, middle - 2),
+                      line.substr(middle + 3, line.size() - middle - 5));
+  }
+  EXPECT_EQ(rows, ShortcutRows());
 }
