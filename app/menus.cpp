@@ -42,7 +42,7 @@ const std::vector<TMenu>& Menus() {
        {{"Zoom In", &G::zoomInItem, {K::ZoomIn, {"Ctrl++", "Ctrl+="}}},
         {"Zoom Out", &G::zoomOutItem, {K::ZoomOut, {"Ctrl+-"}}}}},
       {"&Animation",
-       {{"Play", &G::playStopItem, {K::None, {"Return", "Enter"}}, "Enter on the canvas"},
+       {{"Play", &G::playStopItem, {K::None, {"Enter", "Return"}}, "Enter on the canvas"},
         separator,
         {"Previous Frame", &G::prevFrameItem, {K::None, {","}}},
         {"Next Frame", &G::nextFrameItem, {K::None, {"."}}}}},
