@@ -6,6 +6,7 @@
 #include "app/event_queue.h"
 #include "app/main_window.h"
 #include "app/status_text.h"
+#include "app/menus.h"
 #include "model/controls.h"
 #include "platform/gui.h"
 
@@ -74,6 +75,7 @@ void ShowControls(bool all) {
   shown.sliderValue = SpeedSlider.value;
 
   ShowLookStatus();
+  ShowMenus();
 }
 
 // Reads the control itself rather than the event's data: they agree unless the program

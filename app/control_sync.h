@@ -9,8 +9,8 @@
 
 struct TEvent;
 
-// Pushes the records that differ from what the widgets show (every record when all), and
-// the look into the status bar.
+// Pushes the records that differ from what the widgets show (every record when all), then
+// the look into the status bar, the menus' texts and the window's title.
 void ShowControls(bool all = false);
 // Writes the user's change behind event (its control's current state) into the record.
 void TakeUserChange(const TEvent& event);

@@ -3,11 +3,16 @@
 #include "app/event_queue.h"
 #include "app/exit.h"
 #include "app/main_window.h"
+#include "app/menus.h"
 #include "commands/animations.h"
 #include "commands/appearance.h"
 #include "commands/drop.h"
+#include "commands/character.h"
 #include "commands/export.h"
+#include "commands/export_options_command.h"
+#include "commands/history.h"
 #include "commands/imagesets.h"
+#include "commands/look.h"
 #include "model/controls.h"
 #include "platform/draw.h"
 #include "platform/gui.h"
@@ -61,6 +66,27 @@ std::vector<TDispatchRow> StandardDispatchTable() {
        {},
        [](const TEvent& event) { DropCommand(event.data, event.path); },
        true},
+      // The menus: the same commands as the buttons where both have one.
+      action("open character", &g.openItem, Run(OpenCharacterCommand)),
+      action("save character", &g.saveItem, Run(SaveCharacterCommand)),
+      action("save character as", &g.saveAsItem, Run(SaveCharacterAsCommand)),
+      action("export", &g.exportItem, Run(ExportCommand)),
+      action("export options", &g.exportOptionsItem, Run(ExportOptionsCommand)),
+      {"exit procedure", EventGadgetAction, &g.quitItem, {}, Run(ExitProcedure), false},
+      action("undo", &g.undoItem, Run(UndoCommand)),
+      action("redo", &g.redoItem, Run(RedoCommand)),
+      action("zoom in", &g.zoomInItem, Run(ZoomIn)),
+      action("zoom out", &g.zoomOutItem, Run(ZoomOut)),
+      action("play or stop", &g.playStopItem, Run(PlayOrStop)),
+      action("previous frame", &g.prevFrameItem, Run(PrevFrame)),
+      action("next frame", &g.nextFrameItem, Run(NextFrame)),
+      action("previous part", &g.prevPartItem, [](const TEvent&) { StepPart(-1); }),
+      action("next part", &g.nextPartItem, [](const TEvent&) { StepPart(+1); }),
+      action("previous cell", &g.prevCellItem, [](const TEvent&) { StepCell(-1); }),
+      action("next cell", &g.nextCellItem, [](const TEvent&) { StepCell(+1); }),
+      action("random look", &g.randomLookItem, Run(RandomLookCommand)),
+      action("reset look", &g.resetLookItem, Run(ResetLookCommand)),
+      action("keyboard shortcuts", &g.shortcutsItem, Run(ShowKeyboardShortcuts)),
       // An AnimList double-click or any other source: no command, but still the redraw.
       action("nothing", nullptr, {}),
       // The playback step asks for its own redraw when it advanced the frame.

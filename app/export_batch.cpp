@@ -52,13 +52,6 @@ int RunBatch(const std::vector<TBatchJob>& jobs, int parallel, const TExportHost
   return status;
 }
 
-uint64_t NextRandom(uint64_t& state) {
-  uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
 std::vector<std::string> WriteRandomCharacters(const TCharacterFile& base,
                                                const std::vector<std::string>& fixedCells,
                                                const TTextMap& counts, int32_t count, uint64_t seed,

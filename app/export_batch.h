@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/character_file.h"
+#include "model/look.h"
 #include "model/state.h"
 
 // How the tool reaches itself and its user.
@@ -27,9 +28,6 @@ struct TBatchJob {
 // otherwise 1.
 int RunBatch(const std::vector<TBatchJob>& jobs, int parallel, const TExportHost& host,
              std::ostream& out, std::ostream& err);
-
-// The next number of the splitmix64 sequence: the same numbers on every machine and library.
-uint64_t NextRandom(uint64_t& state);
 
 // count looks made from base: every part of the loaded set (counts) gets a random cell, unless
 // base.parts fixes it (fixedCells), and base's tint or white. Written as

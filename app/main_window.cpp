@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/control_sync.h"
+#include "app/menus.h"
 #include "commands/appearance.h"
 #include "model/controls.h"
 #include "model/state.h"
@@ -59,6 +60,7 @@ void BuildMainWindow() {
   g.exportButton = CreateButton(g.mainWindow, 5, GadgetY(animation) + GadgetHeight(animation) + 10,
                                 200, 24, "Export...");
   LockLeftTop(g.exportButton);
+  BuildMenus();
 
   // The part the combo shows is the part the stepper and Color act on.
   ApplyShownPart();

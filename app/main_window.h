@@ -26,6 +26,27 @@ struct TWindowGadgets {
   TGadget* stopButton = nullptr;
   TGadget* speedSlider = nullptr;
   TGadget* exportButton = nullptr;
+  // Menu items (app/menus.cpp).
+  TGadget* openItem = nullptr;
+  TGadget* saveItem = nullptr;
+  TGadget* saveAsItem = nullptr;
+  TGadget* exportItem = nullptr;
+  TGadget* exportOptionsItem = nullptr;
+  TGadget* quitItem = nullptr;
+  TGadget* undoItem = nullptr;
+  TGadget* redoItem = nullptr;
+  TGadget* zoomInItem = nullptr;
+  TGadget* zoomOutItem = nullptr;
+  TGadget* playStopItem = nullptr;
+  TGadget* prevFrameItem = nullptr;
+  TGadget* nextFrameItem = nullptr;
+  TGadget* prevPartItem = nullptr;
+  TGadget* nextPartItem = nullptr;
+  TGadget* prevCellItem = nullptr;
+  TGadget* nextCellItem = nullptr;
+  TGadget* randomLookItem = nullptr;
+  TGadget* resetLookItem = nullptr;
+  TGadget* shortcutsItem = nullptr;
 };
 
 // Handles of the window built by BuildMainWindow; all none before.
@@ -35,7 +56,7 @@ extern std::shared_ptr<TSurface> CanvasSurface;
 
 constexpr const char* MainWindowTitle = "Korvel's Character Maker [Tamsk Edition]";
 
-// Builds the window and every control in creation order, fills PartCombo from PartImages
-// (entry 0 shown and applied) and AnimList with the one item "default" for CurrentAnim, and
-// shows all of it.
+// Builds the window and every control in creation order, then the menu bar (the window grows
+// by it), fills PartCombo from PartImages (entry 0 shown and applied) and AnimList with the
+// one item "default" for CurrentAnim, and shows all of it.
 void BuildMainWindow();

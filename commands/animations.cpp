@@ -78,6 +78,14 @@ void Stop() {
   FrameDelay = StoppedDelay;
 }
 
+void PlayOrStop() {
+  if (FrameDelay > 0) {
+    Stop();
+  } else {
+    Play();
+  }
+}
+
 void SetSpeed() {
   FrameDelay = SlowestDelay - SpeedSlider.value;
 }

@@ -19,6 +19,8 @@ void PrevFrame();
 void NextFrame();
 void Play();
 void Stop();
+// Animation > Play/Stop and Enter on the canvas: Stop while playing, otherwise Play.
+void PlayOrStop();
 void SetSpeed();
 // TimerTick: advances one frame once FrameDelay has passed since LastFrameTime.
 void PlaybackTick();

@@ -1,6 +1,8 @@
 #include "commands/appearance.h"
 
 #include "commands/history.h"
+#include <algorithm>
+
 #include "model/controls.h"
 #include "model/state.h"
 
@@ -44,6 +46,22 @@ void SetCell() {
     Character->bodypart[SelectedPart] = IntToText(CellStepper.value);
   }
   Saved = false;
+}
+
+void StepPart(int step) {
+  int next = PartCombo.selected + step;
+  if (PartCombo.selected < 0 || next < 0 || size_t(next) >= PartCombo.items.size()) return;
+  PartCombo.selected = next;
+  SelectPart();
+}
+
+void StepCell(int step) {
+  if (SelectedPart.empty()) return;
+  const TCellStepperState& s = CellStepper;
+  int next = s.value + step;
+  if (next < std::min(s.lowest, s.highest) || next > std::max(s.lowest, s.highest)) return;
+  CellStepper.value = next;
+  SetCell();
 }
 
 void SetTint() {

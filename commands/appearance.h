@@ -9,6 +9,12 @@ void SelectPart();
 void ApplyShownPart();
 // CellStepper action.
 void SetCell();
+// Character > Previous Part / Next Part: PartCombo's entry before or after the one shown,
+// applied as the user's pick; nothing at either end.
+void StepPart(int step);
+// Character > Previous Cell / Next Cell: the stepper one step down or up within its range,
+// applied as the stepper's own step; nothing at either end or with no part selected.
+void StepCell(int step);
 // ColorButton action.
 void SetTint();
 // ZoomInButton / ZoomOutButton actions.

@@ -16,6 +16,8 @@ void UseSilentDialogs() {
   Dialogs.status = [](const std::string&) {};
   Dialogs.progress = [](int64_t, int64_t) { return true; };
   Dialogs.finishProgress = [] {};
+  Dialogs.exportOptions = [](const TExportChoices&) { return std::optional<TExportChoices>(); };
+  Dialogs.showShortcuts = [](const std::vector<TShortcutRow>&) {};
 }
 
 namespace {

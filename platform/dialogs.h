@@ -7,11 +7,29 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct TRgb {
   uint8_t r = 0, g = 0, b = 0;
   bool operator==(const TRgb&) const = default;
 };
+
+// What the export options dialog edits, with the ranges it allows; the caller converts its
+// own record to and from this one.
+struct TExportChoices {
+  enum class TBackdrop { Magenta, Transparent, Colour };
+  TBackdrop backdrop = TBackdrop::Magenta;
+  TRgb colour{255, 0, 255};  // the custom colour, kept while another backdrop is chosen
+  int32_t padding = 0, paddingMax = 0;
+  int32_t frameMs = 0, frameMsMin = 0, frameMsMax = 0;
+  bool split = false;
+  bool atlas = true;
+  bool operator==(const TExportChoices&) const = default;
+};
+
+// One line of the keyboard shortcuts dialog: what it does, and its keys.
+using TShortcutRow = std::pair<std::string, std::string>;
 
 struct TDialogs {
   // Open requester for an existing file: title, starting folder. Answers the chosen full
@@ -41,6 +59,11 @@ struct TDialogs {
   // has asked to cancel. finish() closes whatever progress display was shown.
   std::function<bool(int64_t done, int64_t total)> progress;
   std::function<void()> finishProgress;
+  // The export options dialog, opening with initial; answers the accepted choices, or
+  // nothing on Cancel. Its custom colour has a button that opens the colour requester.
+  std::function<std::optional<TExportChoices>(const TExportChoices& initial)> exportOptions;
+  // A dialog listing the keyboard shortcuts, row by row, with a Close button.
+  std::function<void(const std::vector<TShortcutRow>& rows)> showShortcuts;
 };
 
 // The program-wide set of dialogs; GUI thread only. Starts with answers that show nothing

@@ -16,6 +16,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/gui.h"
+#include "platform/option_dialogs_qt.h"
 
 namespace {
 QString Latin1(const std::string& text) {
@@ -111,4 +112,6 @@ void UseToolkitDialogs() {
     return !progressDialog->wasCanceled();
   };
   Dialogs.finishProgress = [] { progressDialog.reset(); };
+  Dialogs.exportOptions = RunExportOptionsDialog;
+  Dialogs.showShortcuts = RunShortcutsDialog;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/gui.h"
 
+class QAction;
 class QTimer;
 class QWidget;
 
@@ -20,6 +21,7 @@ struct TGadget {
   QWidget* widget = nullptr;  // the control itself; the QMainWindow for the window
   QWidget* client = nullptr;  // where children are placed
   QTimer* timer = nullptr;
+  QAction* action = nullptr;  // menu items: the item itself (widget is none)
   QRect home;        // rectangle given at creation, in the parent's client area
   QSize parentHome;  // the parent's client size at that moment
   bool lockedLeftTop = false;
@@ -41,6 +43,9 @@ TGadget* NewGadget(TGadgetKind kind, TGadget* parent);
 
 // Places a child control in its parent's client area, remembers where it started, shows it.
 TGadget* Place(TGadget* g, QWidget* widget, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// Centres a top-level window on its screen, by its frame once it has one.
+void CentreWindow(QWidget* window);
 
 // Texts are bytes shown one character per byte.
 inline QString Latin1(const std::string& text) {

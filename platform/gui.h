@@ -10,12 +10,17 @@
 // functions below raises none. Closing the window only raises WindowClose (the window stays
 // open); the application's quit request only raises AppTerminate.
 //
+// Menus: a menu bar above the client area (the window grows by its height, so the client
+// area and every control keep their size and place), menus, items with keyboard shortcuts
+// and separators. An item is a gadget like a button: choosing it or pressing one of its
+// keys raises GadgetAction with the item as source.
+//
 // Files and folders dropped on the main window raise WindowDrop (the window accepts any drag
 // that carries addresses; what a drop means is the program's decision).
 //
-// Missing on purpose: menus, tool tips, icons, keyboard accelerators, destroying a single
-// control, removing a single item (the program refills a list whole). List items carry only
-// their text; the caller keeps the objects.
+// Missing on purpose: tool tips, icons, sub-menus, destroying a single control, removing a
+// single item (the program refills a list whole). List items carry only their text; the
+// caller keeps the objects.
 #pragma once
 
 #include <cstdint>
@@ -76,11 +81,14 @@ enum class TGadgetKind {
   List,
   Label,
   Trackbar,
-  Timer
+  Timer,
+  Menu,
+  MenuItem
 };
 
 // The main window: client area width x height, a status bar below it, centred, visible.
 TGadget* CreateWindow(const std::string& title, int32_t width, int32_t height);
+// Takes the keyboard focus when clicked (no Tab stop), so that keys can be meant for it.
 TGadget* CreateCanvas(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height);
 // Its client area is inset 4 pixels left, right and bottom and 16 at the top.
 TGadget* CreateGroupPanel(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -148,13 +156,38 @@ constexpr uint32_t StatusMessageMs = 4000;
 void SetStatusText(const std::string& text);
 void ShowStatusMessage(const std::string& text);
 
+// The window's title, as UTF-8 (unlike the other texts: it shows a file name as the file
+// system spells it, and a dash).
+void SetWindowTitle(TGadget* window, const std::string& title);
+
+// Menus. Titles and item texts are UTF-8 and may mark their access key with '&'.
+enum class TStandardKeys { None, Open, Save, SaveAs, Quit, Undo, Redo, ZoomIn, ZoomOut };
+struct TShortcuts {
+  TStandardKeys standard = TStandardKeys::None;  // the desktop's own keys for the action
+  std::vector<std::string> keys;  // more, in portable text: "Ctrl+E", "Ctrl+Shift+Z", "]"
+};
+// A menu at the end of window's menu bar; the first one makes the menu bar.
+TGadget* CreateMenu(TGadget* window, const std::string& title);
+// An item at the end of menu. Its keys work anywhere in the window, except that a key
+// without Ctrl, Alt or Meta that types a character, and Enter, stay with a focused list or
+// combo (which search by typing and activate with Enter).
+TGadget* CreateMenuItem(TGadget* menu, const std::string& text, const TShortcuts& shortcuts = {});
+void AddMenuSeparator(TGadget* menu);
+// From now on the item's keys work only while control has the keyboard focus.
+void LimitShortcutsTo(TGadget* item, TGadget* control);
+void SetItemText(TGadget* item, const std::string& text);
+void SetItemEnabled(TGadget* item, bool enabled);
+bool ItemEnabled(TGadget* item);
+// The item's keys in portable text, the desktop's own first, without repeats.
+std::vector<std::string> ItemShortcuts(TGadget* item);
+
 // What a control is and where it sits, for checks and tests.
 struct TGadgetInfo {
   TGadgetKind kind = TGadgetKind::Window;
   TGadget* parent = nullptr;  // none for the window and timers
   int32_t x = 0, y = 0;       // in the parent's client area (the desktop for the window)
   int32_t width = 0, height = 0;
-  std::string text;  // label, title or window title; empty when it has none
+  std::string text;  // label, title, window title or item text; empty when it has none
   bool visible = false;
 };
 TGadgetInfo DescribeGadget(TGadget* gadget);

@@ -3,11 +3,13 @@
 // panels and the canvas, and the placing of children when a client area changes size.
 // Every control is a plain Qt widget placed by hand (no layouts), so that the places the
 // program gives are the places the user sees.
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -64,6 +66,7 @@ struct TCanvasWidget : QWidget {
   TGadget* owner;
   explicit TCanvasWidget(TGadget* owner_, QWidget* parent) : QWidget(parent), owner(owner_) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
   }
   // Only shows the back buffer. A paint the program did not ask for (uncovered, moved,
   // redraw request) asks the program to draw again; the program's own present does not, or
@@ -94,19 +97,18 @@ struct TQuitFilter : QObject {
   }
 };
 
-// Centred on the desktop: its frame, once the window system has given it one.
-void Centre(QWidget* window) {
+std::string Latin1Bytes(const QString& text) {
+  return text.toLatin1().toStdString();
+}
+}  // namespace
+
+void CentreWindow(QWidget* window) {
   if (QScreen* screen = window->screen()) {
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
   }
 }
-
-std::string Latin1Bytes(const QString& text) {
-  return text.toLatin1().toStdString();
-}
-}  // namespace
 
 void Post(int32_t id, TGadget* source, int32_t data, const std::string& path) {
   if (eventSink && !destroying) eventSink(TRawEvent{id, source, data, path});
@@ -184,9 +186,9 @@ TGadget* CreateWindow(const std::string& title, int32_t width, int32_t height) {
   ResizeClient(g, width, height);
   g->home = QRect(0, 0, width, height);
   // Before showing (no frame yet) and again once the frame is known.
-  Centre(window);
+  CentreWindow(window);
   window->show();
-  Centre(window);
+  CentreWindow(window);
   return g;
 }
 
@@ -207,6 +209,10 @@ TGadget* CreateCanvas(TGadget* parent, int32_t x, int32_t y, int32_t width, int3
 
 void SetCanvasSurface(TGadget* canvas, std::shared_ptr<TSurface> surface) {
   canvas->surface = std::move(surface);
+}
+
+void SetWindowTitle(TGadget* window, const std::string& title) {
+  window->widget->setWindowTitle(QString::fromStdString(title));
 }
 
 void RequestRedraw(TGadget* canvas) {
@@ -238,14 +244,20 @@ int32_t GadgetHeight(TGadget* gadget) {
 
 void ResizeClient(TGadget* window, int32_t width, int32_t height) {
   auto* main = static_cast<QMainWindow*>(window->widget);
-  int32_t bar = main->statusBar()->sizeHint().height();
-  main->resize(width, height + bar);
+  int32_t bars = main->statusBar()->sizeHint().height();
+  if (QWidget* menu = main->menuWidget()) bars += menu->sizeHint().height();
+  main->resize(width, height + bars);
 }
 
 TGadgetInfo DescribeGadget(TGadget* gadget) {
   TGadgetInfo info;
   info.kind = gadget->kind;
   info.parent = gadget->parent;
+  if (gadget->action) {
+    info.text = gadget->action->text().toStdString();
+    info.visible = gadget->action->isVisible();
+    return info;
+  }
   if (!gadget->widget) return info;
   QWidget* w = gadget->widget;
   info.visible = w->isVisible();
@@ -254,12 +266,13 @@ TGadgetInfo DescribeGadget(TGadget* gadget) {
   if (gadget->kind == TGadgetKind::Window) {
     info.width = gadget->client->width();
     info.height = gadget->client->height();
-    info.text = Latin1Bytes(w->windowTitle());
+    info.text = w->windowTitle().toStdString();
     return info;
   }
   info.width = w->width();
   info.height = w->height();
   if (auto* box = qobject_cast<QGroupBox*>(w)) info.text = Latin1Bytes(box->title());
+  if (auto* menu = qobject_cast<QMenu*>(w)) info.text = menu->title().toStdString();
   if (auto* button = qobject_cast<QPushButton*>(w)) info.text = Latin1Bytes(button->text());
   if (auto* label = qobject_cast<QLabel*>(w)) info.text = Latin1Bytes(label->text());
   return info;

@@ -5,7 +5,7 @@
 
 namespace {
 // Stand-ins for the controls: dispatch only compares handles.
-int handles[20];
+int handles[64];
 TGadget* Fake(int k) {
   return reinterpret_cast<TGadget*>(&handles[k]);
 }
@@ -16,12 +16,17 @@ struct DispatchTest : AppTest {
   void SetUp() override {
     AppTest::SetUp();
     TWindowGadgets& g = Gadgets;
-    TGadget** all[] = {&g.mainWindow,      &g.canvas,          &g.zoomInButton,
-                       &g.zoomOutButton,   &g.partCombo,       &g.cellStepper,
-                       &g.colorButton,     &g.colorSwatch,     &g.imageSetButton,
-                       &g.animList,        &g.addAnimButton,   &g.deleteAnimButton,
-                       &g.prevFrameButton, &g.nextFrameButton, &g.playButton,
-                       &g.stopButton,      &g.speedSlider,     &g.exportButton};
+    TGadget** all[] = {
+        &g.mainWindow,      &g.canvas,          &g.zoomInButton,      &g.zoomOutButton,
+        &g.partCombo,       &g.cellStepper,     &g.colorButton,       &g.colorSwatch,
+        &g.imageSetButton,  &g.animList,        &g.addAnimButton,     &g.deleteAnimButton,
+        &g.prevFrameButton, &g.nextFrameButton, &g.playButton,        &g.stopButton,
+        &g.speedSlider,     &g.exportButton,    &g.openItem,          &g.saveItem,
+        &g.saveAsItem,      &g.exportItem,      &g.exportOptionsItem, &g.quitItem,
+        &g.undoItem,        &g.redoItem,        &g.zoomInItem,        &g.zoomOutItem,
+        &g.playStopItem,    &g.prevFrameItem,   &g.nextFrameItem,     &g.prevPartItem,
+        &g.nextPartItem,    &g.prevCellItem,    &g.nextCellItem,      &g.randomLookItem,
+        &g.resetLookItem,   &g.shortcutsItem};
     for (size_t k = 0; k < std::size(all); ++k) *all[k] = Fake(int(k));
     DispatchTable = StandardDispatchTable();
     for (TDispatchRow& row : DispatchTable) {
@@ -66,10 +71,30 @@ TEST_F(DispatchTest, EveryRowReachesItsCommandAndEveryActionEndsWithARedraw) {
       {{EventGadgetAction, g.exportButton}, "export", true},
       {{EventGadgetAction, g.imageSetButton}, "change image set", true},
       {{EventGadgetAction, g.deleteAnimButton}, "delete animation", true},
+      {{EventGadgetAction, g.openItem}, "open character", true},
+      {{EventGadgetAction, g.saveItem}, "save character", true},
+      {{EventGadgetAction, g.saveAsItem}, "save character as", true},
+      {{EventGadgetAction, g.exportItem}, "export", true},
+      {{EventGadgetAction, g.exportOptionsItem}, "export options", true},
+      {{EventGadgetAction, g.quitItem}, "exit procedure", false},
+      {{EventGadgetAction, g.undoItem}, "undo", true},
+      {{EventGadgetAction, g.redoItem}, "redo", true},
+      {{EventGadgetAction, g.zoomInItem}, "zoom in", true},
+      {{EventGadgetAction, g.zoomOutItem}, "zoom out", true},
+      {{EventGadgetAction, g.playStopItem}, "play or stop", true},
+      {{EventGadgetAction, g.prevFrameItem}, "previous frame", true},
+      {{EventGadgetAction, g.nextFrameItem}, "next frame", true},
+      {{EventGadgetAction, g.prevPartItem}, "previous part", true},
+      {{EventGadgetAction, g.nextPartItem}, "next part", true},
+      {{EventGadgetAction, g.prevCellItem}, "previous cell", true},
+      {{EventGadgetAction, g.nextCellItem}, "next cell", true},
+      {{EventGadgetAction, g.randomLookItem}, "random look", true},
+      {{EventGadgetAction, g.resetLookItem}, "reset look", true},
+      {{EventGadgetAction, g.shortcutsItem}, "keyboard shortcuts", true},
       {{EventGadgetAction, g.animList, 0}, "", true},
-      {{EventGadgetAction, Fake(19)}, "", true},
+      {{EventGadgetAction, Fake(63)}, "", true},
       {{EventGadgetAction, nullptr}, "", true},
-      {{EventTimerTick, Fake(19), 3}, "playback step", false},
+      {{EventTimerTick, Fake(63), 3}, "playback step", false},
       {{EventGadgetPaint, g.canvas}, "paint", false},
       {{EventGadgetPaint, g.animList}, "", false},
       {{EventGadgetPaint, g.mainWindow}, "", false},
@@ -102,7 +127,7 @@ TEST_F(DispatchTest, EachActionSourceHasExactlyOneRow) {
     for (TGadget* const* other : sources) EXPECT_NE(*other, *row.source) << row.name;
     sources.push_back(row.source);
   }
-  EXPECT_EQ(sources.size(), 14u);
+  EXPECT_EQ(sources.size(), 34u);
 }
 
 TEST_F(DispatchTest, RowsForControlsMatchNothingBeforeTheWindowExists) {

@@ -1,5 +1,6 @@
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPalette>
 #include <QScreen>
 #include <QStatusBar>
@@ -29,7 +30,7 @@ struct TExpected {
 using K = TGadgetKind;
 // Creation order, places relative to the parent's client area.
 const TExpected expectedControls[] = {
-    {K::Window, -1, 0, 0, 640, 480, "Korvel's Character Maker [Tamsk Edition]"},
+    {K::Window, -1, 0, 0, 640, 480, "Untitled \u2014 Korvel's Character Maker [Tamsk Edition]"},
     {K::Canvas, 0, 210, 5, 430, 470, ""},
     {K::GroupPanel, 0, 5, 5, 200, 55, "Display options"},
     {K::Button, 2, 96, 5, 91, 24, "Zoom +"},
@@ -53,6 +54,16 @@ const TExpected expectedControls[] = {
     {K::Button, 0, 5, 450, 200, 24, "Export..."},
 };
 
+// The window and its controls, in creation order: every gadget but the menus and the timer.
+std::vector<TGadget*> Controls() {
+  std::vector<TGadget*> controls;
+  for (TGadget* gadget : AllGadgets()) {
+    TGadgetKind kind = DescribeGadget(gadget).kind;
+    if (kind != K::Menu && kind != K::MenuItem && kind != K::Timer) controls.push_back(gadget);
+  }
+  return controls;
+}
+
 QRect Place(TGadget* gadget) {
   TGadgetInfo info = DescribeGadget(gadget);
   return QRect(info.x, info.y, info.width, info.height);
@@ -60,7 +71,7 @@ QRect Place(TGadget* gadget) {
 }  // namespace
 
 TEST_F(MainWindowTest, EveryControlHasItsKindParentPlaceAndLabel) {
-  std::vector<TGadget*> all = AllGadgets();
+  std::vector<TGadget*> all = Controls();
   ASSERT_EQ(all.size(), std::size(expectedControls));
   for (size_t k = 0; k < all.size(); ++k) {
     const TExpected& e = expectedControls[k];
@@ -90,25 +101,29 @@ TEST_F(MainWindowTest, EveryControlHasItsKindParentPlaceAndLabel) {
 
 TEST_F(MainWindowTest, GroupPanelsPlaceTheirControlsInsideTheirBorderInsets) {
   for (size_t k : {2, 5, 11}) {
-    TGadget* group = AllGadgets()[k];
+    TGadget* group = Controls()[k];
     EXPECT_EQ(GadgetClient(group)->geometry(), QRect(4, 16, 192, DescribeGadget(group).height - 20))
         << "group " << k + 1;
     EXPECT_EQ(ClientWidth(group), 192);
   }
 }
 
-TEST_F(MainWindowTest, WindowIsCentredWithAStatusBarBelowTheClientArea) {
+TEST_F(MainWindowTest, WindowIsCentredWithTheMenuBarAboveAndTheStatusBarBelowTheClientArea) {
   auto* window = static_cast<QMainWindow*>(GadgetWidget(Gadgets.mainWindow));
-  EXPECT_EQ(window->centralWidget()->geometry(), QRect(0, 0, 640, 480));
+  ASSERT_TRUE(window->menuBar()->isVisible());
+  int menuHeight = window->menuBar()->height();
+  EXPECT_GT(menuHeight, 10);
+  EXPECT_EQ(window->menuBar()->y(), 0);
+  EXPECT_EQ(window->centralWidget()->geometry(), QRect(0, menuHeight, 640, 480));
   ASSERT_TRUE(window->statusBar()->isVisible());
-  EXPECT_EQ(window->statusBar()->y(), 480);
+  EXPECT_EQ(window->statusBar()->y(), menuHeight + 480);
   QPoint offCentre =
       window->frameGeometry().center() - window->screen()->availableGeometry().center();
   EXPECT_LE(offCentre.manhattanLength(), 2);
 }
 
 TEST_F(MainWindowTest, ResizingMovesOnlyTheCanvasKeepingItsCentreInProportion) {
-  std::vector<TGadget*> all = AllGadgets();
+  std::vector<TGadget*> all = Controls();
   std::vector<QRect> before;
   for (TGadget* gadget : all) before.push_back(Place(gadget));
   struct Case {

@@ -1,0 +1,114 @@
+#include "app/menus.h"
+
+#include "app/main_window.h"
+#include "commands/history.h"
+#include "model/state.h"
+#include "platform/files.h"
+#include "platform/gui.h"
+
+namespace {
+struct TMenuEntry {
+  const char* text;                // none: a separator
+  TGadget* TWindowGadgets::*item;  // where the item's handle goes
+  TShortcuts shortcuts;            // the documented keys always among them
+  const char* shown = nullptr;     // the keys as the shortcuts dialog names them, if not
+                                   // simply the documented ones
+};
+struct TMenu {
+  const char* title;
+  std::vector<TMenuEntry> entries;
+};
+using K = TStandardKeys;
+using G = TWindowGadgets;
+const TMenuEntry separator{nullptr, nullptr, {}};
+
+// The menus in order. Where the desktop has its own keys for an action they come too, so an
+// item answers both to them and to the keys listed here.
+const std::vector<TMenu>& Menus() {
+  static const std::vector<TMenu> menus = {
+      {"&File",
+       {{"Open Character...", &G::openItem, {K::Open, {"Ctrl+O"}}},
+        {"Save Character", &G::saveItem, {K::Save, {"Ctrl+S"}}},
+        {"Save Character As...", &G::saveAsItem, {K::SaveAs, {"Ctrl+Shift+S"}}},
+        separator,
+        {"Export...", &G::exportItem, {K::None, {"Ctrl+E"}}},
+        {"Export Options...", &G::exportOptionsItem, {}},
+        separator,
+        {"Quit", &G::quitItem, {K::Quit, {"Ctrl+Q"}}}}},
+      {"&Edit",
+       {{"Undo", &G::undoItem, {K::Undo, {"Ctrl+Z"}}},
+        {"Redo", &G::redoItem, {K::Redo, {"Ctrl+Shift+Z", "Ctrl+Y"}}}}},
+      {"&View",
+       {{"Zoom In", &G::zoomInItem, {K::ZoomIn, {"Ctrl++", "Ctrl+="}}},
+        {"Zoom Out", &G::zoomOutItem, {K::ZoomOut, {"Ctrl+-"}}}}},
+      {"&Animation",
+       {{"Play", &G::playStopItem, {K::None, {"Enter", "Return"}}, "Enter on the canvas"},
+        separator,
+        {"Previous Frame", &G::prevFrameItem, {K::None, {","}}},
+        {"Next Frame", &G::nextFrameItem, {K::None, {"."}}}}},
+      {"&Character",
+       {{"Previous Part", &G::prevPartItem, {K::None, {"{"}}},
+        {"Next Part", &G::nextPartItem, {K::None, {"}"}}},
+        {"Previous Cell", &G::prevCellItem, {K::None, {"["}}},
+        {"Next Cell", &G::nextCellItem, {K::None, {"]"}}},
+        separator,
+        {"Random Look", &G::randomLookItem, {K::None, {"Ctrl+R"}}},
+        {"Reset Look", &G::resetLookItem, {}}}},
+      {"&Help", {{"Keyboard Shortcuts...", &G::shortcutsItem, {}}}},
+  };
+  return menus;
+}
+
+std::string Joined(const std::vector<std::string>& keys) {
+  std::string text;
+  for (const std::string& key : keys) text += (text.empty() ? "" : " or ") + key;
+  return text;
+}
+}  // namespace
+
+void BuildMenus() {
+  for (const TMenu& menu : Menus()) {
+    TGadget* m = CreateMenu(Gadgets.mainWindow, menu.title);
+    for (const TMenuEntry& e : menu.entries) {
+      if (!e.text) {
+        AddMenuSeparator(m);
+      } else {
+        Gadgets.*e.item = CreateMenuItem(m, e.text, e.shortcuts);
+      }
+    }
+  }
+  // Enter belongs to whichever control has the focus; on the canvas it plays and stops.
+  LimitShortcutsTo(Gadgets.playStopItem, Gadgets.canvas);
+}
+
+void ShowMenus() {
+  const TWindowGadgets& g = Gadgets;
+  if (!g.mainWindow || !g.undoItem) return;
+  SetItemText(g.undoItem, UndoText());
+  SetItemEnabled(g.undoItem, CanUndo());
+  SetItemText(g.redoItem, RedoText());
+  SetItemEnabled(g.redoItem, CanRedo());
+  SetItemText(g.playStopItem, FrameDelay > 0 ? "Stop" : "Play");
+  SetWindowTitle(g.mainWindow, WindowTitle());
+}
+
+std::string WindowTitle() {
+  std::string name = CharacterPath.empty() ? "Untitled" : LastPathComponent(CharacterPath);
+  return name + (Saved ? "" : "*") + " \u2014 " + MainWindowTitle;
+}
+
+std::vector<TShortcutRow> ShortcutRows() {
+  std::vector<TShortcutRow> rows;
+  for (const TMenu& menu : Menus()) {
+    for (const TMenuEntry& e : menu.entries) {
+      if (!e.text || e.shortcuts.keys.empty()) continue;
+      std::string what = e.item == &G::playStopItem ? "Play / Stop" : e.text;
+      rows.emplace_back(what, e.shown ? e.shown : Joined(e.shortcuts.keys));
+    }
+  }
+  return rows;
+}
+
+void ShowKeyboardShortcuts() {
+  Dialogs.showShortcuts(ShortcutRows());
+}

@@ -1,0 +1,61 @@
+#include "commands/export_options_command.h"
+
+#include "commands/export.h"
+#include "model/errors.h"
+#include "model/state.h"
+#include "platform/dialogs.h"
+
+namespace {
+using TBackdrop = TExportChoices::TBackdrop;
+
+TExportChoices ChoicesOf(const TExportOptions& options) {
+  TExportChoices c;
+  c.backdrop = options.background == TBackground::Transparent ? TBackdrop::Transparent
+               : options.background == TBackground::Colour    ? TBackdrop::Colour
+                                                              : TBackdrop::Magenta;
+  c.colour = {options.red, options.green, options.blue};
+  c.padding = options.padding;
+  c.paddingMax = kMaxPadding;
+  c.frameMs = options.frameMs;
+  c.frameMsMin = kMinFrameMs;
+  c.frameMsMax = kMaxFrameMs;
+  c.split = options.split;
+  c.atlas = options.atlas;
+  return c;
+}
+
+// The colour counts only with a custom background; otherwise the old one stays, so that no
+// unseen change marks the character unsaved.
+TExportOptions OptionsOf(const TExportChoices& c, const TExportOptions& old) {
+  TExportOptions options = old;
+  options.background = c.backdrop == TBackdrop::Transparent ? TBackground::Transparent
+                       : c.backdrop == TBackdrop::Colour    ? TBackground::Colour
+                                                            : TBackground::Magenta;
+  if (options.background == TBackground::Colour) {
+    options.red = c.colour.r;
+    options.green = c.colour.g;
+    options.blue = c.colour.b;
+  }
+  options.padding = c.padding;
+  options.frameMs = c.frameMs;
+  options.split = c.split;
+  options.atlas = c.atlas;
+  return options;
+}
+}  // namespace
+
+void ExportOptionsCommand() {
+  std::optional<TExportChoices> chosen = Dialogs.exportOptions(ChoicesOf(ExportOptions));
+  if (!chosen) return;
+  TExportOptions options = OptionsOf(*chosen, ExportOptions);
+  // A number out of range must not reach the export.
+  try {
+    CheckExportOptions(options);
+  } catch (const EMessage& failure) {
+    Dialogs.notify(failure.what(), true);
+    return;
+  }
+  if (options == ExportOptions) return;
+  ExportOptions = options;
+  Saved = false;
+}

@@ -1,0 +1,343 @@
+// The menu bar and its keys on the real window: real key presses go through the window to
+// the items, whose actions run the commands; a focused list or combo keeps the keys it
+// types with, and Enter plays only on the canvas.
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTest>
+#include <fstream>
+#include <functional>
+
+#include "app/control_sync.h"
+#include "commands/history.h"
+#include "app/menus.h"
+#include "model/controls.h"
+#include "platform/gui_qt.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+struct MenusTest : AppTest {
+  QWidget* window = nullptr;
+  std::vector<std::string> ran;      // rows whose command was replaced by a recorder
+  std::vector<std::string> dialogs;  // what the scripted dialogs were asked
+
+  void SetUp() override {
+    AppTest::SetUp();
+    for (const char* part : {"arm", "head", "leg"}) {
+      PartImages[part] = nullptr;
+      PartCellCounts[part] = "3";
+    }
+    CurrentAnim = std::make_shared<TAnim>();
+    for (int32_t k = 0; k < 4; ++k) {
+      CurrentAnim->framelist.push_back(std::make_shared<TFrame>());
+      CurrentAnim->framelist.back()->num = k;
+    }
+    CurrentFrame = CurrentAnim->framelist[0];
+    Character = std::make_shared<TCharacter>();
+    // Commands that belong to other parts of the program are only seen to run.
+    for (TDispatchRow& row : DispatchTable) {
+      std::string name = row.name;
+      for (const char* recorded : {"open character", "save character", "save character as", "undo",
+                                   "redo", "random look", "reset look"}) {
+        if (name == recorded) row.command = [this, name](const TEvent&) { ran.push_back(name); };
+      }
+    }
+    Dialogs.saveFile = [this](const std::string& title, const std::string&, const std::string&) {
+      dialogs.push_back(title);
+      return std::string();
+    };
+    Dialogs.confirm = [this](const std::string& text, bool) {
+      dialogs.push_back(text);
+      return false;
+    };
+    Dialogs.showShortcuts = [this](const std::vector<TShortcutRow>&) {
+      dialogs.push_back("shortcuts");
+    };
+    BuildMainWindow();
+    window = GadgetWidget(Gadgets.mainWindow);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EventQueue = {};
+  }
+  // A key pressed and released while the window is active, and every event it raised handled.
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+    ProcessPendingEvents();
+    while (auto event = TakeEvent(EventQueue)) {
+      if (event->id != EventTimerTick) HandleEvent(*event);
+    }
+  }
+  void Focus(TGadget* control) {
+    GadgetWidget(control)->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), GadgetWidget(control));
+  }
+  std::string Title() { return DescribeGadget(Gadgets.mainWindow).text; }
+};
+
+bool Holds(const std::vector<std::string>& keys, const std::string& key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+}  // namespace
+
+TEST_F(MenusTest, EveryItemSitsInItsMenuWithItsTextAndKeys) {
+  const TWindowGadgets& g = Gadgets;
+  struct Case {
+    TGadget* item;
+    const char* menu;
+    const char* text;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {g.openItem, "&File", "Open Character...", {"Ctrl+O"}},
+      {g.saveItem, "&File", "Save Character", {"Ctrl+S"}},
+      {g.saveAsItem, "&File", "Save Character As...", {"Ctrl+Shift+S"}},
+      {g.exportItem, "&File", "Export...", {"Ctrl+E"}},
+      {g.exportOptionsItem, "&File", "Export Options...", {}},
+      {g.quitItem, "&File", "Quit", {"Ctrl+Q"}},
+      {g.undoItem, "&Edit", "Undo", {"Ctrl+Z"}},
+      {g.redoItem, "&Edit", "Redo", {"Ctrl+Shift+Z", "Ctrl+Y"}},
+      {g.zoomInItem, "&View", "Zoom In", {"Ctrl++", "Ctrl+="}},
+      {g.zoomOutItem, "&View", "Zoom Out", {"Ctrl+-"}},
+      // The program starts playing.
+      {g.playStopItem, "&Animation", "Stop", {"Return", "Enter"}},
+      {g.prevFrameItem, "&Animation", "Previous Frame", {","}},
+      {g.nextFrameItem, "&Animation", "Next Frame", {"."}},
+      {g.prevPartItem, "&Character", "Previous Part", {"{"}},
+      {g.nextPartItem, "&Character", "Next Part", {"}"}},
+      {g.prevCellItem, "&Character", "Previous Cell", {"["}},
+      {g.nextCellItem, "&Character", "Next Cell", {"]"}},
+      {g.randomLookItem, "&Character", "Random Look", {"Ctrl+R"}},
+      {g.resetLookItem, "&Character", "Reset Look", {}},
+      {g.shortcutsItem, "&Help", "Keyboard Shortcuts...", {}},
+  };
+  std::vector<std::string> menus;
+  for (QAction* menu : static_cast<QMainWindow*>(window)->menuBar()->actions()) {
+    menus.push_back(menu->text().toStdString());
+  }
+  EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Edit", "&View", "&Animation", "&Character",
+                                             "&Help"}));
+  for (const Case& c : cases) {
+    ASSERT_NE(c.item, nullptr) << c.text;
+    TGadgetInfo info = DescribeGadget(c.item);
+    EXPECT_EQ(info.text, c.text);
+    EXPECT_EQ(DescribeGadget(info.parent).text, c.menu) << c.text;
+    std::vector<std::string> keys = ItemShortcuts(c.item);
+    for (const std::string& key : c.keys) EXPECT_TRUE(Holds(keys, key)) << c.text << " " << key;
+    if (c.keys.empty()) {
+      EXPECT_TRUE(keys.empty()) << c.text;
+    }
+  }
+  // Nothing to undo or redo yet.
+  EXPECT_FALSE(ItemEnabled(g.undoItem));
+  EXPECT_FALSE(ItemEnabled(g.redoItem));
+}
+
+TEST_F(MenusTest, EveryShortcutRunsItsCommand) {
+  struct Case {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::function<bool()> done;
+  } cases[] = {
+      {"Ctrl++ zooms in", Qt::Key_Plus, Qt::ControlModifier, [] { return Zoom == 2; }},
+      {"Ctrl+= zooms in", Qt::Key_Equal, Qt::ControlModifier, [] { return Zoom == 3; }},
+      {"Ctrl+- zooms out", Qt::Key_Minus, Qt::ControlModifier, [] { return Zoom == 2; }},
+      {". steps on", Qt::Key_Period, {}, [] { return CurrentFrame->num == 1; }},
+      {", steps back", Qt::Key_Comma, {}, [] { return CurrentFrame->num == 0; }},
+      {", wraps to the last", Qt::Key_Comma, {}, [] { return CurrentFrame->num == 3; }},
+      {"} picks the next part",
+       Qt::Key_BraceRight,
+       {},
+       [] { return PartCombo.selected == 1 && SelectedPart == "head"; }},
+      {"] shows the next cell",
+       Qt::Key_BracketRight,
+       {},
+       [] { return CellStepper.value == 1 && Character->bodypart["head"] == "1"; }},
+      {"] again", Qt::Key_BracketRight, {}, [] { return CellStepper.value == 2; }},
+      {"] stops at the last cell", Qt::Key_BracketRight, {}, [] { return CellStepper.value == 2; }},
+      {"[ shows the previous cell",
+       Qt::Key_BracketLeft,
+       {},
+       [] { return Character->bodypart["head"] == "1"; }},
+      {"{ picks the previous part, showing its cell",
+       Qt::Key_BraceLeft,
+       {},
+       [] { return SelectedPart == "arm" && CellStepper.value == 0; }},
+      {"{ stops at the first part", Qt::Key_BraceLeft, {}, [] { return PartCombo.selected == 0; }},
+      {"[ stops at cell 0",
+       Qt::Key_BracketLeft,
+       {},
+       [] { return CellStepper.value == 0 && !Character->bodypart.count("arm"); }},
+  };
+  for (const Case& c : cases) {
+    Key(c.key, c.modifiers);
+    EXPECT_TRUE(c.done()) << c.what;
+    // The widgets show what the keys changed.
+    EXPECT_EQ(SelectedItem(Gadgets.partCombo), PartCombo.selected) << c.what;
+    EXPECT_EQ(GadgetValue(Gadgets.cellStepper), CellStepper.value) << c.what;
+  }
+
+  struct Recorded {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::string ran;     // the replaced command that ran
+    std::string dialog;  // or the dialog that was asked
+  } recorded[] = {
+      {Qt::Key_O, Qt::ControlModifier, "open character", ""},
+      {Qt::Key_S, Qt::ControlModifier, "save character", ""},
+      {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "save character as", ""},
+      {Qt::Key_Z, Qt::ControlModifier, "undo", ""},
+      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "redo", ""},
+      {Qt::Key_Y, Qt::ControlModifier, "redo", ""},
+      {Qt::Key_R, Qt::ControlModifier, "random look", ""},
+      {Qt::Key_E, Qt::ControlModifier, "", "Export to PNG..."},
+  };
+  // With nothing to undo or redo their items are disabled, and so are their keys.
+  ClearHistory();
+  ShowControls();
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_TRUE(ran.empty());
+  for (const Recorded& r : recorded) {
+    ran.clear();
+    dialogs.clear();
+    // As the history would have them after an edit and an undo.
+    SetItemEnabled(Gadgets.undoItem, true);
+    SetItemEnabled(Gadgets.redoItem, true);
+    Key(r.key, r.modifiers);
+    EXPECT_EQ(ran, r.ran.empty() ? std::vector<std::string>{} : std::vector{r.ran}) << r.ran;
+    EXPECT_EQ(dialogs, r.dialog.empty() ? std::vector<std::string>{} : std::vector{r.dialog})
+        << r.dialog;
+  }
+}
+
+TEST_F(MenusTest, QuitGoesThroughTheExitProcedure) {
+  Saved = false;
+  Key(Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(dialogs, std::vector<std::string>{"Character has not been saved. Exit?"});
+  EXPECT_FALSE(ExitRequested);
+  Saved = true;
+  Key(Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_TRUE(ExitRequested);
+  EXPECT_EQ(dialogs.size(), 1u);
+}
+
+TEST_F(MenusTest, EnterOnTheClickedCanvasPlaysAndStops) {
+  FrameDelay = -1;
+  ShowControls();
+  // Enter elsewhere is not the canvas's.
+  Focus(Gadgets.playButton);
+  Key(Qt::Key_Return);
+  EXPECT_LE(FrameDelay, 0);
+
+  QTest::mouseClick(GadgetWidget(Gadgets.canvas), Qt::LeftButton);
+  EXPECT_EQ(QApplication::focusWidget(), GadgetWidget(Gadgets.canvas));
+  Key(Qt::Key_Return);
+  EXPECT_GT(FrameDelay, 0);
+  EXPECT_EQ(DescribeGadget(Gadgets.playStopItem).text, "Stop");
+  Key(Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_LE(FrameDelay, 0);
+  EXPECT_EQ(DescribeGadget(Gadgets.playStopItem).text, "Play");
+}
+
+TEST_F(MenusTest, AFocusedControlKeepsTheKeysItUses) {
+  AnimList.items.push_back({"run", CurrentAnim});
+  AnimList.selected = 0;
+  FrameDelay = -1;
+  ShowControls();
+
+  // Lists and combos type to search: plain character keys and Enter stay with them.
+  for (TGadget* control : {Gadgets.animList, Gadgets.partCombo}) {
+    Focus(control);
+    for (Qt::Key key : {Qt::Key_Period, Qt::Key_Comma, Qt::Key_BraceRight, Qt::Key_BracketRight,
+                        Qt::Key_Return}) {
+      Key(key);
+      EXPECT_EQ(CurrentFrame->num, 0) << key;
+      EXPECT_EQ(PartCombo.selected, 0) << key;
+      EXPECT_EQ(CellStepper.value, 0) << key;
+      EXPECT_LE(FrameDelay, 0) << key;
+    }
+    // Keys with Ctrl are still the window's.
+    Key(Qt::Key_Equal, Qt::ControlModifier);
+  }
+  EXPECT_EQ(Zoom, 3);
+  EXPECT_EQ(AnimList.selected, 0);
+
+  // The stepper and the slider keep their arrow keys; the window's character keys still work.
+  Focus(Gadgets.cellStepper);
+  Key(Qt::Key_Right);
+  EXPECT_EQ(CellStepper.value, 1);
+  Key(Qt::Key_BracketRight);
+  EXPECT_EQ(CellStepper.value, 2);
+  Focus(Gadgets.speedSlider);
+  Key(Qt::Key_Right);
+  EXPECT_EQ(SpeedSlider.value, 1);
+  Key(Qt::Key_Period);
+  EXPECT_EQ(CurrentFrame->num, 1);
+}
+
+TEST_F(MenusTest, TheTitleNamesTheCharacterFileAndMarksUnsavedChanges) {
+  const std::string program = " \u2014 Korvel's Character Maker [Tamsk Edition]";
+  EXPECT_EQ(Title(), "Untitled" + program);
+  Key(Qt::Key_BracketRight);
+  EXPECT_EQ(Title(), "Untitled*" + program);
+  // As a save leaves it.
+  CharacterPath = "/home/someone/heroes/hero.character";
+  Saved = true;
+  Key(Qt::Key_Period);
+  EXPECT_EQ(Title(), "hero.character" + program);
+  Key(Qt::Key_BracketLeft);
+  EXPECT_EQ(Title(), "hero.character*" + program);
+  // Zoom and frame steps are no edits of the character.
+  Saved = true;
+  Key(Qt::Key_Equal, Qt::ControlModifier);
+  EXPECT_EQ(Title(), "hero.character" + program);
+}
+
+TEST_F(MenusTest, KeyboardShortcutsListsEveryKeyOfTheMenus) {
+  std::vector<TShortcutRow> shown;
+  Dialogs.showShortcuts = [&shown](const std::vector<TShortcutRow>& rows) { shown = rows; };
+  // Chosen with the mouse, as the item has no keys.
+  for (QAction* item : window->findChildren<QAction*>()) {
+    if (item->text() == "Keyboard Shortcuts...") item->trigger();
+  }
+  ProcessPendingEvents();
+  while (auto event = TakeEvent(EventQueue)) HandleEvent(*event);
+  EXPECT_EQ(shown, (std::vector<TShortcutRow>{
+                       {"Open Character...", "Ctrl+O"},
+                       {"Save Character", "Ctrl+S"},
+                       {"Save Character As...", "Ctrl+Shift+S"},
+                       {"Export...", "Ctrl+E"},
+                       {"Quit", "Ctrl+Q"},
+                       {"Undo", "Ctrl+Z"},
+                       {"Redo", "Ctrl+Shift+Z or Ctrl+Y"},
+                       {"Zoom In", "Ctrl++ or Ctrl+="},
+                       {"Zoom Out", "Ctrl+-"},
+                       {"Play / Stop", "Enter on the canvas"},
+                       {"Previous Frame", ","},
+                       {"Next Frame", "."},
+                       {"Previous Part", "{"},
+                       {"Next Part", "}"},
+                       {"Previous Cell", "["},
+                       {"Next Cell", "]"},
+                       {"Random Look", "Ctrl+R"},
+                   }));
+}
+
+// The user guide's table of keys is the dialog's list.
+TEST(MenusGuide, TheReadmeListsTheSameKeysAsTheShortcutsDialog) {
+  std::ifstream readme(std::string(CHARMAKER_DATA_DIR) + "/../README.md");
+  ASSERT_TRUE(readme);
+  std::string line;
+  while (std::getline(readme, line) && line != "| action | keys |") {
+  }
+  std::getline(readme, line);  // the rule under the header
+  std::vector<TShortcutRow> rows;
+  while (std::getline(readme, line) && line.rfind("| ", 0) == 0) {
+    std::erase(line, '`');
+    size_t middle = line.find(" | ");
+    rows.emplace_back(line.substr(2, middle - 2),
+                      line.substr(middle + 3, line.size() - middle - 5));
+  }
+  EXPECT_EQ(rows, ShortcutRows());
+}

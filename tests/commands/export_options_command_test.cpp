@@ -1,0 +1,94 @@
+#include "commands/export_options_command.h"
+
+#include <functional>
+
+#include "commands/export.h"
+#include "gtest/gtest.h"
+#include "model/state.h"
+#include "platform/dialogs.h"
+
+namespace {
+using TBackdrop = TExportChoices::TBackdrop;
+
+struct ExportOptionsCommandTest : testing::Test {
+  std::vector<TExportChoices> shown;  // what the dialog opened with
+  std::vector<std::string> notes;
+  std::function<std::optional<TExportChoices>(TExportChoices)> answer;
+  void SetUp() override {
+    ResetState();
+    UseSilentDialogs();
+    ExportOptions = {};
+    Dialogs.exportOptions = [this](const TExportChoices& initial) {
+      shown.push_back(initial);
+      return answer(initial);
+    };
+    Dialogs.notify = [this](const std::string& text, bool) { notes.push_back(text); };
+  }
+  void TearDown() override { ExportOptions = {}; }
+};
+}  // namespace
+
+TEST_F(ExportOptionsCommandTest, TheDialogOpensWithTheOptionsAndTheirRanges) {
+  ExportOptions = {TBackground::Colour, 10, 20, 30, 4, 250, true, false};
+  answer = [](TExportChoices) { return std::nullopt; };
+  ExportOptionsCommand();
+  ASSERT_EQ(shown.size(), 1u);
+  TExportChoices expected{TBackdrop::Colour, {10, 20, 30}, 4, 64, 250, 1, 60000, true, false};
+  EXPECT_EQ(shown[0], expected);
+}
+
+TEST_F(ExportOptionsCommandTest, OkStoresAChangeAndMarksItUnsavedCancelChangesNothing) {
+  struct Case {
+    const char* what;
+    std::function<std::optional<TExportChoices>(TExportChoices)> answer;
+    TExportOptions expected;
+    bool saved;
+  } cases[] = {
+      {"Cancel", [](TExportChoices) { return std::optional<TExportChoices>(); }, {}, true},
+      {"OK with every field changed",
+       [](TExportChoices c) {
+         c.backdrop = TBackdrop::Colour;
+         c.colour = {1, 2, 3};
+         c.padding = 64;
+         c.frameMs = 60000;
+         c.split = true;
+         c.atlas = false;
+         return std::optional(c);
+       },
+       {TBackground::Colour, 1, 2, 3, 64, 60000, true, false},
+       false},
+      {"OK with transparency: a colour picked on the way does not count",
+       [](TExportChoices c) {
+         c.backdrop = TBackdrop::Transparent;
+         c.colour = {1, 2, 3};
+         return std::optional(c);
+       },
+       {TBackground::Transparent, 255, 0, 255, 0, 100, false, true},
+       false},
+      {"OK with a padding out of range",
+       [](TExportChoices c) {
+         c.padding = 65;
+         return std::optional(c);
+       },
+       {},
+       true},
+      {"OK with a frame duration of 0",
+       [](TExportChoices c) {
+         c.frameMs = 0;
+         return std::optional(c);
+       },
+       {},
+       true},
+  };
+  for (const Case& c : cases) {
+    ExportOptions = {};
+    Saved = true;
+    notes.clear();
+    answer = c.answer;
+    ExportOptionsCommand();
+    EXPECT_EQ(ExportOptions, c.expected) << c.what;
+    EXPECT_EQ(Saved, c.saved) << c.what;
+    bool refused = std::string(c.what).find("OK with a") == 0;
+    EXPECT_EQ(notes.size(), refused ? 1u : 0u) << c.what;
+  }
+}
