@@ -1,0 +1,96 @@
+#include "platform/resample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+// x * a / 255 per channel of a premultiplied pixel, rounded exactly as the raster engine does
+// ((t + t / 256 + 128) / 256), so that pictures do not depend on which of the two blended them.
+inline uint32_t ByteMul(uint32_t x, uint32_t a) {
+  uint32_t t = (x & 0xff00ff) * a;
+  t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+  t &= 0xff00ff;
+  x = ((x >> 8) & 0xff00ff) * a;
+  x = (x + ((x >> 8) & 0xff00ff) + 0x800080);
+  x &= 0xff00ff00;
+  return x | t;
+}
+
+// Source over destination, both premultiplied.
+inline void BlendOver(QRgb& destination, QRgb source) {
+  if (source >= 0xff000000u) {
+    destination = source;
+  } else if (source != 0) {
+    destination = source + ByteMul(destination, qAlpha(~source));
+  }
+}
+
+QRgb* Row(QImage& image, int y) {
+  return reinterpret_cast<QRgb*>(image.scanLine(y));
+}
+
+const QRgb* Row(const QImage& image, int y) {
+  return reinterpret_cast<const QRgb*>(image.constScanLine(y));
+}
+
+// The pixels that the transformed cell may touch, one pixel wider on every side so that
+// rounding never loses a pixel whose centre lies inside; clamped before conversion, because
+// at the largest zoom a cell reaches far past any integer range that matters.
+QRect DeviceBounds(const QTransform& transform, QSize cell) {
+  const QRectF bounds = transform.mapRect(QRectF(QPointF(0, 0), QSizeF(cell)));
+  static constexpr double limit = 1 << 24;
+  auto clamped = [](double value) { return int(std::clamp(value, -limit, limit)); };
+  return QRect(
+      QPoint(clamped(std::floor(bounds.left()) - 1), clamped(std::floor(bounds.top()) - 1)),
+      QPoint(clamped(std::ceil(bounds.right()) + 1), clamped(std::ceil(bounds.bottom()) + 1)));
+}
+
+// Pixel (x, y) has its centre (x + 0.5, y + 0.5) mapped by inverse to
+// u = m11 * cx + (m21 * cy + dx), v = m12 * cx + (m22 * cy + dy): each product rounded on its
+// own (see CMakeLists.txt), and the texel taken is (floor(u), floor(v)) when inside the cell.
+void BlendMapped(QImage& target, const QImage& cell, const QTransform& inverse, const QRect& area) {
+  const double width = cell.width(), height = cell.height();
+  const auto* texels = reinterpret_cast<const QRgb*>(cell.constBits());
+  const qsizetype stride = cell.bytesPerLine() / qsizetype(sizeof(QRgb));
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const double cy = y + 0.5;
+    const double rowu = inverse.m21() * cy + inverse.dx();
+    const double rowv = inverse.m22() * cy + inverse.dy();
+    QRgb* out = Row(target, y);
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const double cx = x + 0.5;
+      const double u = inverse.m11() * cx + rowu;
+      const double v = inverse.m12() * cx + rowv;
+      if (u >= 0 && u < width && v >= 0 && v < height)
+        BlendOver(out[x], texels[qsizetype(v) * stride + qsizetype(u)]);
+    }
+  }
+}
+}  // namespace
+
+void DrawTransformed(QImage& target, const TTinted& cell, const QTransform& transform) {
+  const QRect area = DeviceBounds(transform, cell.pixels.size()).intersected(target.rect());
+  if (area.isEmpty()) return;
+  // Whole-pixel placement at scale 1 maps pixel centres to texel centres, so the texel of a
+  // pixel is found by subtraction (the background is drawn this way every paint).
+  if (transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx()) &&
+      transform.dy() == std::floor(transform.dy())) {
+    DrawTranslated(target, cell, int(transform.dx()), int(transform.dy()));
+    return;
+  }
+  BlendMapped(target, cell.pixels, transform.inverted(), area);
+}
+
+void DrawTranslated(QImage& target, const TTinted& cell, int dx, int dy) {
+  const QRect area = QRect(QPoint(dx, dy), cell.pixels.size()).intersected(target.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const QRgb* from = Row(cell.pixels, y - dy) + (area.left() - dx);
+    QRgb* out = Row(target, y) + area.left();
+    if (cell.opaque) {
+      std::memcpy(out, from, size_t(area.width()) * sizeof(QRgb));
+    } else {
+      for (int i = 0; i < area.width(); ++i) BlendOver(out[i], from[i]);
+    }
+  }
+}
