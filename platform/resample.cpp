@@ -46,9 +46,25 @@ QRect DeviceBounds(const QTransform& transform, QSize cell) {
       QPoint(clamped(std::ceil(bounds.right()) + 1), clamped(std::ceil(bounds.bottom()) + 1)));
 }
 
+// Narrows [low, high], pixel centres along a row, to those where 0 <= slope * cx + offset <
+// size; empty (high below low) when there are none.
+void Narrow(double slope, double offset, double size, double& low, double& high) {
+  if (slope == 0) {
+    if (!(offset >= 0 && offset < size)) high = low - 1;
+    return;
+  }
+  double a = -offset / slope, b = (size - offset) / slope;
+  if (a > b) std::swap(a, b);
+  low = std::max(low, a);
+  high = std::min(high, b);
+}
+
 // Pixel (x, y) has its centre (x + 0.5, y + 0.5) mapped by inverse to
 // u = m11 * cx + (m21 * cy + dx), v = m12 * cx + (m22 * cy + dy): each product rounded on its
 // own (see CMakeLists.txt), and the texel taken is (floor(u), floor(v)) when inside the cell.
+// Each row visits only the columns whose centres may lie inside, widened by a pixel on each
+// side against rounding; every pixel visited is still tested exactly, so that span saves
+// work on a turned cell's bounding box and never changes a picture.
 void BlendMapped(QImage& target, const QImage& cell, const QTransform& inverse, const QRect& area) {
   const double width = cell.width(), height = cell.height();
   const auto* texels = reinterpret_cast<const QRgb*>(cell.constBits());
@@ -57,8 +73,14 @@ void BlendMapped(QImage& target, const QImage& cell, const QTransform& inverse, 
     const double cy = y + 0.5;
     const double rowu = inverse.m21() * cy + inverse.dx();
     const double rowv = inverse.m22() * cy + inverse.dy();
+    double low = area.left() + 0.5, high = area.right() + 0.5;
+    Narrow(inverse.m11(), rowu, width, low, high);
+    Narrow(inverse.m12(), rowv, height, low, high);
+    if (!(low <= high)) continue;
+    const int first = int(std::max(double(area.left()), std::floor(low - 0.5) - 1));
+    const int last = int(std::min(double(area.right()), std::ceil(high - 0.5) + 1));
     QRgb* out = Row(target, y);
-    for (int x = area.left(); x <= area.right(); ++x) {
+    for (int x = first; x <= last; ++x) {
       const double cx = x + 0.5;
       const double u = inverse.m11() * cx + rowu;
       const double v = inverse.m12() * cx + rowv;
