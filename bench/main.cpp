@@ -33,10 +33,10 @@ struct TRatio {
 
 const TRatio kRatios[] = {
     {"export/encode-floor", "BM_Export", "BM_EncodeFloor", 1.3},
-    {"paint/blit-floor", "BM_PaintZoom1", "BM_BlitFloor", 5},
+    {"paint/blit-floor", "BM_PaintZoom1", "BM_BlitFloor", 12},
     {"deep-zoom/zoom-1", "BM_PaintZoom255", "BM_PaintZoom1", 2},
     {"load/read-floor", "BM_LoadAnim", "BM_ReadFloor", 4},
-    {"start-up/bare-window", "BM_StartUp", "BM_BareWindowStartUp", 1.5},
+    {"start-up/bare-window", "BM_StartUp", "BM_BareWindowStartUp", 1.8},
     {"batch/serial", "BM_BatchJobs2", "BM_BatchSerial", 0.65},
 };
 

@@ -17,7 +17,6 @@
 #include "app/startup.h"
 #include "platform/dialogs.h"
 #include "platform/gui.h"
-#include "platform/memory.h"
 
 namespace {
 struct TFirstCanvasPicture : QObject {
@@ -34,7 +33,6 @@ struct TFirstCanvasPicture : QObject {
 }  // namespace
 
 int main() {
-  PrepareHeapForLargePages();
   return RunGuarded([] {
     InitGui();
     QApplication::instance()->installEventFilter(new TFirstCanvasPicture);

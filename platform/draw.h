@@ -1,12 +1,13 @@
 // The 2D drawing layer: a small state machine over one current target surface.
 //
-// Implemented with QPainter on a QImage (raster engine), so it works without a display.
-// What it keeps: the target, origin, uniform scale, rotation (degrees, positive clockwise on
-// screen since y points down), the colour (tints images, fills rectangles) and the clear
-// colour. Images are drawn one cell at a time, placed by their handle, sampled
-// nearest-neighbour, tinted per channel by colour / 255 and blended by their own alpha:
-// result = source * alpha + destination * (1 - alpha). Tinted cells are cached by (strip,
-// cell, colour). Drawing outside the surface is clipped without cost for the part outside.
+// Works on pixels in memory (no display needed): each surface pixel that a drawn cell covers
+// is mapped back into the cell and takes its texel. What it keeps: the target, origin, uniform
+// scale, rotation (degrees, positive clockwise on screen since y points down), the colour
+// (tints images, fills rectangles) and the clear colour. Images are drawn one cell at a time,
+// placed by a handle, sampled nearest-neighbour, tinted per channel by colour / 255 and
+// blended by their own alpha: result = source * alpha + destination * (1 - alpha). Tinted
+// cells are cached by (strip, cell, colour). Drawing outside the surface is clipped without
+// cost for the part outside.
 #pragma once
 
 #include <cstdint>
@@ -35,11 +36,8 @@ void SetClearColor(uint8_t r, uint8_t g, uint8_t b);
 void Clear();
 // An opaque rectangle in the current colour, at (x, y) + origin, unscaled and unrotated.
 void DrawRect(float x, float y, float width, float height);
-// Cell `cell` of image with its handle at (x, y) + origin, scaled and rotated around the
-// handle. A cell index outside the strip draws nothing.
-void DrawImage(const TImageStrip& image, float x, float y, int32_t cell);
-// The same with the handle given here (image pixels) in place of the strip's own, so that a
-// caller holding a shared, read-only strip can place it without changing it.
+// Cell `cell` of image with its point (handlex, handley), in image pixels, at (x, y) + origin,
+// scaled and rotated around that point. A cell index outside the strip draws nothing.
 void DrawImage(const TImageStrip& image, float x, float y, int32_t cell, float handlex,
                float handley);
 

@@ -1,6 +1,6 @@
 #include "platform/image.h"
 
-#include "platform/draw_qt.h"
+#include "platform/tint_cache.h"
 
 uint64_t NextImageSerial() {
   static uint64_t serial = 0;

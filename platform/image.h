@@ -18,9 +18,7 @@ struct TImageStrip {
   int32_t cellwidth = 0;          // pixels; the strip's width as drawing sees it
   int32_t cellheight = 0;         // pixels
   std::vector<TRgbaImage> cells;  // cell i is cells[i], each cellwidth x cellheight
-  float handlex = 0;              // image pixels: the point placed at a drawing position
-  float handley = 0;
-  uint64_t serial = 0;  // unique per loaded strip; keys the drawing layer's caches
+  uint64_t serial = 0;            // unique per loaded strip; keys the drawing layer's caches
 };
 
 // A fresh serial number for a strip, so that caches never confuse two strips.

@@ -36,9 +36,7 @@ std::shared_ptr<TImageStrip> CheckerboardBand(int32_t width) {
 }  // namespace
 
 // The squares are drawn as one band of rows repeated down the surface, made once per surface
-// width: thousands of rectangles per paint cost more than the whole character, and a band
-// small enough to stay in the processor's cache copies faster than a whole picture. Laid
-// again on the same surface, the band only goes where the last character was drawn.
+// width: each paint copies the band's rows rather than filling the squares one by one.
 void DrawBackground() {
   static std::shared_ptr<TImageStrip> band;
   SetScale(1, 1);

@@ -17,5 +17,5 @@ void DrawJoint(const TImageStrip* image, const TJoint& joint, int32_t cell);
 // Covers the whole target with 5-pixel squares of grey 60 and 50, then sets the colour white.
 void DrawBackground();
 
-// The Canvas's paint: clear, DrawBackground, Character->Draw(). Presenting is the caller's.
+// The Canvas's paint: DrawBackground, then Character->Draw(). Presenting is the caller's.
 void PaintCanvas();

@@ -38,16 +38,7 @@ QImage CellAsDrawn(const TImageStrip& strip, uint8_t r, uint8_t g, uint8_t b) {
 }
 }  // namespace
 
-// Each variant of the blender (widest lanes, 256-bit lanes, none) that this processor can run.
-class BlendTest : public testing::TestWithParam<int32_t> {
- protected:
-  void SetUp() override { LimitVectorLanes(GetParam()); }
-  void TearDown() override { LimitVectorLanes(512); }
-};
-
-INSTANTIATE_TEST_SUITE_P(Lanes, BlendTest, testing::Values(512, 256, 0));
-
-TEST_P(BlendTest, MatchesTheRasterEngineForEveryAlphaPlacedOrTurned) {
+TEST(Blend, MatchesTheRasterEngineForEveryAlphaPlacedOrTurned) {
   const TImageStrip strip = EveryAlphaStrip();
   struct TCase {
     float x, y, scale, rotation;
@@ -56,7 +47,7 @@ TEST_P(BlendTest, MatchesTheRasterEngineForEveryAlphaPlacedOrTurned) {
   for (const TCase& c :
        {TCase{10, 20, 1, 0, 255, 255, 255}, TCase{10, 20, 1, 0, 200, 90, 30},
         TCase{30.25f, 40.5f, 2.5f, 33, 255, 255, 255}, TCase{50, 50, 3, -120, 120, 250, 10},
-        // Across the left, right and bottom edges, and rows narrower than a vector's lanes.
+        // Across the left, right and bottom edges, and cells only a few pixels wide.
         TCase{3.5f, 60, 2.5f, 75, 255, 255, 255}, TCase{97, 90.75f, 2, 200, 90, 200, 160},
         TCase{1.25f, 30, 0.4f, 10, 255, 255, 255}, TCase{60, 5, 0.35f, 250, 30, 60, 90}}) {
     TTestSurface test(100, 100);

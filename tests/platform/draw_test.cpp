@@ -23,7 +23,7 @@ TRgbaImage QuadrantCell(int32_t width, int32_t height) {
 }  // namespace
 
 TEST(DrawLayer, NewSurfaceIsOpaqueBlackAndClearUsesTheClearColour) {
-  // A small surface and one of the canvas's size, whose pixels are kept apart from the heap.
+  // A small surface and one of the canvas's size.
   for (auto [width, height] : {std::pair{3, 2}, std::pair{430, 470}}) {
     auto surface = CreateSurface(width, height);
     SetTarget(surface.get());
@@ -102,10 +102,8 @@ TEST(DrawLayer, RectanglesAreOpaqueOffsetByTheOriginAndClipped) {
 TEST(DrawLayer, ImageIsPlacedByItsHandleTexelForTexel) {
   TTestSurface test;
   TImageStrip strip = StripOf({QuadrantCell(4, 2)});
-  strip.handlex = 1;
-  strip.handley = 1;
   SetOrigin(5, 5);
-  DrawImage(strip, 10, 20, 0);
+  DrawImage(strip, 10, 20, 0, 1, 1);
   // Texel (0, 0) lands one pixel left of and above (15, 25).
   const TRgba expected[4][6] = {
       {Black, Black, Black, Black, Black, Black},
@@ -123,7 +121,7 @@ TEST(DrawLayer, ScaledImageSamplesNearestTexelWithoutSmoothing) {
   TTestSurface test;
   TImageStrip strip = StripOf({QuadrantCell(2, 2)});
   SetScale(10, 10);
-  DrawImage(strip, 100, 100, 0);
+  DrawImage(strip, 100, 100, 0, 0, 0);
   EXPECT_EQ(test.At(100, 100), Red);
   EXPECT_EQ(test.At(109, 109), Red);
   EXPECT_EQ(test.At(110, 109), Green);
@@ -137,11 +135,9 @@ TEST(DrawLayer, ScaledImageSamplesNearestTexelWithoutSmoothing) {
 TEST(DrawLayer, RotationTurnsClockwiseAroundTheHandle) {
   TTestSurface test;
   TImageStrip strip = StripOf({QuadrantCell(2, 2)});
-  strip.handlex = 0;
-  strip.handley = 2;  // bottom-left corner
   SetScale(10, 10);
   SetRotation(90);
-  DrawImage(strip, 200, 200, 0);
+  DrawImage(strip, 200, 200, 0, 0, 2);  // handle at the bottom-left corner
   // A quarter turn clockwise: the cell's top edge now faces right, its left edge faces up.
   EXPECT_EQ(test.At(215, 205), Red);
   EXPECT_EQ(test.At(215, 215), Green);
@@ -156,11 +152,11 @@ TEST(DrawLayer, TintMultipliesEachChannelAndIsKeptApartPerColourAndStrip) {
   TImageStrip first = SolidStrip(2, 2, {200, 100, 50});
   TImageStrip second = SolidStrip(2, 2, {40, 80, 120});
   SetColor(128, 255, 0);
-  DrawImage(first, 0, 0, 0);
+  DrawImage(first, 0, 0, 0, 0, 0);
   SetColor(255, 51, 255);
-  DrawImage(first, 2, 0, 0);
+  DrawImage(first, 2, 0, 0, 0, 0);
   SetColor(128, 255, 0);
-  DrawImage(second, 4, 0, 0);
+  DrawImage(second, 4, 0, 0, 0, 0);
   EXPECT_TRUE(Near(test.At(0, 0), {100, 100, 0}, 1)) << test.At(0, 0);
   EXPECT_TRUE(Near(test.At(2, 0), {200, 20, 50}, 1)) << test.At(2, 0);
   EXPECT_TRUE(Near(test.At(4, 0), {20, 80, 0}, 1)) << test.At(4, 0);
@@ -177,7 +173,7 @@ TEST(DrawLayer, TintedCopiesOfAStripGoWithTheStrip) {
     strip->cellwidth = solid.cellwidth;
     strip->cellheight = solid.cellheight;
     strip->cells = std::move(solid.cells);
-    DrawImage(*strip, 0, 0, 0);
+    DrawImage(*strip, 0, 0, 0, 0, 0);
     EXPECT_TRUE(Near(test.At(0, 0), {100, 100, 0}, 1)) << test.At(0, 0);
   }
   EXPECT_LT(HeapBytesInUse(), before + (uint64_t(512) << 10));
@@ -188,10 +184,10 @@ TEST(DrawLayer, PartialAlphaBlendsOverTheSurface) {
   SetColor(60, 60, 60);
   DrawRect(0, 0, 10, 10);
   SetColor(255, 255, 255);
-  DrawImage(SolidStrip(10, 10, {255, 0, 200, 128}), 0, 0, 0);
+  DrawImage(SolidStrip(10, 10, {255, 0, 200, 128}), 0, 0, 0, 0, 0);
   // source * 128/255 + destination * 127/255
   EXPECT_TRUE(Near(test.At(5, 5), {158, 30, 130}, 1)) << test.At(5, 5);
-  DrawImage(SolidStrip(10, 10, {255, 255, 255, 0}), 0, 0, 0);  // fully transparent
+  DrawImage(SolidStrip(10, 10, {255, 255, 255, 0}), 0, 0, 0, 0, 0);  // fully transparent
   EXPECT_TRUE(Near(test.At(5, 5), {158, 30, 130}, 1)) << test.At(5, 5);
 }
 
@@ -278,14 +274,14 @@ TEST(DrawLayer, BandLaidAgainCoversWhateverWasDrawnSince) {
   };
   TTestSurface fresh(40, 60);
   layBand();
-  DrawImage(glass, 2, 2, 0);
+  DrawImage(glass, 2, 2, 0, 0, 0);
   const auto expected = fresh.All();
   for (const Case& c : cases) {
     TTestSurface test(40, 60);
     layBand();
     c.drawOver(*test.surface);
     layBand();
-    DrawImage(glass, 2, 2, 0);
+    DrawImage(glass, 2, 2, 0, 0, 0);
     EXPECT_EQ(test.All(), expected) << c.what;
   }
 
@@ -316,13 +312,13 @@ TEST(DrawLayer, ImagesThatCannotShowDrawNothing) {
   };
   for (const Case& c : cases) {
     SetScale(c.scalex, c.scaley);
-    DrawImage(strip, 10, 10, c.cell);
+    DrawImage(strip, 10, 10, c.cell, 0, 0);
     EXPECT_EQ(test.All(), before) << c.what;
   }
   TImageStrip broken = strip;
   broken.cells[0].pixels.resize(3);  // fewer bytes than the cell claims
   SetScale(1, 1);
-  DrawImage(broken, 10, 10, 0);
+  DrawImage(broken, 10, 10, 0, 0, 0);
   EXPECT_EQ(test.All(), before);
 }
 
@@ -331,10 +327,8 @@ TEST(DrawLayer, ImagesThatCannotShowDrawNothing) {
 TEST(DrawLayer, HugeTurnedImageIsClippedToTheSurface) {
   TTestSurface test;
   TImageStrip strip = StripOf({QuadrantCell(2, 2)});
-  strip.handlex = 1;
-  strip.handley = 1;
   SetScale(60000, 60000);
-  DrawImage(strip, 215, 235, 0);
+  DrawImage(strip, 215, 235, 0, 1, 1);
   EXPECT_EQ(test.At(214, 234), Red);
   EXPECT_EQ(test.At(215, 234), Green);
   EXPECT_EQ(test.At(214, 235), Blue);
@@ -343,11 +337,9 @@ TEST(DrawLayer, HugeTurnedImageIsClippedToTheSurface) {
   EXPECT_EQ(test.At(429, 469), Yellow);
 
   // Far from the handle, turned by an odd angle: the surface lies inside the red quadrant.
-  strip.handlex = 0;
-  strip.handley = 0;
   SetScale(50000, 50000);
   SetRotation(33);
-  DrawImage(strip, 215, -20000, 0);
+  DrawImage(strip, 215, -20000, 0, 0, 0);
   for (auto [x, y] : {std::pair{0, 0}, {429, 0}, {0, 469}, {429, 469}, {215, 235}})
     EXPECT_EQ(test.At(x, y), Red) << x << ", " << y;
 }

@@ -5,10 +5,9 @@
 
 #include "gtest/gtest.h"
 
-// Whatever the heap is told at start-up, large blocks still count while held and go back
-// when freed, which the long runs' memory checks rely on.
-TEST(Heap, PreparedForLargePagesStillCountsAndReturnsBlocks) {
-  PrepareHeapForLargePages();
+// Small and large blocks count while held and go back when freed, which the long runs'
+// memory checks rely on.
+TEST(Heap, CountsBlocksWhileHeldAndReturnsThem) {
   for (size_t bytes : {size_t(64) << 10, size_t(3) << 20, size_t(40) << 20}) {
     const uint64_t before = HeapBytesInUse();
     auto* block = static_cast<char*>(std::malloc(bytes));
