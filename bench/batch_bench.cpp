@@ -1,5 +1,6 @@
 // Batch export: 8 sample characters exported by one charmaker-export with --jobs 2, against
 // the same 8 exported one process after another. Wall time of the child processes.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,9 @@ void RunExport(const std::vector<std::string>& args) {
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("cannot start charmaker-export");
   if (child == 0) {
+    // Its "Wrote ..." lines would land among the ratios.
+    int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) dup2(quiet, STDOUT_FILENO);
     execv(CHARMAKER_EXPORT, argv.data());
     _exit(127);
   }

@@ -34,7 +34,11 @@ struct TRatio {
 const TRatio kRatios[] = {
     {"export/encode-floor", "BM_Export", "BM_EncodeFloor", 1.3},
     {"paint/blit-floor", "BM_PaintZoom1", "BM_BlitFloor", 12},
-    {"deep-zoom/zoom-1", "BM_PaintZoom255", "BM_PaintZoom1", 2},
+    // At the largest zoom the character's parts cover every pixel of the canvas, several deep,
+    // where at zoom 1 they cover a small figure; so the goal is a full canvas of parts, about
+    // two milliseconds, not the cost of a small one. It still catches work that grows with the
+    // zoom (cells resampled beyond the canvas).
+    {"deep-zoom/zoom-1", "BM_PaintZoom255", "BM_PaintZoom1", 25},
     {"load/read-floor", "BM_LoadAnim", "BM_ReadFloor", 4},
     {"start-up/bare-window", "BM_StartUp", "BM_BareWindowStartUp", 1.8},
     {"batch/serial", "BM_BatchJobs2", "BM_BatchSerial", 0.65},
