@@ -61,7 +61,7 @@ std::shared_ptr<TFrame> ReadFrame(TReadStream& in, uint32_t k, uint32_t jointCou
   const uint32_t generation = (k + 1) << 16;
   // Most files number a frame's joints 0, 1, 2, ... in file order. While they do, the
   // earliest joint with id p is the one at position p and the table is not needed: it takes
-  // a fifth of a large load (load/read-floor about 5 without this, under 4 with it).
+  // a fifth of a large load (load/read-floor).
   bool idsArePositions = true;
   for (uint32_t position = 0; position < jointCount; ++position) {
     TJoint& joint = frame->joints.emplace_back();
