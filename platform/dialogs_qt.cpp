@@ -15,14 +15,11 @@
 #include <memory>
 
 #include "platform/dialogs.h"
+#include "platform/gadget_qt.h"
 #include "platform/gui.h"
 #include "platform/option_dialogs_qt.h"
 
 namespace {
-QString Latin1(const std::string& text) {
-  return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 std::string PathBytes(const QString& path) {
   return path.isEmpty() ? std::string() : QFile::encodeName(path).toStdString();
 }
