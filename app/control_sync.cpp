@@ -5,9 +5,11 @@
 
 #include "app/event_queue.h"
 #include "app/main_window.h"
-#include "app/status_text.h"
 #include "app/menus.h"
+#include "app/status_text.h"
 #include "model/controls.h"
+#include "model/state.h"
+#include "model/text.h"
 #include "platform/gui.h"
 
 namespace {
@@ -24,7 +26,13 @@ struct TShown {
 
 std::vector<std::string> ListTexts() {
   std::vector<std::string> texts;
-  for (const TAnimListItem& item : AnimList.items) texts.push_back(item.text);
+  for (const auto& anim : Doc.animations) texts.push_back(anim->name);
+  return texts;
+}
+
+std::vector<std::string> PartTexts() {
+  std::vector<std::string> texts;
+  for (const std::string& part : PartCombo.items) texts.push_back(NameToUtf8(part));
   return texts;
 }
 
@@ -39,7 +47,7 @@ void ShowControls(bool all) {
   if (!g.mainWindow) return;
 
   bool comboRefilled = all || PartCombo.items != shown.comboItems;
-  if (comboRefilled) FillItems(g.partCombo, PartCombo.items);
+  if (comboRefilled) FillItems(g.partCombo, PartTexts());
   if (comboRefilled || PartCombo.selected != shown.comboSelected) {
     SelectItem(g.partCombo, PartCombo.selected);
   }

@@ -6,14 +6,15 @@
 #include "app/menus.h"
 #include "commands/animations.h"
 #include "commands/appearance.h"
-#include "commands/drop.h"
 #include "commands/character.h"
+#include "commands/drop.h"
 #include "commands/export.h"
 #include "commands/export_options_command.h"
 #include "commands/history.h"
 #include "commands/imagesets.h"
 #include "commands/look.h"
 #include "model/controls.h"
+#include "model/state.h"
 #include "platform/draw.h"
 #include "platform/gui.h"
 #include "render/canvas.h"
@@ -30,7 +31,7 @@ TCommand Run(void (*command)()) {
 
 void PaintAndPresent(const TEvent&) {
   SetTarget(CanvasSurface.get());
-  PaintCanvas();
+  PaintCanvas(Doc, View.frame.get());
   PresentCanvas(Gadgets.canvas);
 }
 }  // namespace
@@ -67,6 +68,7 @@ std::vector<TDispatchRow> StandardDispatchTable() {
        [](const TEvent& event) { DropCommand(event.data, event.path); },
        true},
       // The menus: the same commands as the buttons where both have one.
+      action("new character", &g.newItem, Run(NewCharacterCommand)),
       action("open character", &g.openItem, Run(OpenCharacterCommand)),
       action("save character", &g.saveItem, Run(SaveCharacterCommand)),
       action("save character as", &g.saveAsItem, Run(SaveCharacterAsCommand)),

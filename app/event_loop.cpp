@@ -5,6 +5,7 @@
 #include "app/exit.h"
 #include "app/main_window.h"
 #include "model/controls.h"
+#include "model/state.h"
 #include "platform/gui.h"
 
 TEventQueue EventQueue;
@@ -13,8 +14,8 @@ void PostRawEvent(const TRawEvent& raw) {
   TEvent event{raw.id, raw.source, raw.data, nullptr};
   event.path = raw.path;
   if (raw.id == EventGadgetSelect && raw.source && raw.source == Gadgets.animList &&
-      raw.data >= 0 && size_t(raw.data) < AnimList.items.size()) {
-    event.extra = AnimList.items[size_t(raw.data)].anim;
+      raw.data >= 0 && size_t(raw.data) < Doc.animations.size()) {
+    event.extra = Doc.animations[size_t(raw.data)];
   }
   PostEvent(EventQueue, std::move(event));
 }

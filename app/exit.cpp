@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "model/state.h"
+#include "commands/history.h"
 #include "platform/dialogs.h"
 
 bool ExitRequested = false;
@@ -15,7 +15,7 @@ void EndProgram(int status) {
 }
 
 void ExitProcedure() {
-  if (Saved || Dialogs.confirm("Character has not been saved. Exit?", true)) EndProgram(0);
+  if (!IsModified() || Dialogs.confirm("Character has not been saved. Exit?", true)) EndProgram(0);
 }
 
 int RunGuarded(const std::function<int()>& body) {

@@ -1,17 +1,15 @@
-// What charmaker-export's command line asks for, shared by its modes: one sheet, a character
-// file, a batch of files, random looks.
+// What charmaker-export's command line asks for, and the four ways it runs: one sheet from
+// the options, a character file, a batch of character files, random looks.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "model/export_options.h"
 
-namespace CLI {
-class App;
-}
 struct TExportHost;
 
 // Wrong arguments: exit status 2 with this text.
@@ -28,38 +26,31 @@ struct TTintChoice {
   int32_t r, g, b;
 };
 
+// The parsed command line. An option that was not given is empty (or false), so that a
+// character file's own values stand where the command line says nothing.
 struct TExportArgs {
-  std::string root = ".";
-  std::string imageset = "default";
-  int32_t zoom = 1;
-  std::vector<std::string> cellTexts;  // PART=INDEX as given
-  std::vector<std::string> tintTexts;  // PART=R,G,B as given
-  std::vector<TCellChoice> cells;
-  std::vector<TTintChoice> tints;
-  std::string output;
-  std::vector<std::string> animations;  // or, in a batch of files, the character files
-  TExportOptions options;
-  std::string character;  // --character FILE
-  std::string outputDir;  // --output-dir DIR: a batch
-  int32_t jobs = 0;       // 0: one per processor
-  int32_t random = 0;     // --random N looks; 0: none
-  std::string seed;       // --seed S as given; empty: a fresh one
+  std::optional<std::string> root;        // --root DIR; "." when not given
+  std::optional<std::string> imageset;    // --imageset NAME; "default" when not given
+  std::optional<int32_t> zoom;            // --zoom N, 1..255
+  std::vector<TCellChoice> cells;         // --cell PART=INDEX, in the order given
+  std::vector<TTintChoice> tints;         // --tint PART=R,G,B
+  std::optional<std::string> background;  // --background, as given (already checked)
+  std::optional<int32_t> padding;         // --padding N, pixels
+  std::optional<int32_t> frameMs;         // --frame-ms N, milliseconds
+  bool split = false;                     // --split
+  bool noAtlas = false;                   // --no-atlas
+  std::string output;                     // -o FILE; empty: not given
+  std::string character;                  // --character FILE
+  std::string outputDir;                  // --output-dir DIR: a batch
+  std::vector<std::string> positionals;   // the animations, or in a batch the character files
+  std::optional<int32_t> jobs;            // --jobs N
+  std::optional<int32_t> random;          // --random N looks
+  std::optional<uint64_t> seed;           // --seed S
 };
 
-// Applies the --cell and --tint choices to Character, after checking them against the loaded
-// set. Raises EUsage.
-void ApplyAppearance(const TExportArgs& args);
+enum class TExportMode { Sheet, Character, Files, Random };
 
-// --character FILE with -o: the file's character, the command line's options overriding it.
-// Parts the set lacks are noted on err. Answers the exit status.
-int ExportCharacterFile(const TExportArgs& args, const CLI::App& app, std::ostream& out,
-                        std::ostream& err);
-// --output-dir DIR FILE...: one process per file. Raises EUsage.
-int ExportCharacterFiles(const TExportArgs& args, const CLI::App& app, const TExportHost& host,
-                         std::ostream& out, std::ostream& err);
-// --output-dir DIR --random N: writes N looks as character files, then exports them as a batch.
-int ExportRandomLooks(const TExportArgs& args, const CLI::App& app, const TExportHost& host,
-                      std::ostream& out, std::ostream& err);
-// Prints the "Wrote ..." lines of an export.
-struct TExportResult;
-void ReportWritten(const TExportResult& result, std::ostream& out);
+// Runs mode with args. Answers the exit status; raises EUsage for wrong arguments found once
+// files are read (a part the set lacks), and the loaders' and writers' failures.
+int RunExportMode(TExportMode mode, const TExportArgs& args, const TExportHost& host,
+                  std::ostream& out, std::ostream& err);

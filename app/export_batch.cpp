@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/look.h"
 #include "model/text.h"
 #include "platform/process.h"
 
@@ -52,21 +53,15 @@ int RunBatch(const std::vector<TBatchJob>& jobs, int parallel, const TExportHost
   return status;
 }
 
-std::vector<std::string> WriteRandomCharacters(const TCharacterFile& base,
-                                               const std::vector<std::string>& fixedCells,
-                                               const TTextMap& counts, int32_t count, uint64_t seed,
-                                               const std::string& folder) {
+std::vector<std::string> WriteRandomCharacters(const TCharacterFile& base, const TDocument& doc,
+                                               const std::set<std::string>& fixed, int32_t count,
+                                               uint64_t seed, const std::string& folder) {
   uint64_t state = seed;
   size_t width = std::to_string(count).size();
   std::vector<std::string> paths;
   for (int32_t k = 1; k <= count; ++k) {
     TCharacterFile look = base;
-    // Parts in name order, one number each, so a seed gives the same looks everywhere.
-    for (const auto& [part, cells] : counts) {
-      uint64_t pick = NextRandom(state) % uint64_t(std::max(TextToInt(cells), 1));
-      if (std::count(fixedCells.begin(), fixedCells.end(), part)) continue;
-      look.parts[part].cell = int32_t(pick);
-    }
+    look.parts = RandomLook(doc.look, doc.imageset, fixed, state);
     std::string number = std::to_string(k);
     number.insert(0, width - number.size(), '0');
     std::string path = folder + "/random-" + number + ".character";

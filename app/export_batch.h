@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <set>
+
 #include "model/character_file.h"
-#include "model/look.h"
-#include "model/state.h"
+#include "model/document.h"
 
 // How the tool reaches itself and its user.
 struct TExportHost {
@@ -29,11 +30,11 @@ struct TBatchJob {
 int RunBatch(const std::vector<TBatchJob>& jobs, int parallel, const TExportHost& host,
              std::ostream& out, std::ostream& err);
 
-// count looks made from base: every part of the loaded set (counts) gets a random cell, unless
-// base.parts fixes it (fixedCells), and base's tint or white. Written as
-// folder/random-<k>.character (k from 1, as wide as count); answers their paths. Raises
-// EMessage when one cannot be written.
-std::vector<std::string> WriteRandomCharacters(const TCharacterFile& base,
-                                               const std::vector<std::string>& fixedCells,
-                                               const TTextMap& counts, int32_t count, uint64_t seed,
-                                               const std::string& folder);
+// count looks made from doc's look with RandomLook (the window's Random Look, from the same
+// seed, makes the first of them): every part of doc's set gets a random cell unless fixed
+// names it; tints are kept. Each is written as base with that look, as
+// folder/random-<k>.character (k from 1, zero-padded to the width of count: random-01 ...
+// random-20); answers their paths. Raises EMessage when one cannot be written.
+std::vector<std::string> WriteRandomCharacters(const TCharacterFile& base, const TDocument& doc,
+                                               const std::set<std::string>& fixed, int32_t count,
+                                               uint64_t seed, const std::string& folder);

@@ -1,7 +1,6 @@
-// charmaker-export's character modes: one character file, a batch of files, random looks.
-#include <CLI/CLI.hpp>
+// charmaker-export's four modes: one sheet from the options, one character file, a batch of
+// character files, random looks. Each builds a document of its own and exports it.
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -9,74 +8,131 @@
 
 #include "app/export_args.h"
 #include "app/export_batch.h"
-#include "commands/character.h"
-#include "model/controls.h"
+#include "model/anim_file.h"
+#include "model/character_load.h"
 #include "model/errors.h"
 #include "model/imageset.h"
-#include "model/state.h"
+#include "model/text.h"
 #include "platform/files.h"
 #include "render/export.h"
 
 namespace {
-bool Given(const CLI::App& app, const char* name) {
-  return app.get_option(name)->count() > 0;
+std::string Root(const TExportArgs& args) {
+  return args.root.value_or(".");
+}
+
+// The export options with every option given on the command line in place.
+TExportOptions WithGivenOptions(TExportOptions options, const TExportArgs& args) {
+  if (args.background) ParseBackground(*args.background, options);
+  if (args.padding) options.padding = *args.padding;
+  if (args.frameMs) options.frameMs = *args.frameMs;
+  if (args.split) options.split = true;
+  if (args.noAtlas) options.atlas = false;
+  return options;
+}
+
+// The file's character with every option given on the command line in its place.
+TCharacterFile Overridden(TCharacterFile character, const TExportArgs& args) {
+  if (args.imageset) character.imageset = Root(args) + "/imagesets/" + *args.imageset;
+  if (!args.positionals.empty()) {
+    character.animations.clear();
+    for (const std::string& name : args.positionals) {
+      character.animations.push_back(Root(args) + "/animations/" + name);
+    }
+  }
+  if (args.zoom) character.zoom = *args.zoom;
+  character.options = WithGivenOptions(character.options, args);
+  return character;
 }
 
 // The character the options alone describe: an image set and animations inside --root.
 TCharacterFile CommandLineCharacter(const TExportArgs& args) {
   TCharacterFile character;
-  character.imageset = args.root + "/imagesets/" + args.imageset;
-  for (const std::string& name : args.animations) {
-    character.animations.push_back(args.root + "/animations/" + name);
-  }
-  if (character.animations.empty())
-    character.animations.push_back(args.root + "/animations/default");
-  character.zoom = args.zoom;
-  character.options = args.options;
-  return character;
+  character.imageset = Root(args) + "/imagesets/default";
+  character.animations.push_back(Root(args) + "/animations/default");
+  return Overridden(character, args);
 }
 
-// The file's character with every option given on the command line in its place.
-TCharacterFile Overridden(TCharacterFile character, const TExportArgs& args, const CLI::App& app) {
-  TCharacterFile given = CommandLineCharacter(args);
-  if (Given(app, "--imageset")) character.imageset = given.imageset;
-  if (!args.animations.empty()) character.animations = given.animations;
-  if (Given(app, "--zoom")) character.zoom = args.zoom;
-  TExportOptions& options = character.options;
-  if (Given(app, "--background")) {
-    options.background = args.options.background;
-    options.red = args.options.red, options.green = args.options.green;
-    options.blue = args.options.blue;
+// Applies the --cell and --tint choices to doc's look, as the editor's controls would, after
+// checking them against its set.
+void ApplyChoices(const TExportArgs& args, TDocument& doc) {
+  for (const TCellChoice& choice : args.cells) {
+    if (!doc.imageset.strips.count(choice.part)) {
+      throw EUsage{"--cell names '" + choice.part + "', which the image set does not have"};
+    }
+    int32_t count = CellCount(doc.imageset, choice.part);
+    if (choice.index >= count) {
+      throw EUsage{"--cell " + choice.part + "=" + IntToText(choice.index) +
+                   ": the strip has cells 0 to " + IntToText(count - 1)};
+    }
+    doc.look[choice.part].cell = choice.index;
   }
-  if (Given(app, "--padding")) options.padding = args.options.padding;
-  if (Given(app, "--frame-ms")) options.frameMs = args.options.frameMs;
-  if (Given(app, "--split")) options.split = true;
-  if (Given(app, "--no-atlas")) options.atlas = false;
-  return character;
+  for (const TTintChoice& choice : args.tints) {
+    if (!doc.imageset.strips.count(choice.part)) {
+      throw EUsage{"--tint names '" + choice.part + "', which the image set does not have"};
+    }
+    TPartLook& part = doc.look[choice.part];
+    part.red = uint8_t(choice.r), part.green = uint8_t(choice.g), part.blue = uint8_t(choice.b);
+  }
+}
+
+// The document of the options alone. Messages name the set and animations as given, not a
+// character file.
+TDocument CommandLineDocument(const TExportArgs& args) {
+  TDocument doc;
+  const std::string name = args.imageset.value_or("default");
+  doc.imageset = LoadImageSetFolder(Root(args) + "/imagesets/" + name, name);
+  doc.look = DefaultLook(doc.imageset);
+  std::vector<std::string> names = args.positionals;
+  if (names.empty()) names.push_back("default");
+  for (const std::string& anim : names) {
+    doc.animations.push_back(LoadAnimFile(Root(args) + "/animations/" + anim, anim));
+  }
+  doc.zoom = args.zoom.value_or(1);
+  doc.options = WithGivenOptions({}, args);
+  return doc;
+}
+
+void ReportWritten(const TExportResult& result, std::ostream& out) {
+  for (const TWrittenSheet& sheet : result.sheets) {
+    const int32_t rows = sheet.layout.rows;
+    out << "Wrote " << sheet.png << " (" << sheet.layout.Width() << " x " << sheet.layout.Height()
+        << " pixels, " << rows << (rows == 1 ? " animation)" : " animations)");
+    if (!sheet.atlas.empty()) out << " and " << sheet.atlas;
+    out << "\n";
+  }
+}
+
+int Export(TDocument doc, const TExportArgs& args, std::ostream& out) {
+  ApplyChoices(args, doc);
+  ReportWritten(WriteSheet(doc, args.output, [](int64_t, int64_t) { return true; }), out);
+  return 0;
 }
 
 // The options a batch passes on to every job, as they were given.
-std::vector<std::string> Forwarded(const CLI::App& app) {
-  std::vector<std::string> args;
-  for (const char* name : {"--root", "--imageset", "--zoom", "--background", "--padding",
-                           "--frame-ms", "--cell", "--tint"}) {
-    const CLI::Option* option = app.get_option(name);
-    bool many = std::string(name) == "--cell" || std::string(name) == "--tint";
-    std::vector<std::string> values = option->results();
-    if (!many && !values.empty()) values = {values.back()};
-    for (const std::string& value : values) {
-      args.push_back(name);
-      args.push_back(value);
-    }
+std::vector<std::string> Forwarded(const TExportArgs& args) {
+  std::vector<std::string> forwarded;
+  auto pass = [&](const char* name, const std::string& value) {
+    forwarded.push_back(name);
+    forwarded.push_back(value);
+  };
+  if (args.root) pass("--root", *args.root);
+  if (args.imageset) pass("--imageset", *args.imageset);
+  if (args.zoom) pass("--zoom", IntToText(*args.zoom));
+  if (args.background) pass("--background", *args.background);
+  if (args.padding) pass("--padding", IntToText(*args.padding));
+  if (args.frameMs) pass("--frame-ms", IntToText(*args.frameMs));
+  for (const TCellChoice& c : args.cells) pass("--cell", c.part + "=" + IntToText(c.index));
+  for (const TTintChoice& c : args.tints) {
+    pass("--tint", c.part + "=" + IntToText(c.r) + "," + IntToText(c.g) + "," + IntToText(c.b));
   }
-  for (const char* flag : {"--split", "--no-atlas"}) {
-    if (Given(app, flag)) args.push_back(flag);
-  }
-  return args;
+  if (args.split) forwarded.push_back("--split");
+  if (args.noAtlas) forwarded.push_back("--no-atlas");
+  return forwarded;
 }
 
 int Parallel(const TExportArgs& args) {
-  if (args.jobs > 0) return args.jobs;
+  if (args.jobs) return *args.jobs;
   return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
@@ -94,7 +150,8 @@ std::vector<TBatchJob> JobsFor(const std::vector<std::string>& files, const std:
   std::vector<TBatchJob> jobs;
   std::set<std::string> outputs;
   for (const std::string& file : files) {
-    std::string png = folder + "/" + std::filesystem::path(file).stem().string() + ".png";
+    std::string png =
+        (std::filesystem::path(folder) / std::filesystem::path(file).stem()).string() + ".png";
     if (!outputs.insert(png).second) {
       throw EUsage{"two character files would both be written to " + png};
     }
@@ -105,65 +162,57 @@ std::vector<TBatchJob> JobsFor(const std::vector<std::string>& files, const std:
   return jobs;
 }
 
-uint64_t Seed(const TExportArgs& args) {
-  uint64_t seed = 0;
-  if (!args.seed.empty()) {
-    std::from_chars(args.seed.data(), args.seed.data() + args.seed.size(), seed);
-    return seed;
-  }
-  std::random_device fresh;
-  return (uint64_t(fresh()) << 32) ^ fresh();
-}
-}  // namespace
-
-int ExportCharacterFile(const TExportArgs& args, const CLI::App& app, std::ostream& out,
-                        std::ostream& err) {
-  TCharacterFile character = Overridden(ReadCharacterFile(args.character), args, app);
+int ExportCharacterFile(const TExportArgs& args, std::ostream& out, std::ostream& err) {
+  TCharacterFile character = Overridden(ReadCharacterFile(args.character), args);
   std::vector<std::string> dropped;
-  LoadCharacter(character, args.character, dropped);
+  TDocument doc = LoadCharacterDocument(character, args.character, dropped);
   for (const std::string& part : dropped) {
-    err << "charmaker-export: " << args.character << ": the image set has no part '" << part
-        << "'; left out\n";
+    err << "charmaker-export: " << args.character << ": the image set has no part '"
+        << NameToUtf8(part) << "'; left out\n";
   }
-  ApplyAppearance(args);
-  ReportWritten(WriteSheet(AnimListAnims(), args.output, character.options,
-                           [](int64_t, int64_t) { return true; }),
-                out);
-  return 0;
+  return Export(std::move(doc), args, out);
 }
 
-int ExportCharacterFiles(const TExportArgs& args, const CLI::App& app, const TExportHost& host,
-                         std::ostream& out, std::ostream& err) {
-  if (args.animations.empty()) {
-    throw EUsage{"--output-dir needs the character files to export, or --random N"};
-  }
-  std::vector<TBatchJob> jobs = JobsFor(args.animations, args.outputDir, Forwarded(app));
-  MakeOutputDir(args.outputDir);
-  return RunBatch(jobs, Parallel(args), host, out, err);
-}
-
-int ExportRandomLooks(const TExportArgs& args, const CLI::App& app, const TExportHost& host,
-                      std::ostream& out, std::ostream& err) {
+int ExportRandomLooks(const TExportArgs& args, const TExportHost& host, std::ostream& out,
+                      std::ostream& err) {
   TCharacterFile base = args.character.empty()
                             ? CommandLineCharacter(args)
-                            : Overridden(ReadCharacterFile(args.character), args, app);
-  LoadImageSetFolder(base.imageset, LastPathComponent(base.imageset), SetSize, PartImages,
-                     PartCellCounts);
-  Character = std::make_shared<TCharacter>();
-  ApplyAppearance(args);  // checks --cell and --tint against the set
-  std::vector<std::string> fixed;
-  for (const TCellChoice& choice : args.cells) {
-    base.parts[choice.part].cell = choice.index;
-    fixed.push_back(choice.part);
+                            : Overridden(ReadCharacterFile(args.character), args);
+  TDocument doc;
+  doc.imageset = LoadImageSetFolder(base.imageset, LastPathComponent(base.imageset));
+  doc.look = DefaultLook(doc.imageset);
+  for (const auto& [part, look] : base.parts) {
+    if (doc.imageset.strips.count(part)) doc.look[part] = look;
   }
-  for (const TTintChoice& choice : args.tints) {
-    TCharacterPart& part = base.parts[choice.part];
-    part.red = uint8_t(choice.r), part.green = uint8_t(choice.g), part.blue = uint8_t(choice.b);
-  }
-  uint64_t seed = Seed(args);
+  ApplyChoices(args, doc);  // checks --cell and --tint against the set
+  std::set<std::string> fixed;
+  for (const TCellChoice& choice : args.cells) fixed.insert(choice.part);
+  uint64_t seed = args.seed ? *args.seed : [] {
+    std::random_device fresh;
+    return (uint64_t(fresh()) << 32) ^ fresh();
+  }();
   out << "Seed " << seed << "\n";
   MakeOutputDir(args.outputDir);
   std::vector<std::string> files =
-      WriteRandomCharacters(base, fixed, PartCellCounts, args.random, seed, args.outputDir);
+      WriteRandomCharacters(base, doc, fixed, *args.random, seed, args.outputDir);
   return RunBatch(JobsFor(files, args.outputDir, {}), Parallel(args), host, out, err);
+}
+}  // namespace
+
+int RunExportMode(TExportMode mode, const TExportArgs& args, const TExportHost& host,
+                  std::ostream& out, std::ostream& err) {
+  switch (mode) {
+    case TExportMode::Sheet:
+      return Export(CommandLineDocument(args), args, out);
+    case TExportMode::Character:
+      return ExportCharacterFile(args, out, err);
+    case TExportMode::Files: {
+      std::vector<TBatchJob> jobs = JobsFor(args.positionals, args.outputDir, Forwarded(args));
+      MakeOutputDir(args.outputDir);
+      return RunBatch(jobs, Parallel(args), host, out, err);
+    }
+    case TExportMode::Random:
+      return ExportRandomLooks(args, host, out, err);
+  }
+  return 1;
 }

@@ -33,7 +33,7 @@ void BuildMainWindow() {
   cw = ClientWidth(character);
   g.partCombo = CreateCombo(character, 5, 5, cw - 10 - 40, 24);
   PartCombo.items.clear();
-  for (const auto& [name, strip] : PartImages) PartCombo.items.push_back(name);
+  for (const auto& [name, strip] : Doc.imageset.strips) PartCombo.items.push_back(name);
   PartCombo.selected = PartCombo.items.empty() ? -1 : 0;
   g.cellStepper = CreateStepper(character, cw - 10 - 34, 5, 44, 22);
   g.colorButton = CreateButton(character, 5, 40, cw - 10 - 30, 24, "Color");
@@ -54,7 +54,6 @@ void BuildMainWindow() {
   CreateLabel(animation, 5, 165, cw - 10, 16, "Animation speed:");
   g.speedSlider = CreateTrackbar(animation, 5, 180, cw - 10, 24);
   SetRange(g.speedSlider, 0, 999);
-  AnimList.items = {TAnimListItem{"default", CurrentAnim}};
   AnimList.selected = -1;
 
   g.exportButton = CreateButton(g.mainWindow, 5, GadgetY(animation) + GadgetHeight(animation) + 10,

@@ -27,6 +27,7 @@ struct TWindowGadgets {
   TGadget* speedSlider = nullptr;
   TGadget* exportButton = nullptr;
   // Menu items (app/menus.cpp).
+  TGadget* newItem = nullptr;
   TGadget* openItem = nullptr;
   TGadget* saveItem = nullptr;
   TGadget* saveAsItem = nullptr;
@@ -57,6 +58,6 @@ extern std::shared_ptr<TSurface> CanvasSurface;
 constexpr const char* MainWindowTitle = "Korvel's Character Maker [Tamsk Edition]";
 
 // Builds the window and every control in creation order, then the menu bar (the window grows
-// by it), fills PartCombo from PartImages (entry 0 shown and applied) and AnimList with the
-// one item "default" for CurrentAnim, and shows all of it.
+// by it), fills PartCombo from the document's image set (entry 0 shown and applied) and
+// AnimList from its animations, and shows all of it.
 void BuildMainWindow();

@@ -27,7 +27,8 @@ const TMenuEntry separator{nullptr, nullptr, {}};
 const std::vector<TMenu>& Menus() {
   static const std::vector<TMenu> menus = {
       {"&File",
-       {{"Open Character...", &G::openItem, {K::Open, {"Ctrl+O"}}},
+       {{"New Character", &G::newItem, {K::New, {"Ctrl+N"}}},
+        {"Open Character...", &G::openItem, {K::Open, {"Ctrl+O"}}},
         {"Save Character", &G::saveItem, {K::Save, {"Ctrl+S"}}},
         {"Save Character As...", &G::saveAsItem, {K::SaveAs, {"Ctrl+Shift+S"}}},
         separator,
@@ -88,13 +89,13 @@ void ShowMenus() {
   SetItemEnabled(g.undoItem, CanUndo());
   SetItemText(g.redoItem, RedoText());
   SetItemEnabled(g.redoItem, CanRedo());
-  SetItemText(g.playStopItem, FrameDelay > 0 ? "Stop" : "Play");
+  SetItemText(g.playStopItem, View.frameDelay > 0 ? "Stop" : "Play");
   SetWindowTitle(g.mainWindow, WindowTitle());
 }
 
 std::string WindowTitle() {
-  std::string name = CharacterPath.empty() ? "Untitled" : LastPathComponent(CharacterPath);
-  return name + (Saved ? "" : "*") + " \u2014 " + MainWindowTitle;
+  std::string name = Doc.path.empty() ? "Untitled" : LastPathComponent(Doc.path);
+  return name + (IsModified() ? "*" : "") + " \u2014 " + MainWindowTitle;
 }
 
 std::vector<TShortcutRow> ShortcutRows() {

@@ -4,9 +4,8 @@
 #include "app/exit.h"
 #include "app/main_window.h"
 #include "commands/history.h"
-#include "model/anim_file.h"
+#include "model/character_load.h"
 #include "model/errors.h"
-#include "model/imageset.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/gui.h"
@@ -16,10 +15,10 @@ namespace {
 // failure is shown here, the stream's read failure included.
 bool LoadDefaults() {
   try {
-    LoadImageSet("default");
-    CurrentAnim = LoadAnim("default");
+    Doc = StartupDocument();
+    View.anim = Doc.animations.front();
     // An animation without frames leaves nothing current; painting then draws no character.
-    if (!CurrentAnim->framelist.empty()) CurrentFrame = CurrentAnim->framelist[0];
+    if (!View.anim->framelist.empty()) View.frame = View.anim->framelist[0];
     return true;
   } catch (const EMessage& failure) {
     Dialogs.notify(failure.what(), true);
@@ -38,8 +37,7 @@ bool StartUp() {
   InstallEventSink();
   StartTimer(1000 / 60);
   if (!LoadDefaults()) return false;
-  Character = std::make_shared<TCharacter>();
-  ClearHistory();  // the start-up look is where undoing ends
+  StartHistory();  // the start-up character is where undoing ends, and its saved point
   BuildMainWindow();
   return true;
 }

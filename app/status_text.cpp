@@ -2,14 +2,13 @@
 
 #include <vector>
 
-#include "model/records.h"
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/gui.h"
 
 namespace {
 constexpr const char* Separator = "  |  ";
-constexpr char Times = '\xD7';  // the multiplication sign, one byte as the status bar shows it
+constexpr const char* Times = "\u00D7";  // the multiplication sign
 
 std::string Join(const std::vector<std::string>& fields) {
   std::string text;
@@ -23,25 +22,24 @@ std::string Join(const std::vector<std::string>& fields) {
 
 std::string LookStatusText() {
   std::vector<std::string> fields;
-  if (!SelectedPart.empty() && Character) {
-    const TCharacter& c = *Character;
-    fields.push_back(SelectedPart + ": cell " + IntToText(IntAt(c.bodypart, SelectedPart) + 1) +
-                     " of " + IntToText(IntAt(PartCellCounts, SelectedPart)));
-    fields.push_back("tint " + IntToText(IntAt(c.bodypartr, SelectedPart)) + ", " +
-                     IntToText(IntAt(c.bodypartg, SelectedPart)) + ", " +
-                     IntToText(IntAt(c.bodypartb, SelectedPart)));
+  if (!View.part.empty()) {
+    const TPartLook look = PartLookOf(Doc.look, View.part);
+    fields.push_back(NameToUtf8(View.part) + ": cell " + IntToText(look.cell + 1) + " of " +
+                     IntToText(CellCount(Doc.imageset, View.part)));
+    fields.push_back("tint " + IntToText(look.red) + ", " + IntToText(look.green) + ", " +
+                     IntToText(look.blue));
   }
-  if (CurrentAnim) {
-    size_t frames = CurrentAnim->framelist.size();
+  if (View.anim) {
+    size_t frames = View.anim->framelist.size();
     if (frames == 0) {
-      fields.push_back(CurrentAnim->name + ": no frames");
+      fields.push_back(View.anim->name + ": no frames");
     } else {
-      int32_t frame = CurrentFrame ? CurrentFrame->num + 1 : 1;
-      fields.push_back(CurrentAnim->name + ": frame " + IntToText(frame) + " of " +
+      int32_t frame = View.frame ? View.frame->num + 1 : 1;
+      fields.push_back(View.anim->name + ": frame " + IntToText(frame) + " of " +
                        IntToText(int32_t(frames)));
     }
   }
-  fields.push_back("zoom " + IntToText(Zoom) + Times);
+  fields.push_back("zoom " + IntToText(Doc.zoom) + Times);
   return Join(fields);
 }
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-// The text for the current state (bytes, one character each). Without a picked part the
+// The text for the current state, in UTF-8. Without a picked part the
 // part and tint fields are left out; without an animation, its field.
 std::string LookStatusText();
 // Puts LookStatusText into the main window's status bar (after every handled event).

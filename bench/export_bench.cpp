@@ -1,4 +1,4 @@
-// Exporting 8 animations x 64 frames of a 16-part pose at SetSize 32 and Zoom 4 (cells of 128
+// Exporting 8 animations x 64 frames of a 16-part pose at Doc.imageset.size 32 and Zoom 4 (cells of 128
 // pixels) with padding and a transparent background, against libpng alone encoding the very
 // same sheet pixels at level 5; and the large export whose peak memory the harness measures
 // in a child process.
@@ -54,7 +54,7 @@ void BM_EncodeFloor(benchmark::State& state) {
   auto anims = InstallExportContent(8, 64, 32);
   Zoom = kBenchZoom;
   const TExportOptions options = BenchOptions();
-  TSheetLayout layout = LayOutSheet(anims, SetSize * Zoom, options.padding);
+  TSheetLayout layout = LayOutSheet(anims, Doc.imageset.size * Doc.zoom, options.padding);
   const size_t rowBytes = size_t(layout.Width()) * 4;
   std::vector<uint8_t> sheet;
   {

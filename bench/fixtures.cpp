@@ -38,13 +38,13 @@ TImageStrip SoftSquareStrip(int32_t size, uint8_t red, uint8_t green, uint8_t bl
 }  // namespace
 
 void InstallImageSet(int32_t parts, int32_t cellsize, int32_t setSize) {
-  PartImages.clear();
+  Doc.imageset.strips.clear();
   std::mt19937 random(7);
   for (int32_t part = 0; part < parts; ++part) {
-    PartImages[PartName(part)] = std::make_shared<TImageStrip>(
+    Doc.imageset.strips[PartName(part)] = std::make_shared<TImageStrip>(
         SoftSquareStrip(cellsize, uint8_t(random()), uint8_t(random()), uint8_t(random())));
   }
-  SetSize = setSize;
+  Doc.imageset.size = setSize;
   Character = std::make_shared<TCharacter>();
   for (int32_t part = 0; part < parts; ++part) {
     Character->bodypartr[PartName(part)] = IntToText(int32_t(96 + random() % 160));

@@ -14,7 +14,7 @@ constexpr int32_t kWidth = 430, kHeight = 470;  // the canvas
 void PaintAtZoom(benchmark::State& state, uint8_t zoom) {
   ResetState();
   InstallImageSet(64, 128, 128);
-  CurrentFrame = MakePoseFrame(64, 64, 1);
+  View.frame = MakePoseFrame(64, 64, 1);
   Zoom = zoom;
   auto surface = CreateSurface(kWidth, kHeight);
   SetTarget(surface.get());

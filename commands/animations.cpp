@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "commands/history.h"
 #include "model/anim_file.h"
 #include "model/controls.h"
 #include "model/state.h"
@@ -14,15 +15,15 @@ constexpr int32_t PlayDelay = 500;      // ms per frame after Play, whatever the
 constexpr int32_t StoppedDelay = -1;    // any delay of 0 or less stops playback
 constexpr int32_t SlowestDelay = 1000;  // ms per frame with the slider at 0
 
-// Moves by step from the frame shown; SetFrame wraps into CurrentAnim.
+// Moves by step from the frame shown; SetFrame wraps into the animation shown.
 void StepFrame(int32_t step) {
-  if (CurrentFrame) SetFrame(CurrentFrame->num + step);
+  if (View.frame) SetFrame(View.frame->num + step);
 }
 }  // namespace
 
 void SelectAnim(const std::shared_ptr<TAnim>& extra) {
   if (AnimList.selected < 0 || !extra) return;
-  CurrentAnim = extra;
+  View.anim = extra;
   // The frame number carries over, so the canvas shows the selected animation at once.
   StepFrame(0);
   RequestCanvasRedraw();
@@ -42,7 +43,8 @@ bool AddAnimPath(const std::string& path) {
     Dialogs.notify(failure.what(), true);
     return false;
   }
-  AnimList.items.push_back({anim->name, anim});
+  RecordChange("Add Animation");
+  Doc.animations.push_back(anim);
   ShowStatusMessage("Added animation " + anim->name);
   return true;
 }
@@ -50,13 +52,14 @@ bool AddAnimPath(const std::string& path) {
 void DeleteAnim() {
   int selected = AnimList.selected;
   bool removable =
-      selected >= 0 && size_t(selected) < AnimList.items.size() && AnimList.items.size() > 1;
+      selected >= 0 && size_t(selected) < Doc.animations.size() && Doc.animations.size() > 1;
   if (!removable) {
     Dialogs.notify("At least one animation is required!", false);
     return;
   }
-  // CurrentAnim keeps its own reference, so a removed current animation goes on playing.
-  AnimList.items.erase(AnimList.items.begin() + selected);
+  // The view keeps its own reference, so a removed current animation goes on playing.
+  RecordChange("Delete Animation");
+  Doc.animations.erase(Doc.animations.begin() + selected);
   AnimList.selected = -1;
 }
 
@@ -71,15 +74,15 @@ void NextFrame() {
 }
 
 void Play() {
-  FrameDelay = PlayDelay;
+  View.frameDelay = PlayDelay;
 }
 
 void Stop() {
-  FrameDelay = StoppedDelay;
+  View.frameDelay = StoppedDelay;
 }
 
 void PlayOrStop() {
-  if (FrameDelay > 0) {
+  if (View.frameDelay > 0) {
     Stop();
   } else {
     Play();
@@ -87,17 +90,17 @@ void PlayOrStop() {
 }
 
 void SetSpeed() {
-  FrameDelay = SlowestDelay - SpeedSlider.value;
+  View.frameDelay = SlowestDelay - SpeedSlider.value;
 }
 
 void PlaybackTick() {
-  if (FrameDelay <= 0) return;
+  if (View.frameDelay <= 0) return;
   uint32_t now = ClockMilliseconds();
   // The clock wraps at 2^32; the signed difference stays right across the wrap.
-  int32_t elapsed = int32_t(now - uint32_t(LastFrameTime));
-  if (elapsed < FrameDelay) return;
+  int32_t elapsed = int32_t(now - uint32_t(View.lastFrameTime));
+  if (elapsed < View.frameDelay) return;
   // Measured from this advance, not from when it was due: lost time is never made up.
-  LastFrameTime = int32_t(now);
+  View.lastFrameTime = int32_t(now);
   StepFrame(+1);
   RequestCanvasRedraw();
 }

@@ -1,17 +1,11 @@
 #include "commands/appearance.h"
 
-#include "commands/history.h"
 #include <algorithm>
 
+#include "commands/history.h"
 #include "model/controls.h"
 #include "model/state.h"
-
-namespace {
-// A tint component as the maps hold it, kept within a byte as the swatch shows it.
-uint8_t TintAt(const TTextMap& map, const std::string& part) {
-  return uint8_t(IntAt(map, part));
-}
-}  // namespace
+#include "model/text.h"
 
 void SelectPart() {
   ApplyShownPart();
@@ -21,31 +15,25 @@ void ApplyShownPart() {
   int index = PartCombo.selected;
   if (index < 0 || size_t(index) >= PartCombo.items.size()) {
     // Nothing is shown, so the stepper and Color must not appear to edit any part.
-    SelectedPart.clear();
+    View.part.clear();
     CellStepper = {};
     ColorSwatch.set = false;
     return;
   }
-  SelectedPart = PartCombo.items[size_t(index)];
+  View.part = PartCombo.items[size_t(index)];
+  const TPartLook look = PartLookOf(Doc.look, View.part);
   CellStepper.lowest = 0;
-  CellStepper.highest = IntAt(PartCellCounts, SelectedPart) - 1;
-  CellStepper.value = Character ? IntAt(Character->bodypart, SelectedPart) : 0;
-  if (Character) {
-    ColorSwatch.color = {TintAt(Character->bodypartr, SelectedPart),
-                         TintAt(Character->bodypartg, SelectedPart),
-                         TintAt(Character->bodypartb, SelectedPart)};
-    ColorSwatch.set = true;
-  }
+  CellStepper.highest = CellCount(Doc.imageset, View.part) - 1;
+  CellStepper.value = look.cell;
+  ColorSwatch.color = {look.red, look.green, look.blue};
+  ColorSwatch.set = true;
 }
 
 void SetCell() {
   // A value the part already shows is no edit: nothing to undo, nothing unsaved.
-  if (Character && IntAt(Character->bodypart, SelectedPart) == CellStepper.value) return;
-  if (Character) {
-    RecordLook("Cell of " + SelectedPart);
-    Character->bodypart[SelectedPart] = IntToText(CellStepper.value);
-  }
-  Saved = false;
+  if (View.part.empty() || PartLookOf(Doc.look, View.part).cell == CellStepper.value) return;
+  RecordChange("Cell of " + NameToUtf8(View.part));
+  Doc.look[View.part].cell = CellStepper.value;
 }
 
 void StepPart(int step) {
@@ -56,7 +44,7 @@ void StepPart(int step) {
 }
 
 void StepCell(int step) {
-  if (SelectedPart.empty()) return;
+  if (View.part.empty()) return;
   const TCellStepperState& s = CellStepper;
   int next = s.value + step;
   if (next < std::min(s.lowest, s.highest) || next > std::max(s.lowest, s.highest)) return;
@@ -69,28 +57,23 @@ void SetTint() {
   if (!chosen) return;
   ColorSwatch.color = *chosen;
   ColorSwatch.set = true;
-  if (Character) {
-    TTextMap& r = Character->bodypartr;
-    TTextMap& g = Character->bodypartg;
-    TTextMap& b = Character->bodypartb;
-    // The tint the part already has is no edit: nothing to undo, nothing unsaved.
-    if (IntAt(r, SelectedPart) == chosen->r && IntAt(g, SelectedPart) == chosen->g &&
-        IntAt(b, SelectedPart) == chosen->b)
-      return;
-    RecordLook("Tint of " + SelectedPart);
-    r[SelectedPart] = IntToText(chosen->r);
-    g[SelectedPart] = IntToText(chosen->g);
-    b[SelectedPart] = IntToText(chosen->b);
-  }
-  Saved = false;
+  if (View.part.empty()) return;
+  const TPartLook look = PartLookOf(Doc.look, View.part);
+  // The tint the part already has is no edit: nothing to undo, nothing unsaved.
+  if (look.red == chosen->r && look.green == chosen->g && look.blue == chosen->b) return;
+  RecordChange("Tint of " + NameToUtf8(View.part));
+  TPartLook& part = Doc.look[View.part];
+  part.red = chosen->r;
+  part.green = chosen->g;
+  part.blue = chosen->b;
 }
 
 void ZoomIn() {
-  if (Zoom < 255) ++Zoom;
+  if (Doc.zoom < 255) ++Doc.zoom;
   RequestCanvasRedraw();
 }
 
 void ZoomOut() {
-  if (Zoom > 1) --Zoom;
+  if (Doc.zoom > 1) --Doc.zoom;
   RequestCanvasRedraw();
 }

@@ -17,6 +17,6 @@ void StepPart(int step);
 void StepCell(int step);
 // ColorButton action.
 void SetTint();
-// ZoomInButton / ZoomOutButton actions.
+// ZoomInButton / ZoomOutButton actions: a view setting, neither an undo step nor a change.
 void ZoomIn();
 void ZoomOut();

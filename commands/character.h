@@ -1,37 +1,34 @@
-// Character files: opening and saving the whole look (image set, cells and tints, animation
-// list, zoom, export options). Handlers change state, never draw.
+// Character files: opening, starting and saving the whole document (image set, look,
+// animation list, zoom, export options). Handlers change state, never draw.
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "model/character_file.h"
+#include "model/document.h"
 
 // True when the current character may be replaced: it has no unsaved changes, or the user
-// agrees to lose them when asked (as the exit procedure asks).
-bool MayReplaceCharacter();
-// File > Open Character...: asks first when the character has unsaved changes (as the exit
-// procedure asks), then for a .character file, and opens it with OpenCharacterPath.
+// agrees to lose them when asked "Character has not been saved. <question>?", as the exit
+// procedure asks.
+bool MayReplaceCharacter(const std::string& question = "Open another character");
+// File > Open Character...: asks first when the character has unsaved changes, then for a
+// .character file, and opens it with OpenCharacterPath.
 void OpenCharacterCommand();
 // Opens the character file at path, all or nothing: on any failure a serious box names the
 // file and the reason and nothing changes. Does not ask about unsaved changes (callers do).
-// Returns whether it opened.
+// The opened character starts a fresh history and is its saved point. Returns whether it
+// opened.
 bool OpenCharacterPath(const std::string& path);
-// File > Save Character: saves to CharacterPath, or asks for a path as Save As when the
+// File > New Character: asks first when the character has unsaved changes, then starts the
+// start-up character (image set default, animation default, every part at cell 0, untinted)
+// with a fresh history. A load failure is shown in a serious box and changes nothing.
+void NewCharacterCommand();
+// File > Save Character: saves to the document's path, or asks for a path as Save As when the
 // character has none yet.
 void SaveCharacterCommand();
 // File > Save Character As...: asks for a path and saves there.
 void SaveCharacterAsCommand();
 
-// The whole look of the program as a character file: the image set's folder, every part of
-// the set with its cell and tint, the animations of AnimList by the files they were loaded
-// from, Zoom and ExportOptions.
-TCharacterFile CurrentCharacterFile();
-// Loads character (read from path, which messages name) all or nothing: the image set and
-// every animation into new records, swapped in with the look, the list, Zoom and
-// ExportOptions only when everything has loaded; the controls are refilled. Parts that the
-// set does not have go to dropped and are left out. Raises EMessage
-// "Could not open character '<path>': <reason>" and changes nothing on any failure. Leaves
-// Saved and CharacterPath to the caller.
-void LoadCharacter(const TCharacterFile& character, const std::string& path,
-                   std::vector<std::string>& dropped);
+// Puts doc in the window in place of the current document: the list shows its animations, the
+// first one plays from its first frame, the parts of its set fill the part list, and a fresh
+// history starts with doc as the saved point. The view's speed is kept.
+void ShowNewDocument(TDocument doc);

@@ -1,20 +1,33 @@
 #include "commands/export.h"
 
 #include "commands/history.h"
+#include "model/errors.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
 #include "render/export.h"
 
 void ExportCommand() {
-  std::string path = Dialogs.saveFile("Export to PNG...", "PNG Files", "png");
-  if (path.empty() || !Character) return;
-  // ExportSheet sets Saved only once the files are written; cleared first, it tells whether
-  // they were, and a cancelled or failed export leaves Saved as it was.
-  bool wasSaved = Saved;
-  Saved = false;
-  ExportSheet(path, ExportOptions);
-  if (Saved)
-    MarkSaved();
-  else
-    Saved = wasSaved;
+  ExportSheet(Dialogs.saveFile("Export to PNG...", "PNG Files", "png"));
+}
+
+void ExportSheet(const std::string& path) {
+  if (path.empty()) return;
+  TExportResult result;
+  try {
+    result = WriteSheet(Doc, path,
+                        [](int64_t done, int64_t total) { return Dialogs.progress(done, total); });
+    Dialogs.finishProgress();
+  } catch (const EMessage& e) {
+    Dialogs.finishProgress();
+    Dialogs.notify(e.what(), true);
+    return;
+  }
+  if (result.outcome == TExportOutcome::Cancelled) return;
+  std::string text = "Export successful.";
+  for (const TWrittenSheet& sheet : result.sheets) {
+    text += "\n" + sheet.png;
+    if (!sheet.atlas.empty()) text += "\n" + sheet.atlas;
+  }
+  Dialogs.notify(text, false);
+  if (Doc.path.empty()) MarkSaved();
 }

@@ -1,7 +1,13 @@
-// Export command: asks for a PNG file name and exports every animation of AnimList.
+// The window's export: asks for a PNG file name and exports every animation of the document.
 #pragma once
 
-#include "model/state.h"  // ExportOptions
+#include <string>
 
-// Asks for the PNG's path and writes the sheet and its atlas there with ExportOptions.
+// Asks for the PNG's path and exports there with ExportSheet.
 void ExportCommand();
+
+// WriteSheet of Doc under the progress box, then the notification "Export successful."
+// naming the files written; a failure is shown as a serious notification instead. An
+// Untitled character that was exported counts as saved (no file keeps its look but the
+// sheet); one with a file stays modified until the file is saved. An empty path does nothing.
+void ExportSheet(const std::string& path);

@@ -1,6 +1,6 @@
 #include "commands/export_options_command.h"
 
-#include "commands/export.h"
+#include "commands/history.h"
 #include "model/errors.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
@@ -45,9 +45,9 @@ TExportOptions OptionsOf(const TExportChoices& c, const TExportOptions& old) {
 }  // namespace
 
 void ExportOptionsCommand() {
-  std::optional<TExportChoices> chosen = Dialogs.exportOptions(ChoicesOf(ExportOptions));
+  std::optional<TExportChoices> chosen = Dialogs.exportOptions(ChoicesOf(Doc.options));
   if (!chosen) return;
-  TExportOptions options = OptionsOf(*chosen, ExportOptions);
+  TExportOptions options = OptionsOf(*chosen, Doc.options);
   // A number out of range must not reach the export.
   try {
     CheckExportOptions(options);
@@ -55,7 +55,7 @@ void ExportOptionsCommand() {
     Dialogs.notify(failure.what(), true);
     return;
   }
-  if (options == ExportOptions) return;
-  ExportOptions = options;
-  Saved = false;
+  if (options == Doc.options) return;
+  RecordChange("Export Options");
+  Doc.options = options;
 }

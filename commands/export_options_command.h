@@ -1,6 +1,6 @@
 // File > Export Options...: the options every export from the window uses.
 #pragma once
 
-// Shows the export options dialog with ExportOptions; OK stores the choices, and a change
-// marks the character unsaved (the options are saved with it). Cancel changes nothing.
+// Shows the export options dialog with the document's options; OK stores the choices as one
+// undo step (the options are saved with the character). Cancel changes nothing.
 void ExportOptionsCommand();

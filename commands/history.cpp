@@ -11,69 +11,48 @@
 #include "model/state.h"
 
 namespace {
-// One state of the look, as it was just before a change.
-struct TLookRecord {
+// The document as it was just before a change.
+struct TStep {
   std::string action;  // the menu name of the change made from (undo) or back to (redo) it
-  int64_t state = 0;   // which state this is, to tell the saved point again
-  std::shared_ptr<const TCharacter> look;  // none before start-up has made a character
-  TImageMap images;
-  TTextMap counts;
-  int32_t setSize = 0;
-  std::string setPath;  // the folder the set was loaded from, saved with a character
+  TDocument doc;
   int shownPart = -1;  // PartCombo's selected entry
 };
 
-std::deque<TLookRecord> UndoList;  // oldest first
-std::deque<TLookRecord> RedoList;  // most recently undone last
-int64_t CurrentState = 0;          // numbers each state reached by a recorded change
-int64_t LastState = 0;
-int64_t SavedState = 0;  // -1: no state of the history is the saved one
+std::deque<TStep> UndoList;  // oldest first
+std::deque<TStep> RedoList;  // most recently undone last
+TDocument SavedPoint;        // the document as last opened, started or written out
 
-TLookRecord Capture(const std::string& action) {
-  TLookRecord record;
-  record.action = action;
-  record.state = CurrentState;
-  if (Character) record.look = std::make_shared<const TCharacter>(*Character);
-  record.images = PartImages;
-  record.counts = PartCellCounts;
-  record.setSize = SetSize;
-  record.setPath = ImageSetPath;
-  record.shownPart = PartCombo.selected;
-  return record;
+TStep Capture(const std::string& action) {
+  return {action, Doc, PartCombo.selected};
 }
 
-void Restore(const TLookRecord& record) {
-  if (record.look) {
-    if (Character)
-      *Character = *record.look;
-    else
-      Character = std::make_shared<TCharacter>(*record.look);
-  } else {
-    Character.reset();
-  }
-  if (record.images != PartImages || record.counts != PartCellCounts || record.setSize != SetSize) {
-    PartImages = record.images;
-    PartCellCounts = record.counts;
-    SetSize = record.setSize;
-    ImageSetPath = record.setPath;
-    ShowPartsOfSet(record.shownPart);
+void Restore(const TStep& step) {
+  // The zoom and the file's path are the window's, not the character's edits.
+  const int32_t zoom = Doc.zoom;
+  const std::string path = Doc.path;
+  const bool setChanged = !(step.doc.imageset == Doc.imageset);
+  Doc = step.doc;
+  Doc.zoom = zoom;
+  Doc.path = path;
+  if (setChanged) {
+    ShowPartsOfSet(step.shownPart);
   } else {
     ApplyShownPart();  // the stepper and swatch show the restored cell and tint
   }
-  CurrentState = record.state;
-  Saved = CurrentState == SavedState;
+  // A restored list may not have the selected row any more.
+  if (AnimList.selected >= int(Doc.animations.size())) AnimList.selected = -1;
   RequestCanvasRedraw();
 }
 
 // Pixel bytes of the strips that only the history holds.
 uint64_t HeldStripBytes() {
   std::set<const TImageStrip*> current;
-  for (const auto& [part, strip] : PartImages) current.insert(strip.get());
+  for (const auto& [part, strip] : Doc.imageset.strips) current.insert(strip.get());
   std::set<const TImageStrip*> counted;
   uint64_t bytes = 0;
   for (const auto* list : {&UndoList, &RedoList}) {
-    for (const TLookRecord& record : *list) {
-      for (const auto& [part, strip] : record.images) {
+    for (const TStep& step : *list) {
+      for (const auto& [part, strip] : step.doc.imageset.strips) {
         if (!strip || current.count(strip.get()) || !counted.insert(strip.get()).second) continue;
         bytes += uint64_t(strip->cells.size()) * uint64_t(std::max(strip->cellwidth, 0)) *
                  uint64_t(std::max(strip->cellheight, 0)) * 4;
@@ -83,10 +62,10 @@ uint64_t HeldStripBytes() {
   return bytes;
 }
 
-// Undo and redo alike: the current state goes to the other list under the same name.
-void Step(std::deque<TLookRecord>& from, std::deque<TLookRecord>& to) {
+// Undo and redo alike: the current document goes to the other list under the same name.
+void Step(std::deque<TStep>& from, std::deque<TStep>& to) {
   if (from.empty()) return;
-  TLookRecord target = std::move(from.back());
+  TStep target = std::move(from.back());
   from.pop_back();
   to.push_back(Capture(target.action));
   Restore(target);
@@ -117,22 +96,23 @@ bool CanRedo() {
   return !RedoList.empty();
 }
 
-void ClearHistory() {
+void StartHistory() {
   UndoList.clear();
   RedoList.clear();
-  CurrentState = LastState = 0;
-  SavedState = Saved ? 0 : -1;
+  SavedPoint = Doc;
 }
 
-void RecordLook(const std::string& actionName) {
+void RecordChange(const std::string& actionName) {
   UndoList.push_back(Capture(actionName));
   RedoList.clear();
   if (UndoList.size() > HistoryLimit) UndoList.pop_front();
   while (UndoList.size() > 1 && HeldStripBytes() > HistoryStripBudget) UndoList.pop_front();
-  CurrentState = ++LastState;
 }
 
 void MarkSaved() {
-  SavedState = CurrentState;
-  Saved = true;
+  SavedPoint = Doc;
+}
+
+bool IsModified() {
+  return !SameCharacter(Doc, SavedPoint);
 }

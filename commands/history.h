@@ -1,6 +1,8 @@
-// Undo and redo of look edits: cell and tint changes, random and reset looks, image-set
-// switches and opening a character. Playback, frame steps, zoom and the animation list are
-// not part of the history. Plain snapshots, bounded, on the GUI thread only.
+// Undo and redo over the whole document: every change a character file keeps (cells, tints,
+// looks, the image set, the animation list, the export options) is one step. Opening or
+// starting a character begins a fresh history. The zoom and the file's path are not part of
+// it, nor is anything of the view (playback, the selected part). Plain snapshots of the
+// document, bounded, on the GUI thread only.
 #pragma once
 
 #include <cstddef>
@@ -23,16 +25,21 @@ std::string UndoText();
 std::string RedoText();
 bool CanUndo();
 bool CanRedo();
-// Empties the history (a new program state: start-up, tests). The state now current is the
-// saved point when Saved is true.
-void ClearHistory();
 
-// Call just before a change that can be undone, once the change is sure to happen, with its
-// menu name ("Cell of head", "Tint of torso", "Random Look", "Reset Look", "Image Set",
-// "Open Character"). Keeps the look (Character), the image set (PartImages, PartCellCounts,
-// SetSize; the strips are shared, not copied) and the part PartCombo shows; empties the redo
-// list.
-void RecordLook(const std::string& actionName);
-// Call when the current state has been written out (export, save): undoing or redoing back
-// to it makes Saved true again. Sets Saved true.
+// A fresh history for the document now in Doc (start-up, Open, New): nothing to undo or redo,
+// and this document is the saved point.
+void StartHistory();
+
+// Call just before a change of Doc that can be undone, once the change is sure to happen,
+// with its menu name ("Cell of head", "Tint of torso", "Random Look", "Reset Look", "Image
+// Set", "Add Animation", "Delete Animation", "Export Options"). Keeps the document as it is
+// (strips and animations are shared, not copied) and the part PartCombo shows; empties the
+// redo list.
+void RecordChange(const std::string& actionName);
+
+// The document now in Doc has been written out (saved, or exported while Untitled): it is the
+// saved point.
 void MarkSaved();
+// Whether Doc differs from its saved point: the modified mark in the title, and whether
+// closing, opening or starting anew asks first.
+bool IsModified();

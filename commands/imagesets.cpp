@@ -28,32 +28,17 @@ bool ChangeImageSetPath(const std::string& folder) {
 }
 
 void ChangeImageSet(const std::string& folder, const std::string& name) {
-  // Loaded aside first, so that a failure leaves the current set and appearance untouched.
-  int32_t size = 0;
-  TImageMap images;
-  TTextMap counts;
-  LoadImageSetFolder(folder, name, size, images, counts);
-
-  RecordLook("Image Set");
-  PartImages.swap(images);
-  PartCellCounts.swap(counts);
-  std::shared_ptr<TCharacter> character;
-  try {
-    character = std::make_shared<TCharacter>();  // reads the new PartImages
-  } catch (...) {
-    PartImages.swap(images);
-    PartCellCounts.swap(counts);
-    throw;
-  }
-  Character = std::move(character);
-  SetSize = size;
-  ImageSetPath = folder;
+  // Loaded aside first, so that a failure leaves the current set and look untouched.
+  TImageSet set = LoadImageSetFolder(folder, name);
+  RecordChange("Image Set");
+  Doc.look = DefaultLook(set);
+  Doc.imageset = std::move(set);
   ShowPartsOfSet(0);
 }
 
 void ShowPartsOfSet(int shown) {
   PartCombo.items.clear();
-  for (const auto& [part, strip] : PartImages) PartCombo.items.push_back(part);
+  for (const auto& [part, strip] : Doc.imageset.strips) PartCombo.items.push_back(part);
   if (shown < 0 || size_t(shown) >= PartCombo.items.size()) shown = 0;
   PartCombo.selected = PartCombo.items.empty() ? -1 : shown;
   ApplyShownPart();

@@ -8,10 +8,10 @@ void ChangeImageSetCommand();
 // Switches to the set in folder, named after its last component, with ChangeImageSet. A load
 // failure is shown in a serious box and changes nothing. Returns whether it switched.
 bool ChangeImageSetPath(const std::string& folder);
-// Loads the set in folder (called name) into new maps and swaps it in with a new Character,
-// SetSize and PartCombo only when the whole set has loaded. Raises the loader's failure and
-// changes nothing when it fails. A switch is one undo step.
+// Loads the set in folder (called name) and puts it in the document with a new look (every
+// part at cell 0, untinted) once the whole set has loaded; refills PartCombo. Raises the
+// loader's failure and changes nothing when it fails. A switch is one undo step.
 void ChangeImageSet(const std::string& folder, const std::string& name);
-// Refills PartCombo with the parts of PartImages, shows entry shown (the first when shown is
-// out of range) and applies it to the stepper and swatch. Raises no event.
+// Refills PartCombo with the parts of the document's image set, shows entry shown (the first when
+// shown is out of range) and applies it to the stepper and swatch. Raises no event.
 void ShowPartsOfSet(int shown);

@@ -12,18 +12,12 @@ namespace {
 uint64_t RandomState = 0;
 bool RandomSeeded = false;
 
-bool SameLook(const TCharacter& a, const TCharacter& b) {
-  return a.bodypart == b.bodypart && a.bodypartr == b.bodypartr && a.bodypartg == b.bodypartg &&
-         a.bodypartb == b.bodypartb;
-}
-
 // Puts look in place as one undo step, like a cell change; a look that changes nothing is no
 // step.
-void ApplyLook(const TCharacter& look, const std::string& action) {
-  if (SameLook(look, *Character)) return;
-  RecordLook(action);
-  *Character = look;
-  Saved = false;
+void ApplyLook(const TLook& look, const std::string& action) {
+  if (look == Doc.look) return;
+  RecordChange(action);
+  Doc.look = look;
   ApplyShownPart();  // the stepper and swatch show the new cell and tint
   RequestCanvasRedraw();
 }
@@ -35,17 +29,11 @@ void SeedRandomLook(uint64_t seed) {
 }
 
 void RandomLookCommand() {
-  if (!Character) return;
   if (!RandomSeeded)
     SeedRandomLook(uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
-  TCharacter look = *Character;
-  RandomizeCells(look, PartCellCounts, RandomState);
-  ApplyLook(look, "Random Look");
+  ApplyLook(RandomLook(Doc.look, Doc.imageset, {}, RandomState), "Random Look");
 }
 
 void ResetLookCommand() {
-  if (!Character) return;
-  TCharacter look = *Character;
-  DefaultLook(look, PartCellCounts);
-  ApplyLook(look, "Reset Look");
+  ApplyLook(DefaultLook(Doc.imageset), "Reset Look");
 }

@@ -76,9 +76,9 @@ const std::string& Text(const json& value, const std::string& key) {
   return value.get_ref<const std::string&>();
 }
 
-TCharacterPart ReadPart(const json& value, const std::string& key) {
+TPartLook ReadPart(const json& value, const std::string& key) {
   if (!value.is_object()) throw EInvalid{"\"" + key + "\" must be an object"};
-  TCharacterPart part;
+  TPartLook part;
   if (auto cell = value.find("cell"); cell != value.end()) {
     part.cell = WholeNumber(*cell, key + ".cell", 0, INT32_MAX);
   }
@@ -268,35 +268,4 @@ void WriteCharacterFile(const TCharacterFile& character, const std::string& path
   } catch (const EWriteError& e) {
     throw EMessage("Could not save character '" + path + "': " + e.what());
   }
-}
-
-bool NameFromUtf8(const std::string& utf8, std::string& name) {
-  name.clear();
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    auto byte = uint8_t(utf8[i]);
-    if (byte < 0x80) {
-      name.push_back(char(byte));
-      continue;
-    }
-    // U+0080..U+00FF are the two-byte forms led by C2 and C3.
-    if ((byte != 0xC2 && byte != 0xC3) || i + 1 >= utf8.size()) return false;
-    auto next = uint8_t(utf8[++i]);
-    if ((next & 0xC0) != 0x80) return false;
-    name.push_back(char(((byte & 0x03) << 6) | (next & 0x3F)));
-  }
-  return true;
-}
-
-std::string NameToUtf8(const std::string& name) {
-  std::string utf8;
-  for (char c : name) {
-    auto byte = uint8_t(c);
-    if (byte < 0x80) {
-      utf8.push_back(c);
-    } else {
-      utf8.push_back(char(0xC0 | (byte >> 6)));
-      utf8.push_back(char(0x80 | (byte & 0x3F)));
-    }
-  }
-  return utf8;
 }

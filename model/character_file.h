@@ -19,24 +19,19 @@
 #include <string>
 #include <vector>
 
+#include "model/document.h"
 #include "model/export_options.h"
 
 constexpr int32_t kCharacterVersion = 1;
 // A character file is a few hundred bytes; anything near this is not one.
 constexpr uint64_t kMaxCharacterFileBytes = uint64_t(16) << 20;
 
-struct TCharacterPart {
-  int32_t cell = 0;  // 0 or more; whether the strip has it is checked against the loaded set
-  uint8_t red = 255, green = 255, blue = 255;
-  bool operator==(const TCharacterPart&) const = default;
-};
-
 struct TCharacterFile {
-  std::string imageset;                         // the set's folder (see the paths below)
-  std::map<std::string, TCharacterPart> parts;  // by part name (bytes); missing parts: cell 0,
-                                                // untinted
-  std::vector<std::string> animations;          // animation files, in list order; at least one
-  int32_t zoom = 1;                             // 1..255
+  std::string imageset;                 // the set's folder (see the paths below)
+  TLook parts;                          // by part name (bytes); missing parts: cell 0,
+                                        // untinted
+  std::vector<std::string> animations;  // animation files, in list order; at least one
+  int32_t zoom = 1;                     // 1..255
   TExportOptions options;
   bool operator==(const TCharacterFile&) const = default;
 };
@@ -61,8 +56,3 @@ std::string FormatCharacterFile(const TCharacterFile& character, const std::stri
 // Writes FormatCharacterFile to path atomically (a temporary file moved into place). Raises
 // EMessage "Could not save character '<path>': <reason>"; an existing file is then unchanged.
 void WriteCharacterFile(const TCharacterFile& character, const std::string& path);
-
-// The part name of a JSON string's UTF-8 bytes: one byte per code point, or false when a code
-// point lies above U+00FF. And back: every byte as the code point of its value, in UTF-8.
-bool NameFromUtf8(const std::string& utf8, std::string& name);
-std::string NameToUtf8(const std::string& name);

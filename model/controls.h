@@ -1,23 +1,18 @@
-// What the program-wide controls hold, as plain data. Commands and the export read and
-// change these records; the window (app/) shows them in the real widgets after every event
-// and writes the user's own changes back before the event is handled. So every command can
-// be tested without a window.
+// What the program-wide controls hold, as plain data. Commands read and change these records;
+// the window (app/) shows them in the real widgets after every event and writes the user's
+// own changes back before the event is handled. So every command can be tested without a
+// window.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "model/records.h"
 #include "platform/dialogs.h"
 
-// AnimList: the one collection of loaded animations, in list order.
-struct TAnimListItem {
-  std::string text;             // shown in the list: the animation's name
-  std::shared_ptr<TAnim> anim;  // the item's object
-};
+// AnimList shows the document's animations (Doc.animations), one row each, in order; its
+// record holds only which row is selected.
 struct TAnimListState {
-  std::vector<TAnimListItem> items;
   int selected = -1;  // -1 for none
 };
 
@@ -54,6 +49,8 @@ extern TSpeedSliderState SpeedSlider;
 // Set by commands that want the Canvas repainted; the event loop turns it into one redraw
 // request and clears it. Requests merge.
 extern bool CanvasRedrawRequested;
-inline void RequestCanvasRedraw() { CanvasRedrawRequested = true; }
+inline void RequestCanvasRedraw() {
+  CanvasRedrawRequested = true;
+}
 
 void ResetControls();

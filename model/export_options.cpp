@@ -6,16 +6,9 @@
 #include "model/text.h"
 
 namespace {
-// A whole decimal number 0..255 without sign or spaces, or nothing.
 std::optional<uint8_t> Channel(const std::string& text) {
-  if (text.empty() || text.size() > 3) return std::nullopt;
-  int32_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value > 255) return std::nullopt;
-  return uint8_t(value);
+  std::optional<int32_t> value = ParseWholeNumber(text, 0, 255);
+  return value ? std::optional<uint8_t>(uint8_t(*value)) : std::nullopt;
 }
 }  // namespace
 

@@ -21,29 +21,28 @@ std::string ReadSetinfoLine(TReadStream& stream) {
 }
 }  // namespace
 
-void LoadImageSetFolder(const std::string& folder, const std::string& name, int32_t& size,
-                        TImageMap& images, TTextMap& counts) {
+TImageSet LoadImageSetFolder(const std::string& folder, const std::string& name) {
   if (!IsDirectory(folder)) throw EMessage("Image set not found '" + name + "'!");
   TReadStream setinfo(folder + "/setinfo");
   if (!setinfo.IsOpen()) throw EMessage("Invalid image set '" + name + "': Setinfo missing!");
-  size = setinfo.ReadU8();
+  TImageSet set;
+  set.folder = folder;
+  set.size = setinfo.ReadU8();
   // The end is tested only before an entry: an entry cut short reads its missing lines as
   // empty texts.
   while (!setinfo.AtEnd()) {
     std::string part = ReadSetinfoLine(setinfo);
     std::string file = ReadSetinfoLine(setinfo);
     std::string count = ReadSetinfoLine(setinfo);
-    int32_t cells = TextToInt(count);
-    std::shared_ptr<TImageStrip> strip = LoadImageStrip(folder + "/" + file, cells);
+    std::shared_ptr<TImageStrip> strip = LoadImageStrip(folder + "/" + file, TextToInt(count));
     if (!strip) throw EMessage("Could not load image '" + file + "'!");
-    images[part] = std::move(strip);
-    counts[part] = IntToText(cells);
+    set.strips[part] = std::move(strip);
   }
+  return set;
 }
 
-void LoadImageSet(const std::string& name) {
-  LoadImageSetFolder("imagesets/" + name, name, SetSize, PartImages, PartCellCounts);
-  ImageSetPath = "imagesets/" + name;
+TImageSet LoadImageSet(const std::string& name) {
+  return LoadImageSetFolder("imagesets/" + name, name);
 }
 
 std::shared_ptr<TImageStrip> LoadImageStrip(const std::string& path, int32_t cells) {

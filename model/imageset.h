@@ -11,22 +11,20 @@
 #include <memory>
 #include <string>
 
-#include "model/state.h"
+#include "model/document.h"
 
-// Reads the set in folder into size, images and counts, without emptying the maps first.
-// name is the set's name as messages quote it. Failures, in this order:
+// Reads the set in folder; name is the set's name as messages quote it. All or nothing.
+// Failures, in this order:
 //   EMessage "Image set not found '<name>'!"             folder missing or not a folder
 //   EMessage "Invalid image set '<name>': Setinfo missing!"  setinfo cannot be opened
 //   EReadError naming <folder>/setinfo                   setinfo has no size byte
 //   EMessage "Could not load image '<file>'!"            a strip cannot be loaded, or its
 //                                                        cell count is below 1 or above its
 //                                                        width; <file> is the line as read
-// After a failed strip, size holds the new value and the earlier entries are in the maps.
-void LoadImageSetFolder(const std::string& folder, const std::string& name, int32_t& size,
-                        TImageMap& images, TTextMap& counts);
+TImageSet LoadImageSetFolder(const std::string& folder, const std::string& name);
 
-// LoadImageSetFolder("imagesets/" + name, name, SetSize, PartImages, PartCellCounts).
-void LoadImageSet(const std::string& name);
+// LoadImageSetFolder("imagesets/" + name, name).
+TImageSet LoadImageSet(const std::string& name);
 
 // Loads the image at path (PNG, JPEG, BMP or TGA) cut into cells cells, each image width /
 // cells pixels wide (remainder columns unused) and the full height. Nothing when the file

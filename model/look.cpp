@@ -1,5 +1,7 @@
 #include "model/look.h"
 
+#include <algorithm>
+
 uint64_t NextRandom(uint64_t& state) {
   uint64_t z = (state += 0x9E3779B97F4A7C15ull);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -7,24 +9,13 @@ uint64_t NextRandom(uint64_t& state) {
   return z ^ (z >> 31);
 }
 
-void RandomizeCells(TCharacter& character, const TTextMap& cellCounts, uint64_t& state) {
-  for (const auto& [part, countText] : cellCounts) {
-    int32_t count = TextToInt(countText);
-    if (count < 1) continue;
+TLook RandomLook(const TLook& look, const TImageSet& set, const std::set<std::string>& fixed,
+                 uint64_t& state) {
+  TLook result = look;
+  for (const auto& [part, strip] : set.strips) {
     // The remainder's bias is below 2^-32 for any count a strip can have.
-    character.bodypart[part] = IntToText(int32_t(NextRandom(state) % uint64_t(count)));
+    uint64_t pick = NextRandom(state) % uint64_t(std::max(CellCount(set, part), 1));
+    if (!fixed.count(part)) result[part].cell = int32_t(pick);
   }
-}
-
-void DefaultLook(TCharacter& character, const TTextMap& parts) {
-  character.bodypart.clear();
-  character.bodypartr.clear();
-  character.bodypartg.clear();
-  character.bodypartb.clear();
-  for (const auto& [part, value] : parts) {
-    character.bodypart[part] = "0";
-    character.bodypartr[part] = "255";
-    character.bodypartg[part] = "255";
-    character.bodypartb[part] = "255";
-  }
+  return result;
 }

@@ -1,19 +1,19 @@
-// Whole-look steps, shared by the window's commands and by command-line batches.
+// Random looks, the same for the window's Random Look and for charmaker-export --random.
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <string>
 
-#include "model/records.h"
+#include "model/document.h"
 
 // splitmix64: a small generator that gives the same numbers on every machine. Advances state
 // and returns the next number.
 uint64_t NextRandom(uint64_t& state);
 
-// Gives every part of cellCounts (part -> cell count as decimal text) a random cell within
-// 0 .. count - 1, drawn in the parts' key order, so a state gives the same look everywhere.
-// Tints are kept; a part counting no cell is left alone.
-void RandomizeCells(TCharacter& character, const TTextMap& cellCounts, uint64_t& state);
-
-// Every part of parts (the keys) at cell 0 and untinted (255, 255, 255), as a new character
-// shows them; entries under other names are dropped.
-void DefaultLook(TCharacter& character, const TTextMap& parts);
+// look with a random cell for every part of set, drawn in the parts' name order, one number
+// per part, so that a state gives the same look everywhere. Parts named in fixed keep their
+// cell (their number is drawn all the same, so fixing a part leaves the others' cells as they
+// were); tints are kept.
+TLook RandomLook(const TLook& look, const TImageSet& set, const std::set<std::string>& fixed,
+                 uint64_t& state);

@@ -1,4 +1,4 @@
-// The records every other layer works on: joints, frames, animations and the character.
+// The records of a skeleton's motion: joints, frames and animations.
 //
 // Records are shared by reference (std::shared_ptr) and live as long as anything holds them.
 // A frame owns its joints by value, so a frame kept alive by CurrentFrame stays drawable
@@ -9,8 +9,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "model/text.h"
 
 struct TFrame;
 
@@ -39,22 +37,4 @@ struct TAnim {
   std::vector<std::shared_ptr<TFrame>> framelist;
   std::string name;  // the file name it was loaded under; AnimList shows it
   std::string path;  // the file it was loaded from, as given; a character file saves it
-};
-
-// The appearance of the edited character: per body-part name, the cell shown and the tint,
-// all kept as decimal text and read back with TextToInt.
-struct TCharacter {
-  TTextMap bodypart;   // cell index; a missing entry shows cell 0
-  TTextMap bodypartr;  // tint red 0..255; "255" for every part of PartImages at creation
-  TTextMap bodypartg;  // tint green
-  TTextMap bodypartb;  // tint blue
-
-  // Gives every part of the current PartImages the tint "255", "255", "255".
-  TCharacter();
-
-  // Draws CurrentFrame with this appearance onto the drawing layer's target (render/pose.cpp).
-  void Draw() const;
-  // Writes every animation of AnimList as one PNG sprite sheet with its atlas, with the
-  // default export options (render/export.cpp).
-  void Export(const std::string& path);
 };

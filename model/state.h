@@ -1,44 +1,36 @@
-// Program-wide state. Everything here lives on the GUI thread only; nothing is locked.
+// The window's one document and its view. Everything here lives on the GUI thread only;
+// nothing is locked.
 //
 // Who sets what:
-//   start-up        all of it, once (app/startup.cpp)
-//   image-set switch Character, PartImages, PartCellCounts, SetSize together
-//   animation list  CurrentAnim; frame steps, playback and export move CurrentFrame (SetFrame)
-//   appearance      Zoom; Saved goes false on appearance changes, true after an export
+//   start-up, Open, New     Doc as a whole (commands/character.cpp), View's animation and frame
+//   edit commands           Doc's parts, each change recorded first (commands/history.h)
+//   the animation list      View.anim; frame steps and playback move View.frame (SetFrame)
+// Painting, export and the status bar only read them. charmaker-export never uses them: it
+// makes documents of its own.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
-#include "model/export_options.h"
-#include "model/records.h"
-#include "platform/image.h"
+#include "model/document.h"
 
-using TImageMap = std::map<std::string, std::shared_ptr<TImageStrip>>;
+// What the window shows of the document, which no file keeps.
+struct TView {
+  std::shared_ptr<TAnim> anim;    // the animation shown and stepped; may have left the list
+  std::shared_ptr<TFrame> frame;  // the frame drawn; only SetFrame moves it
+  std::string part;               // the body part that the stepper and Color act on
+  int32_t frameDelay = 200;       // milliseconds between automatic advances; <= 0 is stopped
+  int32_t lastFrameTime = 0;      // clock reading (ms) at the last automatic advance
+};
 
-extern std::shared_ptr<TCharacter> Character;  // none until start-up creates it
-extern std::shared_ptr<TAnim> CurrentAnim;     // the animation shown and stepped
-extern std::shared_ptr<TFrame> CurrentFrame;   // the frame drawn; only SetFrame moves it
-extern uint8_t Zoom;                           // whole-number magnification, 1..255
-extern int32_t SetSize;                        // pixels: one character cell of the image set
-extern bool Saved;                             // false once the appearance has unsaved edits
-extern std::string CharacterPath;  // the .character file opened or saved last; empty: Untitled
-extern std::string ImageSetPath;   // the folder the image set was loaded from, as given
-// The options every export from the window uses, and a character file saves.
-extern TExportOptions ExportOptions;
-extern TImageMap PartImages;     // body-part name -> image strip
-extern TTextMap PartCellCounts;  // body-part name -> cell count as decimal text
+extern TDocument Doc;
+extern TView View;
 
-// The main loop's own state.
-extern std::string SelectedPart;  // the body part that the stepper and Color act on
-extern int32_t FrameDelay;        // milliseconds between automatic advances; <= 0 is stopped
-extern int32_t LastFrameTime;     // clock reading (ms) at the last automatic advance
-
-// Puts every value above back to its start value (tests; start-up).
+// Puts the document, the view and the control records back to their start values (tests;
+// start-up).
 void ResetState();
 
-// Makes frame n of CurrentAnim current. n above the last position wraps by remainder; any
+// Makes frame n of View.anim current. n above the last position wraps by remainder; any
 // negative n selects the last frame. With no frames (or no animation) nothing changes.
 void SetFrame(int32_t n);

@@ -1,8 +1,7 @@
 // The real requesters and message boxes: modal Qt dialogs over the active window.
 //
 // Paths travel as the file system's own bytes (QFile::encodeName), so that any name the
-// user picks opens the very file picked. Texts from the program are shown one character per
-// byte (Latin-1), as names read from files are.
+// user picks opens the very file picked. Texts from the program are UTF-8.
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
@@ -36,7 +35,7 @@ void ShowMessage(QMessageBox& box, const std::string& text, bool serious) {
   box.setIcon(serious ? QMessageBox::Warning : QMessageBox::Information);
   // Names read from files must show as they are, never as markup.
   box.setTextFormat(Qt::PlainText);
-  box.setText(Latin1(text));
+  box.setText(QtText(text));
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 
@@ -46,30 +45,30 @@ std::unique_ptr<QProgressDialog> progressDialog;
 void UseToolkitDialogs() {
   Dialogs.openFile = [](const std::string& title, const std::string& folder) {
     return PathBytes(
-        QFileDialog::getOpenFileName(Owner(), Latin1(title), StartFolder(folder), QString()));
+        QFileDialog::getOpenFileName(Owner(), QtText(title), StartFolder(folder), QString()));
   };
   Dialogs.openTypedFile = [](const std::string& title, const std::string& folder,
                              const std::string& filterName, const std::string& extension) {
-    QString filter = Latin1(filterName + " (*." + extension + ");;All Files (*)");
+    QString filter = QtText(filterName + " (*." + extension + ");;All Files (*)");
     return PathBytes(
-        QFileDialog::getOpenFileName(Owner(), Latin1(title), StartFolder(folder), filter));
+        QFileDialog::getOpenFileName(Owner(), QtText(title), StartFolder(folder), filter));
   };
   Dialogs.status = [](const std::string& text) { ShowStatusMessage(text); };
   Dialogs.saveFile = [](const std::string& title, const std::string& filterName,
                         const std::string& extension) {
-    QFileDialog dialog(Owner(), Latin1(title));
+    QFileDialog dialog(Owner(), QtText(title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(Latin1(filterName + " (*." + extension + ")"));
+    dialog.setNameFilter(QtText(filterName + " (*." + extension + ")"));
     // A name typed without an extension gets the filter's.
-    dialog.setDefaultSuffix(Latin1(extension));
+    dialog.setDefaultSuffix(QtText(extension));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
       return std::string();
     }
     return PathBytes(dialog.selectedFiles().first());
   };
   Dialogs.chooseFolder = [](const std::string& title, const std::string& folder) {
-    QString chosen = QFileDialog::getExistingDirectory(Owner(), Latin1(title), StartFolder(folder));
+    QString chosen = QFileDialog::getExistingDirectory(Owner(), QtText(title), StartFolder(folder));
     return PathBytes(QDir::cleanPath(chosen));
   };
   Dialogs.chooseColor = [](TRgb initial) -> std::optional<TRgb> {

@@ -22,8 +22,8 @@ struct TGadget {
   QWidget* client = nullptr;  // where children are placed
   QTimer* timer = nullptr;
   QAction* action = nullptr;  // menu items: the item itself (widget is none)
-  QRect home;        // rectangle given at creation, in the parent's client area
-  QSize parentHome;  // the parent's client size at that moment
+  QRect home;                 // rectangle given at creation, in the parent's client area
+  QSize parentHome;           // the parent's client size at that moment
   bool lockedLeftTop = false;
   int32_t ticks = 0;
   std::shared_ptr<TSurface> surface;  // canvases only
@@ -47,7 +47,10 @@ TGadget* Place(TGadget* g, QWidget* widget, int32_t x, int32_t y, int32_t width,
 // Centres a top-level window on its screen, by its frame once it has one.
 void CentreWindow(QWidget* window);
 
-// Texts are bytes shown one character per byte.
-inline QString Latin1(const std::string& text) {
-  return QString::fromLatin1(text.data(), qsizetype(text.size()));
+// The program's texts are UTF-8: the one conversion between them and Qt's.
+inline QString QtText(const std::string& utf8) {
+  return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+inline std::string Utf8Text(const QString& text) {
+  return text.toUtf8().toStdString();
 }

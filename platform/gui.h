@@ -119,7 +119,7 @@ int32_t ClientHeight(TGadget* gadget);
 int32_t GadgetY(TGadget* gadget);       // in the parent's client area
 int32_t GadgetHeight(TGadget* gadget);  // outer height
 
-// Combos and lists. Texts are bytes shown one character per byte (Latin-1).
+// Combos and lists. Texts are UTF-8, as every text given to the toolkit.
 void AddItem(TGadget* gadget, const std::string& text);
 void ClearItems(TGadget* gadget);
 void SelectItem(TGadget* gadget, int32_t index);  // -1 selects none
@@ -150,8 +150,7 @@ void ResizeClient(TGadget* window, int32_t width, int32_t height);
 
 // The main window's status bar. SetStatusText sets what it shows while no message is up;
 // ShowStatusMessage shows text for StatusMessageMs by the platform clock (platform/clock.h),
-// then that text again. Texts are bytes shown one character per byte. Both do nothing
-// without a main window.
+// then that text again. Both do nothing without a main window.
 constexpr uint32_t StatusMessageMs = 4000;
 void SetStatusText(const std::string& text);
 void ShowStatusMessage(const std::string& text);
@@ -161,7 +160,7 @@ void ShowStatusMessage(const std::string& text);
 void SetWindowTitle(TGadget* window, const std::string& title);
 
 // Menus. Titles and item texts are UTF-8 and may mark their access key with '&'.
-enum class TStandardKeys { None, Open, Save, SaveAs, Quit, Undo, Redo, ZoomIn, ZoomOut };
+enum class TStandardKeys { None, New, Open, Save, SaveAs, Quit, Undo, Redo, ZoomIn, ZoomOut };
 struct TShortcuts {
   TStandardKeys standard = TStandardKeys::None;  // the desktop's own keys for the action
   std::vector<std::string> keys;  // more, in portable text: "Ctrl+E", "Ctrl+Shift+Z", "]"

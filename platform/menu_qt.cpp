@@ -16,6 +16,8 @@
 namespace {
 QKeySequence::StandardKey StandardKey(TStandardKeys keys) {
   switch (keys) {
+    case TStandardKeys::New:
+      return QKeySequence::New;
     case TStandardKeys::Open:
       return QKeySequence::Open;
     case TStandardKeys::Save:
@@ -84,7 +86,7 @@ QMenuBar* MenuBarOf(TGadget* window) {
 TGadget* CreateMenu(TGadget* window, const std::string& title) {
   QMenuBar* bar = MenuBarOf(window);
   TGadget* g = NewGadget(TGadgetKind::Menu, window);
-  auto* menu = bar->addMenu(QString::fromStdString(title));
+  auto* menu = bar->addMenu(QtText(title));
   g->widget = g->client = menu;
   // The window grows by the bar (its height is known once it holds a menu); the client area
   // keeps the size it was made with, and the window stays centred.
@@ -95,13 +97,13 @@ TGadget* CreateMenu(TGadget* window, const std::string& title) {
 
 TGadget* CreateMenuItem(TGadget* menu, const std::string& text, const TShortcuts& shortcuts) {
   TGadget* g = NewGadget(TGadgetKind::MenuItem, menu);
-  auto* action = static_cast<QMenu*>(menu->widget)->addAction(QString::fromStdString(text));
+  auto* action = static_cast<QMenu*>(menu->widget)->addAction(QtText(text));
   QList<QKeySequence> keys;
   if (shortcuts.standard != TStandardKeys::None) {
     keys = QKeySequence::keyBindings(StandardKey(shortcuts.standard));
   }
   for (const std::string& text : shortcuts.keys) {
-    QKeySequence key = QKeySequence::fromString(QString::fromStdString(text));
+    QKeySequence key = QKeySequence::fromString(QtText(text));
     if (!keys.contains(key)) keys.append(key);
   }
   action->setShortcuts(keys);
@@ -122,7 +124,7 @@ void LimitShortcutsTo(TGadget* item, TGadget* control) {
 }
 
 void SetItemText(TGadget* item, const std::string& text) {
-  item->action->setText(QString::fromStdString(text));
+  item->action->setText(QtText(text));
 }
 
 void SetItemEnabled(TGadget* item, bool enabled) {

@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "platform/gadget_qt.h"
+
 namespace {
 using TBackdrop = TExportChoices::TBackdrop;
 
@@ -141,9 +143,9 @@ void RunShortcutsDialog(const std::vector<TShortcutRow>& rows) {
   auto* layout = new QVBoxLayout(&dialog);
   auto* form = new QFormLayout;
   for (const auto& [action, keys] : rows) {
-    auto* text = new QLabel(QString::fromStdString(keys));
+    auto* text = new QLabel(QtText(keys));
     text->setTextFormat(Qt::PlainText);
-    form->addRow(QString::fromStdString(action), text);
+    form->addRow(QtText(action), text);
   }
   layout->addLayout(form);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);

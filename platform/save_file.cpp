@@ -17,6 +17,17 @@ std::string FolderOf(const std::string& path) {
   if (cut == std::string::npos) return ".";
   return cut == 0 ? "/" : path.substr(0, cut);
 }
+// Flushes what was written to path (a file or a folder) down to the disk, so that a crash
+// or power cut after the rename cannot leave an empty or partial file in its place.
+void Sync(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw EWriteError(std::strerror(errno));
+  // Some file systems cannot sync a folder; the file's own sync is what matters most.
+  bool failed = fsync(fd) != 0 && errno != EINVAL && errno != EROFS;
+  int reason = errno;
+  close(fd);
+  if (failed) throw EWriteError(std::strerror(reason));
+}
 }  // namespace
 
 TSaveFile::TSaveFile(const std::string& destinationPath) : destination(destinationPath) {
@@ -47,8 +58,15 @@ TSaveFile::~TSaveFile() {
 }
 
 void TSaveFile::Commit() {
+  Sync(temp);
   if (rename(temp.c_str(), destination.c_str()) != 0) throw EWriteError(std::strerror(errno));
   committed = true;
+  // The rename itself lives in the folder. The file is in place by now, so a folder that
+  // cannot be synced does not make the save a failure.
+  try {
+    Sync(FolderOf(destination));
+  } catch (const EWriteError&) {
+  }
 }
 
 void TSaveFile::WriteAll(const std::string& bytes) {

@@ -22,7 +22,7 @@ void Refresh() {
   if (!field) return;
   // Unsigned difference: right across the clock's wrap.
   if (messageUp && ClockMilliseconds() - messageShownAt >= StatusMessageMs) messageUp = false;
-  QString shown = Latin1(messageUp ? message : lookText);
+  QString shown = QtText(messageUp ? message : lookText);
   if (field->text() != shown) field->setText(shown);
 }
 }  // namespace

@@ -112,7 +112,7 @@ struct TListWidget : QListWidget {
 TGadget* CreateButton(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height,
                       const std::string& label) {
   TGadget* g = NewGadget(TGadgetKind::Button, parent);
-  auto* button = new QPushButton(Latin1(label), parent->client);
+  auto* button = new QPushButton(QtText(label), parent->client);
   button->setAutoDefault(false);
   QObject::connect(button, &QPushButton::clicked, [g] { Post(EventGadgetAction, g, 0); });
   return Place(g, button, x, y, width, height);
@@ -165,7 +165,7 @@ TGadget* CreateList(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_
 TGadget* CreateLabel(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height,
                      const std::string& text) {
   TGadget* g = NewGadget(TGadgetKind::Label, parent);
-  auto* label = new QLabel(Latin1(text), parent->client);
+  auto* label = new QLabel(QtText(text), parent->client);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   return Place(g, label, x, y, width, height);
 }
@@ -186,10 +186,10 @@ void AddItem(TGadget* gadget, const std::string& text) {
   if (auto* combo = qobject_cast<QComboBox*>(gadget->widget)) {
     // A first entry would otherwise become selected by itself.
     int keep = combo->currentIndex();
-    combo->addItem(Latin1(text));
+    combo->addItem(QtText(text));
     combo->setCurrentIndex(keep);
   } else if (auto* list = qobject_cast<QListWidget*>(gadget->widget)) {
-    list->addItem(Latin1(text));
+    list->addItem(QtText(text));
   }
 }
 
@@ -236,7 +236,7 @@ std::string ItemText(TGadget* gadget, int32_t index) {
   } else if (auto* list = qobject_cast<QListWidget*>(gadget->widget)) {
     if (QListWidgetItem* item = list->item(index)) text = item->text();
   }
-  return text.toLatin1().toStdString();
+  return Utf8Text(text);
 }
 
 void SetRange(TGadget* gadget, int32_t lowest, int32_t highest) {

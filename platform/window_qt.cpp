@@ -97,9 +97,6 @@ struct TQuitFilter : QObject {
   }
 };
 
-std::string Latin1Bytes(const QString& text) {
-  return text.toLatin1().toStdString();
-}
 }  // namespace
 
 void CentreWindow(QWidget* window) {
@@ -178,7 +175,7 @@ TGadget* CreateWindow(const std::string& title, int32_t width, int32_t height) {
   auto* client = new TClientArea(g);
   g->widget = window;
   g->client = client;
-  window->setWindowTitle(Latin1(title));
+  window->setWindowTitle(QtText(title));
   window->setCentralWidget(client);
   window->statusBar()->setSizeGripEnabled(true);
   BuildStatusBar(g);
@@ -195,7 +192,7 @@ TGadget* CreateWindow(const std::string& title, int32_t width, int32_t height) {
 TGadget* CreateGroupPanel(TGadget* parent, int32_t x, int32_t y, int32_t width, int32_t height,
                           const std::string& title) {
   TGadget* g = NewGadget(TGadgetKind::GroupPanel, parent);
-  auto* box = new QGroupBox(Latin1(title), parent->client);
+  auto* box = new QGroupBox(QtText(title), parent->client);
   auto* client = new TClientArea(g, box);
   client->setGeometry(4, 16, std::max(0, width - 8), std::max(0, height - 20));
   g->client = client;
@@ -212,7 +209,7 @@ void SetCanvasSurface(TGadget* canvas, std::shared_ptr<TSurface> surface) {
 }
 
 void SetWindowTitle(TGadget* window, const std::string& title) {
-  window->widget->setWindowTitle(QString::fromStdString(title));
+  window->widget->setWindowTitle(QtText(title));
 }
 
 void RequestRedraw(TGadget* canvas) {
@@ -271,10 +268,10 @@ TGadgetInfo DescribeGadget(TGadget* gadget) {
   }
   info.width = w->width();
   info.height = w->height();
-  if (auto* box = qobject_cast<QGroupBox*>(w)) info.text = Latin1Bytes(box->title());
+  if (auto* box = qobject_cast<QGroupBox*>(w)) info.text = Utf8Text(box->title());
   if (auto* menu = qobject_cast<QMenu*>(w)) info.text = menu->title().toStdString();
-  if (auto* button = qobject_cast<QPushButton*>(w)) info.text = Latin1Bytes(button->text());
-  if (auto* label = qobject_cast<QLabel*>(w)) info.text = Latin1Bytes(label->text());
+  if (auto* button = qobject_cast<QPushButton*>(w)) info.text = Utf8Text(button->text());
+  if (auto* label = qobject_cast<QLabel*>(w)) info.text = Utf8Text(label->text());
   return info;
 }
 

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "model/state.h"
 #include "platform/draw.h"
 #include "platform/image.h"
 
@@ -51,9 +50,9 @@ void DrawBackground() {
   DrawImageRepeatedDown(*band, 0, 0, 0);
 }
 
-void PaintCanvas() {
+void PaintCanvas(const TDocument& doc, const TFrame* frame) {
   // The background covers every pixel opaquely, so clearing first would change nothing on
   // the surface and only cost a pass over it.
   DrawBackground();
-  if (Character) Character->Draw();
+  DrawCharacter(doc, frame);
 }

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "model/controls.h"
 #include "model/errors.h"
-#include "model/state.h"
+#include "model/text.h"
 #include "platform/clear_transparent.h"
-#include "platform/dialogs.h"
 #include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/png_writer.h"
@@ -16,16 +14,9 @@
 #include "render/canvas.h"
 
 namespace {
-// Puts back what the export borrows: the current animation and frame and the drawing target.
-struct TRestoreAfterExport {
-  std::shared_ptr<TAnim> anim = CurrentAnim;
-  std::shared_ptr<TFrame> frame = CurrentFrame;
-  TSurface* target = Target();
-  ~TRestoreAfterExport() {
-    CurrentAnim = anim;
-    CurrentFrame = frame;
-    SetTarget(target);
-  }
+// The export draws on a surface of its own, which is gone once it returns.
+struct TTargetOnlyWhileExporting {
+  ~TTargetOnlyWhileExporting() { SetTarget(nullptr); }
 };
 
 // One sheet to write: which animations, under which names, to which files.
@@ -94,10 +85,10 @@ bool AllFit(const std::vector<TSheetPlan>& plans, int32_t cell) {
 }
 
 // Refuses, before any file is touched, sheets that cannot be made within memory.
-void CheckFitsInMemory(const std::vector<TSheetPlan>& plans, int32_t zoom) {
-  if (AllFit(plans, SetSize * zoom)) return;
+void CheckFitsInMemory(const std::vector<TSheetPlan>& plans, int32_t setSize, int32_t zoom) {
+  if (AllFit(plans, setSize * zoom)) return;
   int32_t largest = zoom - 1;
-  while (largest >= 1 && !AllFit(plans, SetSize * largest)) --largest;
+  while (largest >= 1 && !AllFit(plans, setSize * largest)) --largest;
   std::string text = "Cannot export at zoom " + IntToText(zoom) +
                      ": the sprite sheet cannot be made within memory (a cell may be at most " +
                      IntToText(kMaxCellSide) + " pixels on a side and one row of cells at most " +
@@ -108,7 +99,7 @@ void CheckFitsInMemory(const std::vector<TSheetPlan>& plans, int32_t zoom) {
 }
 
 // Renders and encodes one sheet into file, a row of cells at a time. False when cancelled.
-bool EncodeSheet(const TSheetPlan& plan, const TExportOptions& options, const std::string& file,
+bool EncodeSheet(const TDocument& doc, const TSheetPlan& plan, const std::string& file,
                  const std::function<bool()>& onCell) {
   const TSheetLayout& layout = plan.layout;
   TPngWriter writer(file, uint32_t(layout.Width()), uint32_t(layout.Height()));
@@ -117,7 +108,7 @@ bool EncodeSheet(const TSheetPlan& plan, const TExportOptions& options, const st
   std::vector<uint8_t> band;
   for (int32_t y = 0; y < layout.padding; ++y) writer.WriteRow(gap.data());
   for (const auto& anim : plan.anims) {
-    if (!RenderSheetRow(anim, layout, options, band, onCell)) return false;
+    if (!RenderSheetRow(doc, anim, layout, doc.options, band, onCell)) return false;
     for (int32_t y = 0; y < layout.cell; ++y) writer.WriteRow(&band[size_t(y) * rowBytes]);
     for (int32_t y = 0; y < layout.padding; ++y) writer.WriteRow(gap.data());
   }
@@ -133,12 +124,6 @@ std::vector<TAtlasRow> AtlasRows(const TSheetPlan& plan) {
 }
 }  // namespace
 
-std::vector<std::shared_ptr<TAnim>> AnimListAnims() {
-  std::vector<std::shared_ptr<TAnim>> anims;
-  for (const TAnimListItem& item : AnimList.items) anims.push_back(item.anim);
-  return anims;
-}
-
 std::string AtlasPathFor(const std::string& png) {
   return WithoutPngExtension(png) + ".json";
 }
@@ -153,9 +138,9 @@ TSheetLayout LayOutSheet(const std::vector<std::shared_ptr<TAnim>>& anims, int32
   return layout;
 }
 
-bool RenderSheetRow(const std::shared_ptr<TAnim>& anim, const TSheetLayout& layout,
-                    const TExportOptions& options, std::vector<uint8_t>& band,
-                    const std::function<bool()>& onCell) {
+bool RenderSheetRow(const TDocument& doc, const std::shared_ptr<TAnim>& anim,
+                    const TSheetLayout& layout, const TExportOptions& options,
+                    std::vector<uint8_t>& band, const std::function<bool()>& onCell) {
   const int32_t c = layout.cell;
   const size_t rowBytes = size_t(layout.Width()) * 4;
   band.assign(rowBytes * size_t(c), 0);
@@ -166,14 +151,12 @@ bool RenderSheetRow(const std::shared_ptr<TAnim>& anim, const TSheetLayout& layo
   } else {
     SetClearColor(255, 0, 255);
   }
-  CurrentAnim = anim;
   int32_t column = 0;
   for (const auto& frame : anim->framelist) {
     transparent ? ClearTransparent() : Clear();
-    SetFrame(frame->num);
     // A joint at (x, y) lands at pixel (c·x, c·y) of the cell.
     SetOrigin(0, 0);
-    if (Character) DrawPose(*Character);
+    DrawPose(doc.imageset, doc.look, frame.get(), doc.zoom);
     uint8_t* corner = &band[size_t(layout.CellLeft(column)) * 4];
     for (int32_t y = 0; y < c; ++y) ReadPixels(0, y, c, 1, corner + size_t(y) * rowBytes);
     ++column;
@@ -182,19 +165,21 @@ bool RenderSheetRow(const std::shared_ptr<TAnim>& anim, const TSheetLayout& layo
   return true;
 }
 
-TExportResult WriteSheet(const std::vector<std::shared_ptr<TAnim>>& anims, const std::string& path,
-                         const TExportOptions& options,
+TExportResult WriteSheet(const TDocument& doc, const std::string& path,
                          const std::function<bool(int64_t done, int64_t total)>& progress) {
+  const TExportOptions& options = doc.options;
+  const std::vector<std::shared_ptr<TAnim>>& anims = doc.animations;
   CheckExportOptions(options);
-  if (SetSize <= 0) throw EMessage("Nothing to export: the image set's cell size is 0.");
-  const int32_t zoom = std::max<int32_t>(Zoom, 1);
-  const std::vector<TSheetPlan> plans = PlanSheets(anims, path, options, SetSize * zoom);
+  const int32_t setSize = doc.imageset.size;
+  if (setSize <= 0) throw EMessage("Nothing to export: the image set's cell size is 0.");
+  const int32_t zoom = std::clamp<int32_t>(doc.zoom, 1, 255);
+  const std::vector<TSheetPlan> plans = PlanSheets(anims, path, options, setSize * zoom);
   int64_t total = 0;
   for (const auto& anim : anims) total += FrameCount(anim);
   if (total == 0) throw EMessage("Nothing to export: no animation in the list has a frame.");
-  CheckFitsInMemory(plans, zoom);
+  CheckFitsInMemory(plans, setSize, zoom);
 
-  TRestoreAfterExport restore;
+  TTargetOnlyWhileExporting target;
   int64_t done = 0;
   auto onCell = [&] { return progress(++done, total); };
   std::string concerned = path;  // the file that a write failure is about
@@ -208,12 +193,12 @@ TExportResult WriteSheet(const std::vector<std::shared_ptr<TAnim>>& anims, const
         files.push_back(std::make_unique<TSaveFile>(*file));
       }
     }
-    auto surface = CreateSurface(SetSize * zoom, SetSize * zoom);
+    auto surface = CreateSurface(setSize * zoom, setSize * zoom);
     SetTarget(surface.get());
     size_t next = 0;
     for (const TSheetPlan& plan : plans) {
       concerned = plan.png;
-      if (!EncodeSheet(plan, options, files[next++]->TempPath(), onCell)) return {};
+      if (!EncodeSheet(doc, plan, files[next++]->TempPath(), onCell)) return {};
       if (plan.atlas.empty()) continue;
       concerned = plan.atlas;
       files[next++]->WriteAll(
@@ -229,30 +214,4 @@ TExportResult WriteSheet(const std::vector<std::shared_ptr<TAnim>>& anims, const
   TExportResult result{TExportOutcome::Written, {}};
   for (const TSheetPlan& plan : plans) result.sheets.push_back({plan.png, plan.atlas, plan.layout});
   return result;
-}
-
-void ExportSheet(const std::string& path, const TExportOptions& options) {
-  if (path.empty()) return;
-  TExportResult result;
-  try {
-    result = WriteSheet(AnimListAnims(), path, options,
-                        [](int64_t done, int64_t total) { return Dialogs.progress(done, total); });
-    Dialogs.finishProgress();
-  } catch (const EMessage& e) {
-    Dialogs.finishProgress();
-    Dialogs.notify(e.what(), true);
-    return;
-  }
-  if (result.outcome == TExportOutcome::Cancelled) return;
-  std::string text = "Export successful.";
-  for (const TWrittenSheet& sheet : result.sheets) {
-    text += "\n" + sheet.png;
-    if (!sheet.atlas.empty()) text += "\n" + sheet.atlas;
-  }
-  Dialogs.notify(text, false);
-  Saved = true;
-}
-
-void TCharacter::Export(const std::string& path) {
-  ExportSheet(path, TExportOptions{});
 }

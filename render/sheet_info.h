@@ -29,10 +29,10 @@ struct TSheetAnimation {
 };
 
 struct TSheetInfo {
-  std::string image;      // the PNG's file name, without folders
-  int32_t width = 0;      // pixels: the whole sheet
-  int32_t height = 0;     // pixels
-  int32_t frameSide = 0;  // pixels: every full frame is frameSide x frameSide
-  int32_t frameMs = 100;  // milliseconds every frame lasts
+  std::string image;                        // the PNG's file name, without folders
+  int32_t width = 0;                        // pixels: the whole sheet
+  int32_t height = 0;                       // pixels
+  int32_t frameSide = 0;                    // pixels: every full frame is frameSide x frameSide
+  int32_t frameMs = 100;                    // milliseconds every frame lasts
   std::vector<TSheetAnimation> animations;  // in list order
 };

@@ -364,7 +364,7 @@ struct BadInputTest : CommandTest {
     Character->bodypart["bar"] = "1";
     Character->bodypartr["bar"] = "40";
     Saved = false;
-    FrameDelay = 500;
+    View.frameDelay = 500;
     AnimList.selected = 0;
     shown.clear();
   }
@@ -381,8 +381,8 @@ TEST_F(BadInputTest, TheUndamagedFilesLoad) {
     SetWithStrip("whole" + extension, "bar." + extension, bytes)(root);
     StartEditor();
     EXPECT_NO_THROW(ChangeImageSet(root.path + "/imagesets/whole" + extension, extension));
-    ASSERT_EQ(PartImages.count("bar"), 1u) << extension;
-    EXPECT_EQ(PartImages["bar"]->cellwidth, 16) << extension;
+    ASSERT_EQ(Doc.imageset.strips.count("bar"), 1u) << extension;
+    EXPECT_EQ(Doc.imageset.strips["bar"]->cellwidth, 16) << extension;
   }
   ResetState();
   EXPECT_NO_THROW(LoadAnimFile(root.path + "/animations/good", "good"));

@@ -71,7 +71,7 @@ TEST_F(DropTest, AnImageSetFolderIsSwitchedTo) {
   ASSERT_TRUE(DropUrls({Local(root.path + "/imagesets/other/")}));
   EXPECT_EQ(PartCombo.items, std::vector<std::string>{"tail"});
   EXPECT_EQ(ItemText(Gadgets.partCombo, 0), "tail");
-  EXPECT_EQ(SetSize, 8);
+  EXPECT_EQ(Doc.imageset.size, 8);
   EXPECT_TRUE(Character->bodypart.empty());
   EXPECT_EQ(StatusBarText(), "Switched to image set other");
   EXPECT_TRUE(shown.empty());

@@ -35,7 +35,7 @@ TEST_F(ExitTest, UnsavedCharacterAsksEveryTimeAndCancelKeepsRunning) {
   HandleEvent({EventWindowClose, nullptr});
   HandleEvent({EventAppTerminate, nullptr});
   EXPECT_FALSE(ExitRequested);
-  EXPECT_FALSE(Saved);
+  EXPECT_TRUE(IsModified());
   EXPECT_EQ(asked, (std::vector<std::pair<std::string, bool>>{question, question}));
 
   answer = true;

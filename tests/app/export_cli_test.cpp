@@ -221,7 +221,7 @@ TEST_F(ExportCliTest, WritesTheSamePixelsAsTheEditorWithTheSameAppearance) {
   ResetState();
   {
     TWorkingDir cwd(root.path);
-    LoadImageSetFolder("imagesets/default", "default", SetSize, PartImages, PartCellCounts);
+    LoadImageSetFolder("imagesets/default", "default", Doc.imageset.size, Doc.imageset.strips, PartCellCounts);
     Character = std::make_shared<TCharacter>();
     Character->bodypart["bar"] = "1";
     Character->bodypartr["bar"] = "0";

@@ -19,8 +19,8 @@ struct KeyboardMouseTest : AppTest {
   QWidget* window = nullptr;
   void SetUp() override {
     AppTest::SetUp();
-    for (const char* part : {"arm", "head", "leg"}) PartImages[part] = nullptr;
-    CurrentAnim = std::make_shared<TAnim>();
+    for (const char* part : {"arm", "head", "leg"}) Doc.imageset.strips[part] = nullptr;
+    View.anim = std::make_shared<TAnim>();
     Character = std::make_shared<TCharacter>();
     BuildMainWindow();
     window = GadgetWidget(Gadgets.mainWindow);
@@ -92,7 +92,7 @@ TEST_F(KeyboardMouseTest, StepperStepsWithArrowKeysAndWheelExactlyAsWithItsArrow
     while (auto event = TakeEvent(EventQueue)) HandleEvent(*event);
     EXPECT_EQ(CellStepper.value, c.value) << c.what;
     // A part that never had a cell picked shows cell 0, as one set to "0" does.
-    EXPECT_EQ(TextToInt(Character->bodypart[SelectedPart]), c.value) << c.what;
+    EXPECT_EQ(TextToInt(Character->bodypart[View.part]), c.value) << c.what;
   }
 }
 

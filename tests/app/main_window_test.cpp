@@ -13,8 +13,8 @@ namespace {
 struct MainWindowTest : AppTest {
   void SetUp() override {
     AppTest::SetUp();
-    for (const char* part : {"arm", "Zeta", "leg"}) PartImages[part] = nullptr;
-    CurrentAnim = std::make_shared<TAnim>();
+    for (const char* part : {"arm", "Zeta", "leg"}) Doc.imageset.strips[part] = nullptr;
+    View.anim = std::make_shared<TAnim>();
     BuildMainWindow();
     ProcessPendingEvents();
   }
@@ -159,7 +159,7 @@ TEST_F(MainWindowTest, ControlsStartWithTheirContents) {
   EXPECT_EQ(ItemText(g.animList, 0), "default");
   EXPECT_EQ(SelectedItem(g.animList), -1);
   ASSERT_EQ(AnimList.items.size(), 1u);
-  EXPECT_EQ(AnimList.items[0].anim, CurrentAnim);
+  EXPECT_EQ(AnimList.items[0].anim, View.anim);
   EXPECT_EQ(AnimList.selected, -1);
 
   EXPECT_EQ(RangeLowest(g.speedSlider), 0);
@@ -177,7 +177,7 @@ TEST_F(MainWindowTest, BuildingRaisesNoActionsOrSelections) {
 
 TEST_F(MainWindowTest, AnEmptyImageSetLeavesThePartListEmpty) {
   ResetApp();
-  CurrentAnim = std::make_shared<TAnim>();
+  View.anim = std::make_shared<TAnim>();
   BuildMainWindow();
   EXPECT_EQ(ItemCount(Gadgets.partCombo), 0);
   EXPECT_EQ(SelectedItem(Gadgets.partCombo), -1);

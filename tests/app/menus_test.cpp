@@ -25,15 +25,15 @@ struct MenusTest : AppTest {
   void SetUp() override {
     AppTest::SetUp();
     for (const char* part : {"arm", "head", "leg"}) {
-      PartImages[part] = nullptr;
+      Doc.imageset.strips[part] = nullptr;
       PartCellCounts[part] = "3";
     }
-    CurrentAnim = std::make_shared<TAnim>();
+    View.anim = std::make_shared<TAnim>();
     for (int32_t k = 0; k < 4; ++k) {
-      CurrentAnim->framelist.push_back(std::make_shared<TFrame>());
-      CurrentAnim->framelist.back()->num = k;
+      View.anim->framelist.push_back(std::make_shared<TFrame>());
+      View.anim->framelist.back()->num = k;
     }
-    CurrentFrame = CurrentAnim->framelist[0];
+    View.frame = View.anim->framelist[0];
     Character = std::make_shared<TCharacter>();
     // Commands that belong to other parts of the program are only seen to run.
     for (TDispatchRow& row : DispatchTable) {
@@ -142,13 +142,13 @@ TEST_F(MenusTest, EveryShortcutRunsItsCommand) {
       {"Ctrl++ zooms in", Qt::Key_Plus, Qt::ControlModifier, [] { return Zoom == 2; }},
       {"Ctrl+= zooms in", Qt::Key_Equal, Qt::ControlModifier, [] { return Zoom == 3; }},
       {"Ctrl+- zooms out", Qt::Key_Minus, Qt::ControlModifier, [] { return Zoom == 2; }},
-      {". steps on", Qt::Key_Period, {}, [] { return CurrentFrame->num == 1; }},
-      {", steps back", Qt::Key_Comma, {}, [] { return CurrentFrame->num == 0; }},
-      {", wraps to the last", Qt::Key_Comma, {}, [] { return CurrentFrame->num == 3; }},
+      {". steps on", Qt::Key_Period, {}, [] { return View.frame->num == 1; }},
+      {", steps back", Qt::Key_Comma, {}, [] { return View.frame->num == 0; }},
+      {", wraps to the last", Qt::Key_Comma, {}, [] { return View.frame->num == 3; }},
       {"} picks the next part",
        Qt::Key_BraceRight,
        {},
-       [] { return PartCombo.selected == 1 && SelectedPart == "head"; }},
+       [] { return PartCombo.selected == 1 && View.part == "head"; }},
       {"] shows the next cell",
        Qt::Key_BracketRight,
        {},
@@ -162,7 +162,7 @@ TEST_F(MenusTest, EveryShortcutRunsItsCommand) {
       {"{ picks the previous part, showing its cell",
        Qt::Key_BraceLeft,
        {},
-       [] { return SelectedPart == "arm" && CellStepper.value == 0; }},
+       [] { return View.part == "arm" && CellStepper.value == 0; }},
       {"{ stops at the first part", Qt::Key_BraceLeft, {}, [] { return PartCombo.selected == 0; }},
       {"[ stops at cell 0",
        Qt::Key_BracketLeft,
@@ -193,7 +193,7 @@ TEST_F(MenusTest, EveryShortcutRunsItsCommand) {
       {Qt::Key_E, Qt::ControlModifier, "", "Export to PNG..."},
   };
   // With nothing to undo or redo their items are disabled, and so are their keys.
-  ClearHistory();
+  StartHistory();
   ShowControls();
   Key(Qt::Key_Z, Qt::ControlModifier);
   Key(Qt::Key_Y, Qt::ControlModifier);
@@ -223,27 +223,27 @@ TEST_F(MenusTest, QuitGoesThroughTheExitProcedure) {
 }
 
 TEST_F(MenusTest, EnterOnTheClickedCanvasPlaysAndStops) {
-  FrameDelay = -1;
+  View.frameDelay = -1;
   ShowControls();
   // Enter elsewhere is not the canvas's.
   Focus(Gadgets.playButton);
   Key(Qt::Key_Return);
-  EXPECT_LE(FrameDelay, 0);
+  EXPECT_LE(View.frameDelay, 0);
 
   QTest::mouseClick(GadgetWidget(Gadgets.canvas), Qt::LeftButton);
   EXPECT_EQ(QApplication::focusWidget(), GadgetWidget(Gadgets.canvas));
   Key(Qt::Key_Return);
-  EXPECT_GT(FrameDelay, 0);
+  EXPECT_GT(View.frameDelay, 0);
   EXPECT_EQ(DescribeGadget(Gadgets.playStopItem).text, "Stop");
   Key(Qt::Key_Enter, Qt::KeypadModifier);
-  EXPECT_LE(FrameDelay, 0);
+  EXPECT_LE(View.frameDelay, 0);
   EXPECT_EQ(DescribeGadget(Gadgets.playStopItem).text, "Play");
 }
 
 TEST_F(MenusTest, AFocusedControlKeepsTheKeysItUses) {
-  AnimList.items.push_back({"run", CurrentAnim});
+  AnimList.items.push_back({"run", View.anim});
   AnimList.selected = 0;
-  FrameDelay = -1;
+  View.frameDelay = -1;
   ShowControls();
 
   // Lists and combos type to search: plain character keys and Enter stay with them.
@@ -252,15 +252,15 @@ TEST_F(MenusTest, AFocusedControlKeepsTheKeysItUses) {
     for (Qt::Key key : {Qt::Key_Period, Qt::Key_Comma, Qt::Key_BraceRight, Qt::Key_BracketRight,
                         Qt::Key_Return}) {
       Key(key);
-      EXPECT_EQ(CurrentFrame->num, 0) << key;
+      EXPECT_EQ(View.frame->num, 0) << key;
       EXPECT_EQ(PartCombo.selected, 0) << key;
       EXPECT_EQ(CellStepper.value, 0) << key;
-      EXPECT_LE(FrameDelay, 0) << key;
+      EXPECT_LE(View.frameDelay, 0) << key;
     }
     // Keys with Ctrl are still the window's.
     Key(Qt::Key_Equal, Qt::ControlModifier);
   }
-  EXPECT_EQ(Zoom, 3);
+  EXPECT_EQ(Doc.zoom, 3);
   EXPECT_EQ(AnimList.selected, 0);
 
   // The stepper and the slider keep their arrow keys; the window's character keys still work.
@@ -273,7 +273,7 @@ TEST_F(MenusTest, AFocusedControlKeepsTheKeysItUses) {
   Key(Qt::Key_Right);
   EXPECT_EQ(SpeedSlider.value, 1);
   Key(Qt::Key_Period);
-  EXPECT_EQ(CurrentFrame->num, 1);
+  EXPECT_EQ(View.frame->num, 1);
 }
 
 TEST_F(MenusTest, TheTitleNamesTheCharacterFileAndMarksUnsavedChanges) {
@@ -282,7 +282,7 @@ TEST_F(MenusTest, TheTitleNamesTheCharacterFileAndMarksUnsavedChanges) {
   Key(Qt::Key_BracketRight);
   EXPECT_EQ(Title(), "Untitled*" + program);
   // As a save leaves it.
-  CharacterPath = "/home/someone/heroes/hero.character";
+  Doc.path = "/home/someone/heroes/hero.character";
   Saved = true;
   Key(Qt::Key_Period);
   EXPECT_EQ(Title(), "hero.character" + program);

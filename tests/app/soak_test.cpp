@@ -71,9 +71,9 @@ struct SoakTest : AppTest {
   }
 
   static bool ShowsCurrentAnimation() {
-    if (!CurrentAnim || !CurrentFrame) return false;
-    const auto& frames = CurrentAnim->framelist;
-    return std::find(frames.begin(), frames.end(), CurrentFrame) != frames.end();
+    if (!View.anim || !View.frame) return false;
+    const auto& frames = View.anim->framelist;
+    return std::find(frames.begin(), frames.end(), View.frame) != frames.end();
   }
 
   void CheckQueue() {
@@ -173,7 +173,7 @@ struct SoakTest : AppTest {
     }
     // The undo history keeps the sets switched away from, by design and within its own
     // bounds (its tests cover them); what must not creep is everything else.
-    ClearHistory();
+    StartHistory();
   }
 };
 
@@ -181,14 +181,14 @@ TEST_F(SoakTest, TenMinutesOfUseKeepMemoryFlatTheQueueShortAndTheRightFrameDrawn
   Click(Gadgets.playButton);
   DragSlider();
   Pump();
-  ASSERT_EQ(FrameDelay, 1);
+  ASSERT_EQ(View.frameDelay, 1);
   std::vector<uint64_t> heap;
   for (int repetition = 0; repetition < kRepetitions; ++repetition) {
     PlayOneMinute();
     heap.push_back(HeapBytesInUse());
-    ASSERT_EQ(FrameDelay, 1) << "the merged slider action carries the last value";
+    ASSERT_EQ(View.frameDelay, 1) << "the merged slider action carries the last value";
     ASSERT_EQ(AnimList.items.size(), 1u);
-    ASSERT_EQ(CurrentAnim, AnimList.items[0].anim);
+    ASSERT_EQ(View.anim, AnimList.items[0].anim);
   }
 
   EXPECT_EQ(ticks, kRepetitions * kTicksPerRepetition);

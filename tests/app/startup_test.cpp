@@ -113,20 +113,20 @@ TEST_F(StartUpTest, LoadsTheDefaultsAndBuildsTheWindow) {
   ASSERT_TRUE(StartUp());
   EXPECT_TRUE(shown.empty());
   EXPECT_TRUE(WindowBuilt());
-  ASSERT_TRUE(CurrentAnim);
-  ASSERT_EQ(CurrentAnim->framelist.size(), 3u);
-  EXPECT_EQ(CurrentFrame, CurrentAnim->framelist[0]);
-  EXPECT_EQ(SetSize, 8);
+  ASSERT_TRUE(View.anim);
+  ASSERT_EQ(View.anim->framelist.size(), 3u);
+  EXPECT_EQ(View.frame, View.anim->framelist[0]);
+  EXPECT_EQ(Doc.imageset.size, 8);
   EXPECT_EQ(PartCombo.items, (std::vector<std::string>{"Zeta", "arm"}));
   ASSERT_TRUE(Character);
   ASSERT_EQ(Character->bodypartr.count("arm"), 1u);
   EXPECT_EQ(Character->bodypartr["arm"], "255");
-  EXPECT_EQ(FrameDelay, 200);
-  EXPECT_EQ(LastFrameTime, 0);
-  EXPECT_TRUE(Saved);
-  EXPECT_EQ(Zoom, 1);
+  EXPECT_EQ(View.frameDelay, 200);
+  EXPECT_EQ(View.lastFrameTime, 0);
+  EXPECT_FALSE(IsModified());
+  EXPECT_EQ(Doc.zoom, 1);
   ASSERT_EQ(AnimList.items.size(), 1u);
-  EXPECT_EQ(AnimList.items[0].anim, CurrentAnim);
+  EXPECT_EQ(AnimList.items[0].anim, View.anim);
 }
 
 TEST_F(StartUpTest, AnAnimationWithoutFramesStartsWithNothingCurrent) {
@@ -134,8 +134,8 @@ TEST_F(StartUpTest, AnAnimationWithoutFramesStartsWithNothingCurrent) {
   scratch.Write("animations/default", AnimBytes(0));
   ASSERT_TRUE(StartUp());
   EXPECT_TRUE(shown.empty());
-  ASSERT_TRUE(CurrentAnim);
-  EXPECT_FALSE(CurrentFrame);
+  ASSERT_TRUE(View.anim);
+  EXPECT_FALSE(View.frame);
   EXPECT_TRUE(WindowBuilt());
   // Painting with nothing current draws no character and does not fail.
   HandleEvent({EventGadgetPaint, Gadgets.canvas});

@@ -79,25 +79,25 @@ TEST_F(StatusBarTest, ShowsTheLookAfterEveryKindOfChange) {
 
 TEST_F(StatusBarTest, PlaybackTicksKeepTheFrameCurrent) {
   SetTestClock(10000);
-  FrameDelay = 200;
-  LastFrameTime = 0;
+  View.frameDelay = 200;
+  View.lastFrameTime = 0;
   PostRawEvent({EventTimerTick, nullptr, 1});
   HandleWaiting();
   EXPECT_EQ(StatusBarText(), Look("arm: cell 1 of 2", "255, 255, 255", "run: frame 2 of 3", 1));
 }
 
 TEST_F(StatusBarTest, LeavesOutWhatThereIsNone) {
-  SelectedPart.clear();
-  CurrentAnim = MakeAnim("empty", 0);
-  CurrentFrame = nullptr;
+  View.part.clear();
+  View.anim = MakeAnim("empty", 0);
+  View.frame = nullptr;
   EXPECT_EQ(LookStatusText(), "empty: no frames  |  zoom 1\xD7");
-  CurrentAnim = nullptr;
+  View.anim = nullptr;
   EXPECT_EQ(LookStatusText(), "zoom 1\xD7");
 }
 
 TEST_F(StatusBarTest, AMessageShowsForItsTimeThenTheLookComesBackAsItIsThen) {
   const std::string start = StatusBarText();
-  FrameDelay = -1;  // no frame advances under the ticks
+  View.frameDelay = -1;  // no frame advances under the ticks
   SetTestClock(50000);
   ShowStatusMessage("Added animation walk");
   EXPECT_EQ(StatusBarText(), "Added animation walk");

@@ -17,8 +17,8 @@ struct UserEventsTest : AppTest {
   std::shared_ptr<TAnim> walk = std::make_shared<TAnim>(), run = std::make_shared<TAnim>();
   void SetUp() override {
     AppTest::SetUp();
-    for (const char* part : {"arm", "head", "leg"}) PartImages[part] = nullptr;
-    CurrentAnim = walk;
+    for (const char* part : {"arm", "head", "leg"}) Doc.imageset.strips[part] = nullptr;
+    View.anim = walk;
     BuildMainWindow();
     ProcessPendingEvents();
     EventQueue = {};

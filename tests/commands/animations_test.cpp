@@ -14,10 +14,10 @@ struct AnimationsTest : CommandTest {
     CommandTest::SetUp();
     ShowAnim(startAnim);
   }
-  static int FrameShown() { return CurrentFrame->num; }
+  static int FrameShown() { return View.frame->num; }
   static bool FrameOf(const std::shared_ptr<TAnim>& anim) {
     for (const auto& frame : anim->framelist)
-      if (frame == CurrentFrame) return true;
+      if (frame == View.frame) return true;
     return false;
   }
 };
@@ -39,12 +39,12 @@ TEST_F(AnimationsTest, FrameStepsWrapAtBothEndsAndRepaint) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.frames << " frames, " << c.start << " step " << c.step);
     ShowAnim(MakeAnim("a", c.frames), c.start);
-    LastFrameTime = 1234;
+    View.lastFrameTime = 1234;
     CanvasRedrawRequested = false;
     c.step < 0 ? PrevFrame() : NextFrame();
     EXPECT_EQ(FrameShown(), c.expected);
     EXPECT_TRUE(CanvasRedrawRequested);
-    EXPECT_EQ(LastFrameTime, 1234);
+    EXPECT_EQ(View.lastFrameTime, 1234);
   }
 }
 
@@ -71,9 +71,9 @@ TEST_F(AnimationsTest, PlayStopAndSliderSetTheDelay) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    FrameDelay = 200;
+    View.frameDelay = 200;
     for (const TAction& action : c.actions) action();
-    EXPECT_EQ(FrameDelay, c.delay);
+    EXPECT_EQ(View.frameDelay, c.delay);
   }
 }
 
@@ -100,24 +100,24 @@ TEST_F(AnimationsTest, TickAdvancesOnceTheDelayHasPassedAcrossClockWrap) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     ShowAnim(startAnim, 0);
-    FrameDelay = c.delay;
-    LastFrameTime = c.last;
+    View.frameDelay = c.delay;
+    View.lastFrameTime = c.last;
     SetTestClock(c.clock);
     CanvasRedrawRequested = false;
     PlaybackTick();
     EXPECT_EQ(FrameShown(), c.advances ? 1 : 0);
     EXPECT_EQ(CanvasRedrawRequested, c.advances);
-    EXPECT_EQ(LastFrameTime, c.advances ? int32_t(c.clock) : c.last);
+    EXPECT_EQ(View.lastFrameTime, c.advances ? int32_t(c.clock) : c.last);
   }
 }
 
 TEST_F(AnimationsTest, TickAdvancesOneFrameAtMostAndNeverCatchesUp) {
-  FrameDelay = 100;
-  LastFrameTime = 0;
+  View.frameDelay = 100;
+  View.lastFrameTime = 0;
   SetTestClock(1000);  // ten delays have passed
   PlaybackTick();
   EXPECT_EQ(FrameShown(), 1);
-  EXPECT_EQ(LastFrameTime, 1000);
+  EXPECT_EQ(View.lastFrameTime, 1000);
   PlaybackTick();
   SetTestClock(1099);
   PlaybackTick();
@@ -141,7 +141,7 @@ TEST_F(AnimationsTest, SelectingARowShowsItAtTheCarriedOverFrame) {
     AnimList.selected = 1;
     CanvasRedrawRequested = false;
     SelectAnim(picked);
-    EXPECT_EQ(CurrentAnim, picked);
+    EXPECT_EQ(View.anim, picked);
     EXPECT_TRUE(FrameOf(picked));
     EXPECT_EQ(FrameShown(), c.expected);
     EXPECT_TRUE(CanvasRedrawRequested);
@@ -172,8 +172,8 @@ TEST_F(AnimationsTest, AddLoadsTheChosenFileByFullPath) {
   EXPECT_EQ(added.anim->name, "walk");
   EXPECT_EQ(added.anim->framelist.size(), 7u);
   EXPECT_EQ(AnimList.selected, -1);
-  EXPECT_EQ(CurrentAnim, startAnim);
-  EXPECT_EQ(CurrentFrame, startAnim->framelist[0]);
+  EXPECT_EQ(View.anim, startAnim);
+  EXPECT_EQ(View.frame, startAnim->framelist[0]);
   EXPECT_TRUE(shown.empty());
 }
 
@@ -246,7 +246,7 @@ TEST_F(AnimationsTest, DeleteRemovesTheSelectedRowButNeverTheLast) {
     EXPECT_EQ(left, c.left);
     EXPECT_EQ(shown, c.boxes);
     EXPECT_EQ(AnimList.selected, c.boxes.empty() ? -1 : c.selected);
-    EXPECT_EQ(CurrentAnim, startAnim);
+    EXPECT_EQ(View.anim, startAnim);
   }
 }
 
@@ -260,13 +260,13 @@ TEST_F(AnimationsTest, DeletedCurrentAnimationKeepsPlaying) {
   std::weak_ptr<TAnim> removed = startAnim;
   startAnim.reset();
   ASSERT_FALSE(removed.expired());
-  EXPECT_EQ(CurrentAnim, removed.lock());
-  FrameDelay = 200;
-  LastFrameTime = 0;
+  EXPECT_EQ(View.anim, removed.lock());
+  View.frameDelay = 200;
+  View.lastFrameTime = 0;
   for (uint32_t clock : {200u, 400u, 600u}) {
     SetTestClock(clock);
     PlaybackTick();
   }
-  EXPECT_EQ(CurrentAnim, removed.lock());
-  EXPECT_EQ(CurrentFrame, removed.lock()->framelist[0]);  // three steps round 3 frames
+  EXPECT_EQ(View.anim, removed.lock());
+  EXPECT_EQ(View.frame, removed.lock()->framelist[0]);  // three steps round 3 frames
 }

@@ -34,7 +34,7 @@ TEST_F(AppearanceTest, PickingAPartShowsItsRangeCellAndTint) {
     TCharacter before = *Character;
     PartCombo.selected = c.entry;
     SelectPart();
-    EXPECT_EQ(SelectedPart, c.part);
+    EXPECT_EQ(View.part, c.part);
     EXPECT_EQ(CellStepper.lowest, 0);
     EXPECT_EQ(CellStepper.highest, c.highest);
     EXPECT_EQ(CellStepper.value, c.value);
@@ -42,21 +42,21 @@ TEST_F(AppearanceTest, PickingAPartShowsItsRangeCellAndTint) {
     EXPECT_TRUE(ColorSwatch.color == c.swatch);
     EXPECT_EQ(Character->bodypart, before.bodypart);
     EXPECT_EQ(Character->bodypartr, before.bodypartr);
-    EXPECT_TRUE(Saved);
+    EXPECT_FALSE(IsModified());
   }
 }
 
 TEST_F(AppearanceTest, ShownPartIsAppliedAfterFillingTheList) {
   PartCombo.selected = 0;
   ApplyShownPart();
-  EXPECT_EQ(SelectedPart, "arm");
+  EXPECT_EQ(View.part, "arm");
   EXPECT_EQ(CellStepper.highest, 3);
   EXPECT_TRUE(ColorSwatch.set);
 
   GiveParts({});
   CellStepper = {0, 7, 5};
   ApplyShownPart();
-  EXPECT_EQ(SelectedPart, "");
+  EXPECT_EQ(View.part, "");
   EXPECT_EQ(CellStepper.lowest, 0);
   EXPECT_EQ(CellStepper.highest, 0);
   EXPECT_EQ(CellStepper.value, 0);
@@ -69,7 +69,7 @@ TEST_F(AppearanceTest, CellChangeIsStoredAsDecimalTextAndMarksUnsaved) {
   CellStepper.value = 3;
   SetCell();
   EXPECT_EQ(Character->bodypart["arm"], "3");
-  EXPECT_FALSE(Saved);
+  EXPECT_TRUE(IsModified());
 }
 
 TEST_F(AppearanceTest, AcceptedTintIsStoredShownAndMarksUnsaved) {
@@ -83,7 +83,7 @@ TEST_F(AppearanceTest, AcceptedTintIsStoredShownAndMarksUnsaved) {
   EXPECT_EQ(Character->bodypartg["leg"], "2");
   EXPECT_EQ(Character->bodypartb["leg"], "3");
   EXPECT_EQ(ColorSwatch.color, (TRgb{1, 2, 3}));
-  EXPECT_FALSE(Saved);
+  EXPECT_TRUE(IsModified());
 }
 
 TEST_F(AppearanceTest, CancelledColourRequestChangesNothing) {
@@ -123,8 +123,8 @@ TEST_F(AppearanceTest, ZoomStaysWithinOneTo255AndRepaints) {
     Saved = true;
     CanvasRedrawRequested = false;
     c.zoomIn ? ZoomIn() : ZoomOut();
-    EXPECT_EQ(int(Zoom), int(c.expected));
+    EXPECT_EQ(int(Doc.zoom), int(c.expected));
     EXPECT_TRUE(CanvasRedrawRequested);
-    EXPECT_TRUE(Saved);
+    EXPECT_FALSE(IsModified());
   }
 }

@@ -68,11 +68,11 @@ struct CharacterTest : CommandTest {
       auto anim = LoadAnimFile(dir.path + "/animations/" + name, name);
       AnimList.items.push_back({anim->name, anim});
     }
-    CurrentAnim = AnimList.items[0].anim;
-    CurrentFrame = CurrentAnim->framelist[1];
+    View.anim = AnimList.items[0].anim;
+    View.frame = View.anim->framelist[1];
     Zoom = 3;
-    ExportOptions.padding = 5;
-    ExportOptions.background = TBackground::Transparent;
+    Doc.options.padding = 5;
+    Doc.options.background = TBackground::Transparent;
     Saved = false;
   }
 };
@@ -83,30 +83,30 @@ TEST_F(CharacterTest, SaveThenOpenFromAnotherFolderGivesTheSameCharacter) {
   saveAnswers = {dir.path + "/a/hero.character"};
   SaveCharacterCommand();  // no path yet: asks as Save As
   EXPECT_TRUE(shown.empty());
-  EXPECT_TRUE(Saved);
-  EXPECT_EQ(CharacterPath, dir.path + "/a/hero.character");
+  EXPECT_FALSE(IsModified());
+  EXPECT_EQ(Doc.path, dir.path + "/a/hero.character");
   TCharacterFile saved = CurrentCharacterFile();
 
   ResetState();
   TWorkingDir cwd(dir.path + "/b");
   ASSERT_TRUE(OpenCharacterPath("../a/hero.character"));
   EXPECT_TRUE(shown.empty());
-  EXPECT_TRUE(Saved);
-  EXPECT_EQ(CharacterPath, "../a/hero.character");
+  EXPECT_FALSE(IsModified());
+  EXPECT_EQ(Doc.path, "../a/hero.character");
   EXPECT_EQ(Character->bodypart, (TTextMap{{"arm", "2"}, {"head", "0"}}));
   EXPECT_EQ(Character->bodypartr, (TTextMap{{"arm", "255"}, {"head", "10"}}));
   EXPECT_EQ(Character->bodypartb, (TTextMap{{"arm", "255"}, {"head", "30"}}));
-  EXPECT_EQ(SetSize, 16);
-  EXPECT_EQ(int(Zoom), 3);
-  EXPECT_EQ(ExportOptions, saved.options);
+  EXPECT_EQ(Doc.imageset.size, 16);
+  EXPECT_EQ(int(Doc.zoom), 3);
+  EXPECT_EQ(Doc.options, saved.options);
   ASSERT_EQ(AnimList.items.size(), 2u);
   EXPECT_EQ(AnimList.items[1].text, "run");
   EXPECT_EQ(AnimList.items[1].anim->framelist.size(), 2u);
-  EXPECT_EQ(CurrentAnim, AnimList.items[0].anim);
-  EXPECT_EQ(CurrentFrame, CurrentAnim->framelist[0]);
+  EXPECT_EQ(View.anim, AnimList.items[0].anim);
+  EXPECT_EQ(View.frame, View.anim->framelist[0]);
   // The controls show the new set's first part.
   EXPECT_EQ(PartCombo.items, (std::vector<std::string>{"arm", "head"}));
-  EXPECT_EQ(SelectedPart, "arm");
+  EXPECT_EQ(View.part, "arm");
   EXPECT_EQ(CellStepper.highest, 2);
   EXPECT_EQ(CellStepper.value, 2);
   EXPECT_TRUE(CanvasRedrawRequested);
@@ -164,12 +164,12 @@ TEST_F(CharacterTest, HostileFilesAreReportedAndChangeNothing) {
   files.push_back({"a/missing.character", "does not exist"});
 
   GiveEditedKnight();
-  CharacterPath = "before.character";
+  Doc.path = "before.character";
   for (const auto& [file, reason] : files) {
     SCOPED_TRACE(file);
     shown.clear();
     TStateSnapshot before;
-    TExportOptions options = ExportOptions;
+    TExportOptions options = Doc.options;
     EXPECT_FALSE(OpenCharacterPath(dir.path + "/" + file));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].serious);
@@ -178,8 +178,8 @@ TEST_F(CharacterTest, HostileFilesAreReportedAndChangeNothing) {
         << shown[0].text;
     EXPECT_NE(shown[0].text.find(reason), std::string::npos) << shown[0].text;
     ExpectUnchanged(before);
-    EXPECT_EQ(ExportOptions, options);
-    EXPECT_EQ(CharacterPath, "before.character");
+    EXPECT_EQ(Doc.options, options);
+    EXPECT_EQ(Doc.path, "before.character");
   }
   std::filesystem::remove(big);
 }
@@ -218,7 +218,7 @@ TEST_F(CharacterTest, OpeningAsksFirstWhenUnsavedAndSavingFailsWithoutLosingAnyt
   EXPECT_EQ(typedAsked,
             (std::vector<std::string>{"Open Character...|characters/|Character Files|character"}));
   EXPECT_EQ(Character->bodypart.at("arm"), "2");
-  EXPECT_TRUE(Saved);
+  EXPECT_FALSE(IsModified());
 
   // Saved: opening asks nothing. Save writes to the file opened, without asking.
   OpenCharacterCommand();
@@ -226,7 +226,7 @@ TEST_F(CharacterTest, OpeningAsksFirstWhenUnsavedAndSavingFailsWithoutLosingAnyt
   Character->bodypart["arm"] = "0";
   Saved = false;
   SaveCharacterCommand();
-  EXPECT_TRUE(Saved);
+  EXPECT_FALSE(IsModified());
   EXPECT_EQ(ReadCharacterFile(dir.path + "/a/hero.character").parts.at("arm").cell, 0);
 
   // A folder that is not there: a serious box, and the character stays unsaved.
@@ -237,6 +237,6 @@ TEST_F(CharacterTest, OpeningAsksFirstWhenUnsavedAndSavingFailsWithoutLosingAnyt
   EXPECT_EQ(
       shown[0].text.rfind("Could not save character '" + dir.path + "/nowhere/x.character'", 0),
       0u);
-  EXPECT_FALSE(Saved);
-  EXPECT_EQ(CharacterPath, dir.path + "/a/hero.character");
+  EXPECT_TRUE(IsModified());
+  EXPECT_EQ(Doc.path, dir.path + "/a/hero.character");
 }

@@ -49,7 +49,7 @@ struct CommandTest : testing::Test {
 
   void SetUp() override {
     ResetState();
-    ClearHistory();
+    StartHistory();
     SetTestClock(0);
     UseSilentDialogs();
     auto answerPath = [this](const std::string& title, const std::string& folder) {
@@ -81,7 +81,7 @@ struct CommandTest : testing::Test {
     UseSilentDialogs();
     SetTestClock(std::nullopt);
     ResetState();
-    ClearHistory();
+    StartHistory();
   }
 };
 
@@ -104,8 +104,8 @@ inline std::shared_ptr<TAnim> MakeAnim(const std::string& name, int frameCount) 
 
 // Makes anim current at frame, and lists it as the only row, as start-up does.
 inline void ShowAnim(const std::shared_ptr<TAnim>& anim, int frame = 0) {
-  CurrentAnim = anim;
-  CurrentFrame = anim->framelist[size_t(frame)];
+  View.anim = anim;
+  View.frame = anim->framelist[size_t(frame)];
   AnimList.items = {{anim->name, anim}};
 }
 
@@ -114,16 +114,16 @@ inline void ShowAnim(const std::shared_ptr<TAnim>& anim, int frame = 0) {
 struct TStateSnapshot {
   std::shared_ptr<TCharacter> character = Character;
   TCharacter appearance = Character ? *Character : TCharacter();
-  TImageMap images = PartImages;
+  TImageMap images = Doc.imageset.strips;
   TTextMap counts = PartCellCounts;
-  int32_t setSize = SetSize;
+  int32_t setSize = Doc.imageset.size;
   bool saved = Saved;
-  uint8_t zoom = Zoom;
-  std::string selectedPart = SelectedPart;
-  std::shared_ptr<TAnim> currentAnim = CurrentAnim;
-  std::shared_ptr<TFrame> currentFrame = CurrentFrame;
-  int32_t frameDelay = FrameDelay;
-  int32_t lastFrameTime = LastFrameTime;
+  uint8_t zoom = Doc.zoom;
+  std::string selectedPart = View.part;
+  std::shared_ptr<TAnim> currentAnim = View.anim;
+  std::shared_ptr<TFrame> currentFrame = View.frame;
+  int32_t frameDelay = View.frameDelay;
+  int32_t lastFrameTime = View.lastFrameTime;
   TAnimListState animList = AnimList;
   TPartComboState partCombo = PartCombo;
   TCellStepperState cellStepper = CellStepper;
@@ -165,17 +165,17 @@ inline void ExpectUnchanged(const TStateSnapshot& before) {
 // Gives the program an image set of the named parts (name -> cell count) without files,
 // a fresh character and the part list, with the first part applied as start-up does.
 inline void GiveParts(const std::vector<std::pair<std::string, int>>& parts) {
-  PartImages.clear();
+  Doc.imageset.strips.clear();
   PartCellCounts.clear();
   for (const auto& [name, cells] : parts) {
     auto strip = std::make_shared<TImageStrip>();
     strip->cells.resize(size_t(cells));
-    PartImages[name] = strip;
+    Doc.imageset.strips[name] = strip;
     PartCellCounts[name] = IntToText(cells);
   }
-  SetSize = 32;
+  Doc.imageset.size = 32;
   Character = std::make_shared<TCharacter>();
   PartCombo.items.clear();
-  for (const auto& [name, strip] : PartImages) PartCombo.items.push_back(name);
+  for (const auto& [name, strip] : Doc.imageset.strips) PartCombo.items.push_back(name);
   PartCombo.selected = PartCombo.items.empty() ? -1 : 0;
 }

@@ -17,7 +17,7 @@ struct ExportCommandTest : testing::Test {
   std::string answer;
   void SetUp() override {
     ResetState();
-    ClearHistory();
+    StartHistory();
     UseSilentDialogs();
     Dialogs.notify = [this](const std::string& text, bool) { notes.push_back(text); };
     Dialogs.saveFile = [this](const std::string& title, const std::string& filter,
@@ -25,21 +25,21 @@ struct ExportCommandTest : testing::Test {
       asked.push_back(title + "|" + filter + "|" + extension);
       return answer;
     };
-    SetSize = 8;
+    Doc.imageset.size = 8;
     Character = std::make_shared<TCharacter>();
     auto anim = std::make_shared<TAnim>();
     auto frame = std::make_shared<TFrame>();
     anim->framelist.push_back(frame);
     anim->name = "default";
     AnimList.items.push_back({"default", anim});
-    CurrentAnim = anim;
-    CurrentFrame = frame;
+    View.anim = anim;
+    View.frame = frame;
   }
   void TearDown() override {
     ResetState();
-    ClearHistory();
+    StartHistory();
     UseSilentDialogs();
-    ExportOptions = {};
+    Doc.options = {};
   }
 };
 }  // namespace
@@ -53,12 +53,12 @@ TEST_F(ExportCommandTest, AsksForAPngFileAndExportsThereWithItsAtlas) {
   EXPECT_TRUE(std::filesystem::exists(dir.path + "/out.json"));
   EXPECT_EQ(notes, (std::vector<std::string>{"Export successful.\n" + answer + "\n" + dir.path +
                                              "/out.json"}));
-  EXPECT_TRUE(Saved);
+  EXPECT_FALSE(IsModified());
 }
 
 TEST_F(ExportCommandTest, ExportsWithTheOptionsInForce) {
-  ExportOptions.split = true;
-  ExportOptions.atlas = false;
+  Doc.options.split = true;
+  Doc.options.atlas = false;
   answer = dir.path + "/hero.png";
   ExportCommand();
   EXPECT_EQ(notes,
@@ -69,43 +69,43 @@ TEST_F(ExportCommandTest, ExportsWithTheOptionsInForce) {
 
 TEST_F(ExportCommandTest, CancelDoesNothingAtAll) {
   Saved = false;
-  auto anim = CurrentAnim;
-  auto frame = CurrentFrame;
+  auto anim = View.anim;
+  auto frame = View.frame;
   answer = "";
   ExportCommand();
   EXPECT_TRUE(notes.empty());
-  EXPECT_FALSE(Saved);
-  EXPECT_EQ(CurrentAnim, anim);
-  EXPECT_EQ(CurrentFrame, frame);
+  EXPECT_TRUE(IsModified());
+  EXPECT_EQ(View.anim, anim);
+  EXPECT_EQ(View.frame, frame);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path));
 }
 
 TEST_F(ExportCommandTest, OnlyAWrittenExportIsTheSavedPointForUndo) {
   auto edit = [](const std::string& cell) {
-    RecordLook("Cell of arm");
+    RecordChange("Cell of arm");
     Character->bodypart["arm"] = cell;
     Saved = false;
   };
   edit("1");
   answer = dir.path + "/out.png";
   ExportCommand();
-  EXPECT_TRUE(Saved);
+  EXPECT_FALSE(IsModified());
   edit("2");
   answer = dir.path + "/no such folder/out.png";  // fails: nothing written
   ExportCommand();
-  EXPECT_FALSE(Saved);
+  EXPECT_TRUE(IsModified());
   UndoCommand();
-  EXPECT_TRUE(Saved);  // back at the look last exported
+  EXPECT_FALSE(IsModified());  // back at the look last exported
   RedoCommand();
-  EXPECT_FALSE(Saved);
+  EXPECT_TRUE(IsModified());
 
   // An image-set switch keeps Saved true; a failed export after it marks nothing.
   UndoCommand();
-  RecordLook("Image Set");
+  RecordChange("Image Set");
   ExportCommand();
-  EXPECT_TRUE(Saved);
+  EXPECT_FALSE(IsModified());
   UndoCommand();
-  EXPECT_TRUE(Saved);
+  EXPECT_FALSE(IsModified());
   RedoCommand();
-  EXPECT_FALSE(Saved);
+  EXPECT_TRUE(IsModified());
 }

@@ -17,19 +17,19 @@ struct ExportOptionsCommandTest : testing::Test {
   void SetUp() override {
     ResetState();
     UseSilentDialogs();
-    ExportOptions = {};
+    Doc.options = {};
     Dialogs.exportOptions = [this](const TExportChoices& initial) {
       shown.push_back(initial);
       return answer(initial);
     };
     Dialogs.notify = [this](const std::string& text, bool) { notes.push_back(text); };
   }
-  void TearDown() override { ExportOptions = {}; }
+  void TearDown() override { Doc.options = {}; }
 };
 }  // namespace
 
 TEST_F(ExportOptionsCommandTest, TheDialogOpensWithTheOptionsAndTheirRanges) {
-  ExportOptions = {TBackground::Colour, 10, 20, 30, 4, 250, true, false};
+  Doc.options = {TBackground::Colour, 10, 20, 30, 4, 250, true, false};
   answer = [](TExportChoices) { return std::nullopt; };
   ExportOptionsCommand();
   ASSERT_EQ(shown.size(), 1u);
@@ -81,12 +81,12 @@ TEST_F(ExportOptionsCommandTest, OkStoresAChangeAndMarksItUnsavedCancelChangesNo
        true},
   };
   for (const Case& c : cases) {
-    ExportOptions = {};
+    Doc.options = {};
     Saved = true;
     notes.clear();
     answer = c.answer;
     ExportOptionsCommand();
-    EXPECT_EQ(ExportOptions, c.expected) << c.what;
+    EXPECT_EQ(Doc.options, c.expected) << c.what;
     EXPECT_EQ(Saved, c.saved) << c.what;
     bool refused = std::string(c.what).find("OK with a") == 0;
     EXPECT_EQ(notes.size(), refused ? 1u : 0u) << c.what;

@@ -68,29 +68,29 @@ TEST_F(HistoryTest, CellAndTintEditsUndoAndRedoInOrderWithTheirNames) {
   EXPECT_EQ(Character->bodypartg, edited.bodypartg);
   EXPECT_EQ(CellStepper.value, 2);
   EXPECT_EQ(UndoText(), "Undo Tint of leg");
-  EXPECT_FALSE(Saved);
+  EXPECT_TRUE(IsModified());
 }
 
 TEST_F(HistoryTest, UndoingBackToTheSavedPointMakesSavedTrueAndAnyOtherStepFalse) {
   ChangeCell(1);
   MarkSaved();  // as an export or save does
-  EXPECT_TRUE(Saved);
+  EXPECT_FALSE(IsModified());
   ChangeCell(2);
-  EXPECT_FALSE(Saved);
+  EXPECT_TRUE(IsModified());
   UndoCommand();
-  EXPECT_TRUE(Saved);
+  EXPECT_FALSE(IsModified());
   UndoCommand();
-  EXPECT_FALSE(Saved);
+  EXPECT_TRUE(IsModified());
   RedoCommand();
-  EXPECT_TRUE(Saved);
+  EXPECT_FALSE(IsModified());
   RedoCommand();
-  EXPECT_FALSE(Saved);
+  EXPECT_TRUE(IsModified());
 
   // A new edit from the saved point leaves it behind on the undo side only.
   UndoCommand();
   ChangeTint({9, 9, 9});
   UndoCommand();
-  EXPECT_TRUE(Saved);
+  EXPECT_FALSE(IsModified());
 }
 
 TEST_F(HistoryTest, NewEditEmptiesTheRedoList) {
@@ -129,7 +129,7 @@ TEST_F(HistoryTest, KeepsTheLastHundredSteps) {
   EXPECT_EQ(undone, 100);
   // Back at the state after the 50th change, which no longer is the saved start.
   EXPECT_EQ(Character->bodypart["arm"], "2");
-  EXPECT_FALSE(Saved);
+  EXPECT_TRUE(IsModified());
 }
 
 TEST_F(HistoryTest, LargeSetsLeftBehindDropTheOldestSteps) {
@@ -137,18 +137,18 @@ TEST_F(HistoryTest, LargeSetsLeftBehindDropTheOldestSteps) {
   // sets besides the current one, and drops older steps rather than pile more up.
   std::vector<std::shared_ptr<TImageStrip>> sets;
   for (int k = 1; k <= 6; ++k) {
-    RecordLook("Image Set");
+    RecordChange("Image Set");
     auto strip = std::make_shared<TImageStrip>();
     strip->cellwidth = 8192;
     strip->cellheight = 4096;
     strip->cells.resize(1);
     sets.push_back(strip);
-    PartImages = {{"arm", strip}};
+    Doc.imageset.strips = {{"arm", strip}};
   }
   for (int k = 5; k >= 3; --k) {
     ASSERT_TRUE(CanUndo()) << "set " << k;
     UndoCommand();
-    EXPECT_EQ(PartImages.at("arm"), sets[size_t(k - 1)]);
+    EXPECT_EQ(Doc.imageset.strips.at("arm"), sets[size_t(k - 1)]);
   }
   EXPECT_FALSE(CanUndo());
 }

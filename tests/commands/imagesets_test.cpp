@@ -76,13 +76,13 @@ TEST_F(ImageSetsTest, SwitchLoadsTheChosenFolderAndShowsItsFirstPart) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], (TAskedRequester{"Select desired image set directory...", "imagesets/"}));
   EXPECT_TRUE(shown.empty());
-  EXPECT_EQ(SetSize, 48);
-  EXPECT_EQ(Keys(PartImages), (std::vector<std::string>{"Head", "arm", "arm2"}));
+  EXPECT_EQ(Doc.imageset.size, 48);
+  EXPECT_EQ(Keys(Doc.imageset.strips), (std::vector<std::string>{"Head", "arm", "arm2"}));
   EXPECT_EQ(PartCellCounts, (TTextMap{{"Head", "1"}, {"arm", "3"}, {"arm2", "2"}}));
   EXPECT_EQ(PartCombo.items, (std::vector<std::string>{"Head", "arm", "arm2"}));
   EXPECT_EQ(PartCombo.selected, 0);
   // The part shown is the part the stepper and Color now edit, with its own range.
-  EXPECT_EQ(SelectedPart, "Head");
+  EXPECT_EQ(View.part, "Head");
   EXPECT_EQ(CellStepper.lowest, 0);
   EXPECT_EQ(CellStepper.highest, 0);
   EXPECT_EQ(CellStepper.value, 0);
@@ -97,10 +97,10 @@ TEST_F(ImageSetsTest, SwitchLoadsTheChosenFolderAndShowsItsFirstPart) {
   EXPECT_EQ(Character->bodypartg, white);
   EXPECT_EQ(Character->bodypartb, white);
 
-  EXPECT_FALSE(Saved);
-  EXPECT_EQ(int(Zoom), 3);
-  EXPECT_EQ(CurrentAnim, before.currentAnim);
-  EXPECT_EQ(CurrentFrame, before.currentFrame);
+  EXPECT_TRUE(IsModified());
+  EXPECT_EQ(int(Doc.zoom), 3);
+  EXPECT_EQ(View.anim, before.currentAnim);
+  EXPECT_EQ(View.frame, before.currentFrame);
   EXPECT_EQ(AnimList.items.size(), 1u);
 }
 

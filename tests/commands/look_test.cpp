@@ -34,13 +34,13 @@ TEST_F(LookCommandTest, RandomLookWithAFixedSeedIsRepeatableInRangeAndOneStep) {
   EXPECT_EQ(first.bodypartg, start.bodypartg);
   EXPECT_EQ(first.bodypartb, start.bodypartb);
   EXPECT_EQ(CellStepper.value, IntAt(first.bodypart, "leg"));
-  EXPECT_FALSE(Saved);
+  EXPECT_TRUE(IsModified());
   EXPECT_EQ(UndoText(), "Undo Random Look");
 
   UndoCommand();
   EXPECT_FALSE(CanUndo());
   EXPECT_EQ(Character->bodypart, start.bodypart);
-  EXPECT_TRUE(Saved);
+  EXPECT_FALSE(IsModified());
 
   SeedRandomLook(7);
   RandomLookCommand();
@@ -62,7 +62,7 @@ TEST_F(LookCommandTest, ResetLookIsCellZeroUntintedInOneStep) {
   EXPECT_EQ(Character->bodypartb, white);
   EXPECT_EQ(CellStepper.value, 0);
   EXPECT_EQ(ColorSwatch.color, (TRgb{255, 255, 255}));
-  EXPECT_FALSE(Saved);
+  EXPECT_TRUE(IsModified());
   EXPECT_EQ(UndoText(), "Undo Reset Look");
 
   // Resetting a look that is already reset is no further step.

@@ -261,11 +261,11 @@ TEST_F(ImageSetTest, LoadImageSetFillsTheProgramStateAndKeepsPartsOfAnEarlierSet
   TWorkingDir cwd(dir.path);
   LoadImageSet("set");
   LoadImageSet("other");
-  EXPECT_EQ(SetSize, 0x30);
+  EXPECT_EQ(Doc.imageset.size, 0x30);
   EXPECT_EQ(PartCellCounts, (TTextMap{{"arm", "2"}, {"hip", "9"}, {"leg", "3"}}));
-  ASSERT_EQ(PartImages.size(), 3u);
-  EXPECT_EQ(PartImages["leg"]->cellwidth, 3);
-  EXPECT_NE(PartImages["arm"]->serial, PartImages["leg"]->serial);
+  ASSERT_EQ(Doc.imageset.strips.size(), 3u);
+  EXPECT_EQ(Doc.imageset.strips["leg"]->cellwidth, 3);
+  EXPECT_NE(Doc.imageset.strips["arm"]->serial, Doc.imageset.strips["leg"]->serial);
   ResetState();
 }
 }  // namespace

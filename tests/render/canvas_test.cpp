@@ -60,14 +60,14 @@ TEST_F(CanvasTest, BackgroundClipsTheLastPartialSquares) {
 TEST_F(CanvasTest, PaintShowsTheCheckerboardUnderTheCharacterWhateverTheClearColour) {
   TTestSurface test;
   SetClearColor(255, 0, 255);  // as an export leaves it
-  SetSize = 100;
-  PartImages["arm"] = std::make_shared<TImageStrip>(SolidStrip(20, 10, Red));
+  Doc.imageset.size = 100;
+  Doc.imageset.strips["arm"] = std::make_shared<TImageStrip>(SolidStrip(20, 10, Red));
   Character = std::make_shared<TCharacter>();
   auto frame = std::make_shared<TFrame>();
   frame->joints.resize(2);
   frame->joints[0].x = frame->joints[0].y = 0.5f;
   frame->joints[1] = {0.9f, 0.5f, 1, &frame->joints[0], frame.get(), "arm"};
-  CurrentFrame = frame;
+  View.frame = frame;
   PaintCanvas();
   EXPECT_EQ(test.At(0, 0), Checker(0, 0));
   EXPECT_EQ(test.At(214, 235), Checker(214, 235));

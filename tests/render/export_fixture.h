@@ -1,4 +1,4 @@
-// What the export tests share: a red bar strip at SetSize 32, animations of one bar bone,
+// What the export tests share: a red bar strip at Doc.imageset.size 32, animations of one bar bone,
 // and reading back the files an export wrote.
 #pragma once
 
@@ -20,7 +20,7 @@ constexpr uint8_t kRed[4] = {255, 0, 0, 255};
 constexpr uint8_t kMagenta[4] = {255, 0, 255, 255};
 constexpr uint8_t kClear[4] = {0, 0, 0, 0};
 
-// A one-cell strip, 32 x 2 pixels of opaque red: at SetSize 32 and Zoom 1 a bone one cell
+// A one-cell strip, 32 x 2 pixels of opaque red: at Doc.imageset.size 32 and Zoom 1 a bone one cell
 // long draws it unscaled, a 2-pixel line centred on the bone.
 inline std::shared_ptr<TImageStrip> RedBar() {
   auto strip = std::make_shared<TImageStrip>();
@@ -68,8 +68,8 @@ struct ExportTest : testing::Test {
     Dialogs.notify = [this](const std::string& text, bool serious) {
       shown.push_back({text, serious});
     };
-    SetSize = 32;
-    PartImages["bar"] = RedBar();
+    Doc.imageset.size = 32;
+    Doc.imageset.strips["bar"] = RedBar();
     PartCellCounts["bar"] = "1";
     Character = std::make_shared<TCharacter>();
   }

@@ -42,7 +42,7 @@ TEST_F(ExportTest, SheetHasOneRowPerListItemAndOneCellPerFrame) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "Export successful.\n" + path + "\n" + dir.path + "/sheet.json");
   EXPECT_FALSE(shown[0].serious);
-  EXPECT_TRUE(Saved);
+  EXPECT_FALSE(IsModified());
   TRgbaImage sheet = ReadPng(path);
   ASSERT_EQ(sheet.width, 160);
   ASSERT_EQ(sheet.height, 64);
@@ -111,7 +111,7 @@ TEST_F(ExportTest, PaddingSurroundsEveryCellAndIsTransparent) {
 // over an opaque background and keeps its alpha over a transparent one.
 TEST_F(ExportTest, BackgroundFillsWhatNoPartCovers) {
   auto glass = std::make_shared<TImageStrip>(SolidStrip(32, 2, {0, 0, 255, 128}));
-  PartImages["glass"] = glass;
+  Doc.imageset.strips["glass"] = glass;
   Character = std::make_shared<TCharacter>();
   auto anim = BarAnim("one", 1, 0, 1, [](int) { return 0.25f; });
   anim->framelist[0]->joints[1].name = "glass";
@@ -161,12 +161,12 @@ TEST_F(ExportTest, ZoomedCellsHoldTheWholeCharacterScaled) {
   }
 }
 
-// Turned cells, partial alpha and an odd SetSize: each exported cell holds exactly the pixels
-// of the SetSize x Zoom square at the canvas's drawing origin, as the canvas shows the pose
+// Turned cells, partial alpha and an odd Doc.imageset.size: each exported cell holds exactly the pixels
+// of the Doc.imageset.size x Zoom square at the canvas's drawing origin, as the canvas shows the pose
 // over magenta; at Zoom 1 that is the square every export has always read.
 TEST_F(ExportTest, CellsHoldTheCanvasPictureAtTheOriginAtEveryZoom) {
-  SetSize = 33;
-  PartImages["bar"] =
+  Doc.imageset.size = 33;
+  Doc.imageset.strips["bar"] =
       std::make_shared<TImageStrip>(StripOf({CellOf(12, 6, [](int32_t u, int32_t v) {
         return TRgba{u * 20, v * 40, 200, u < 6 ? 255 : 90};
       })}));
@@ -189,7 +189,7 @@ TEST_F(ExportTest, CellsHoldTheCanvasPictureAtTheOriginAtEveryZoom) {
       TTestSurface test;
       SetClearColor(255, 0, 255);
       Clear();
-      CurrentFrame = frame;
+      View.frame = frame;
       Character->Draw();
       ReadPixels(left, top, side, side, canvas.data());
     }
@@ -205,13 +205,13 @@ TEST_F(ExportTest, LeavesTheUserWhereTheyWere) {
   auto first = BarAnim("first", 4, 0, 1, RowPerFrame);
   AddToList(first);
   AddToList(BarAnim("second", 2, 0, 1, RowPerFrame));
-  CurrentAnim = first;
+  View.anim = first;
   SetFrame(2);
-  auto frameBefore = CurrentFrame;
+  auto frameBefore = View.frame;
   TSurface* targetBefore = Target();
   Character->Export(dir.path + "/sheet.png");
-  EXPECT_EQ(CurrentAnim, first);
-  EXPECT_EQ(CurrentFrame, frameBefore);
+  EXPECT_EQ(View.anim, first);
+  EXPECT_EQ(View.frame, frameBefore);
   EXPECT_EQ(Target(), targetBefore);
 }
 
@@ -222,7 +222,7 @@ TEST_F(ExportTest, CancelledProgressLeavesNoFileAndChangesNothing) {
   Character->Export(dir.path + "/cancelled.png");
   EXPECT_TRUE(Files().empty()) << Files().front();
   EXPECT_TRUE(shown.empty());
-  EXPECT_FALSE(Saved);
+  EXPECT_TRUE(IsModified());
 }
 
 // A sheet whose cell or row of cells would not fit the export's memory limits is refused
@@ -242,7 +242,7 @@ TEST_F(ExportTest, SheetBeyondMemoryIsRefusedBeforeAnyFileIsCreated) {
     shown.clear();
     AnimList.items.clear();
     AddToList(BarAnim("big", c.frames, 0, 1, RowPerFrame));
-    SetSize = c.setSize;
+    Doc.imageset.size = c.setSize;
     Zoom = c.zoom;
     Character->Export(dir.path + "/big.png");
     ASSERT_EQ(shown.size(), 1u);
@@ -307,11 +307,11 @@ TEST_F(ExportTest, FailuresSayWhyAndDamageNothing) {
          };
        },
        "Cannot write file '" + json + "': Is a directory"},
-      {"nothing to export", png, [] { SetSize = 0; },
+      {"nothing to export", png, [] { Doc.imageset.size = 0; },
        "Nothing to export: the image set's cell size is 0."},
       {"no frames at all", png,
        [] {
-         SetSize = 32;
+         Doc.imageset.size = 32;
          AnimList.items = {{"empty", std::make_shared<TAnim>()}};
        },
        "Nothing to export: no animation in the list has a frame."},
@@ -335,7 +335,7 @@ TEST_F(ExportTest, FailuresSayWhyAndDamageNothing) {
     ASSERT_EQ(shown.size(), 1u) << c.what;
     EXPECT_EQ(shown[0].text, c.message) << c.what;
     EXPECT_TRUE(shown[0].serious) << c.what;
-    EXPECT_FALSE(Saved) << c.what;
+    EXPECT_TRUE(IsModified()) << c.what;
     auto kept = ReadBytes(png);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "precious bytes") << c.what;
     kept = ReadBytes(json);

@@ -49,13 +49,13 @@ struct PoseTest : testing::Test {
   // Makes the parts known, creates the character (white tints) and picks the cells.
   void UseParts(const std::map<std::string, std::shared_ptr<TImageStrip>>& parts,
                 const std::string& cell = "1") {
-    PartImages = parts;
+    Doc.imageset.strips = parts;
     Character = std::make_shared<TCharacter>();
     for (const auto& [name, strip] : parts) Character->bodypart[name] = cell;
   }
 
   void DrawFrame(const TFrameBuilder& builder) {
-    CurrentFrame = builder.frame;
+    View.frame = builder.frame;
     Character->Draw();
   }
 
@@ -73,11 +73,11 @@ struct PoseTest : testing::Test {
 };
 }  // namespace
 
-// SetSize 100 on 430 x 470 at Zoom 1: origin (165, 185). Each bone starts at (0.5, 0.5),
+// Doc.imageset.size 100 on 430 x 470 at Zoom 1: origin (165, 185). Each bone starts at (0.5, 0.5),
 // i.e. T = (215, 235), and is 0.4 long: L = 40 pixels. The 20 x 10 cell is scaled by
 // 40 / 20 = 2, so it is 40 long and 20 wide with the bone along its middle.
 TEST_F(PoseTest, CellCornersFollowTheBoneInEveryDirection) {
-  SetSize = 100;
+  Doc.imageset.size = 100;
   UseParts({{"arm", QuadrantStrip(20, 10)}});
   struct Case {
     const char* direction;  // rotation 90 - a
@@ -101,11 +101,11 @@ TEST_F(PoseTest, CellCornersFollowTheBoneInEveryDirection) {
   }
 }
 
-// Zoom 2, SetSize 64: origin (215 - 64, 235 - 64) = (151, 171). The bone from (0.25, 0.5) to
+// Zoom 2, Doc.imageset.size 64: origin (215 - 64, 235 - 64) = (151, 171). The bone from (0.25, 0.5) to
 // (0.75, 0.5) is 32 pixels long unzoomed, so L = 64 and the 16 x 8 cell is scaled by 4; the
 // handle (0, 4) keeps the bone along the cell's middle, as at Zoom 1.
 TEST_F(PoseTest, AtZoomTwoPositionsAndCellsAreTwiceAsLargeAndStayOnTheBone) {
-  SetSize = 64;
+  Doc.imageset.size = 64;
   Zoom = 2;
   UseParts({{"arm", QuadrantStrip(16, 8)}});
   DrawFrame(TFrameBuilder().Add("", 0.25f, 0.5f, -1).Add("arm", 0.75f, 0.5f, 0));
@@ -119,7 +119,7 @@ TEST_F(PoseTest, AtZoomTwoPositionsAndCellsAreTwiceAsLargeAndStayOnTheBone) {
 }
 
 // The picture at Zoom Z is the Zoom 1 picture scaled Z times about the canvas's centre
-// (W div 2, H div 2), whatever the parity of SetSize. Pixels next to an edge of the Zoom 1
+// (W div 2, H div 2), whatever the parity of Doc.imageset.size. Pixels next to an edge of the Zoom 1
 // picture may sample either side; every other pixel must match. Each part has its own tint,
 // so that an edge between two parts shows as one.
 TEST_F(PoseTest, ZoomScalesTheWholePictureAboutTheCanvasCentre) {
@@ -131,7 +131,7 @@ TEST_F(PoseTest, ZoomScalesTheWholePictureAboutTheCanvasCentre) {
       "150";
   const int32_t w = 430, h = 470, cx = w / 2, cy = h / 2;
   for (int32_t size : {33, 40}) {
-    SetSize = size;
+    Doc.imageset.size = size;
     TFrameBuilder pose;
     pose.Add("", 0.3f, 0.6f, -1)
         .Add("arm", 0.8f, 0.45f, 0)   // turned a little
@@ -163,17 +163,17 @@ TEST_F(PoseTest, ZoomScalesTheWholePictureAboutTheCanvasCentre) {
           if (sx < 1 || sy < 1 || sx >= w - 1 || sy >= h - 1 || !sameAround(sx, sy)) continue;
           const uint8_t* got = &zoomed[(size_t(y) * w + size_t(x)) * 4];
           ASSERT_TRUE(std::equal(got, got + 4, at(sx, sy)))
-              << "SetSize " << size << ", Zoom " << int(zoom) << ", pixel (" << x << ", " << y
+              << "Doc.imageset.size " << size << ", Zoom " << int(zoom) << ", pixel (" << x << ", " << y
               << ")";
           drawn += at(sx, sy)[0] | at(sx, sy)[1] | at(sx, sy)[2];
         }
       }
-      EXPECT_GT(drawn, 1000) << "SetSize " << size << ": the character was drawn";
+      EXPECT_GT(drawn, 1000) << "Doc.imageset.size " << size << ": the character was drawn";
     }
   }
 }
 
-// Origin = canvas middle - (SetSize div 2) * Zoom, in whole pixels.
+// Origin = canvas middle - (Doc.imageset.size div 2) * Doc.zoom, in whole pixels.
 TEST_F(PoseTest, WithoutAFrameOnlyTheOriginIsSet) {
   UseParts({{"arm", QuadrantStrip(16, 8)}});
   auto before = test.All();
@@ -184,19 +184,19 @@ TEST_F(PoseTest, WithoutAFrameOnlyTheOriginIsSet) {
   } cases[] = {
       {64, 2, 151, 171}, {65, 3, 119, 139}, {101, 1, 165, 185}, {255, 255, -32170, -32150}};
   for (const Case& c : cases) {
-    SetSize = c.setsize;
+    Doc.imageset.size = c.setsize;
     Zoom = c.zoom;
     Character->Draw();
-    EXPECT_EQ(test.All(), before) << "SetSize " << c.setsize;
+    EXPECT_EQ(test.All(), before) << "Doc.imageset.size " << c.setsize;
     SetColor(9, 9, 9);
     DrawRect(float(-c.x), float(-c.y), 1, 1);  // surface pixel (0, 0) when the origin is right
-    EXPECT_EQ(test.At(0, 0), (TRgba{9, 9, 9})) << "SetSize " << c.setsize;
+    EXPECT_EQ(test.At(0, 0), (TRgba{9, 9, 9})) << "Doc.imageset.size " << c.setsize;
     Clear();
   }
 }
 
 TEST_F(PoseTest, TintMultipliesTheCellAndPartialAlphaBlends) {
-  SetSize = 100;
+  Doc.imageset.size = 100;
   auto strip = std::make_shared<TImageStrip>(StripOf({
       CellOf(20, 10,
              [](int32_t u, int32_t) {
@@ -217,7 +217,7 @@ TEST_F(PoseTest, TintMultipliesTheCellAndPartialAlphaBlends) {
 }
 
 TEST_F(PoseTest, LaterJointsCoverEarlierOnes) {
-  SetSize = 100;
+  Doc.imageset.size = 100;
   UseParts({{"a", std::make_shared<TImageStrip>(SolidStrip(20, 10, Red))},
             {"b", std::make_shared<TImageStrip>(SolidStrip(20, 10, Blue))}},
            "0");
@@ -232,7 +232,7 @@ TEST_F(PoseTest, LaterJointsCoverEarlierOnes) {
 }
 
 TEST_F(PoseTest, JointsThatCannotDrawLeaveTheRestUntouched) {
-  SetSize = 100;
+  Doc.imageset.size = 100;
   UseParts({{"arm", QuadrantStrip(20, 10)}, {"leg", QuadrantStrip(20, 10)}});
   Character->bodypart["leg"] = "2";  // past the strip's two cells
   Character->bodypart["hand"] = "1";
