@@ -1,4 +1,5 @@
 #include "model/character_file.h"
+#include "model/text.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -67,8 +68,8 @@ TEST(CharacterFileTest, AbsolutePathsUnknownKeysAndDefaults) {
   TCharacterFile read = ParseCharacterFile(text, "x/hero.character");
   EXPECT_EQ(read.imageset, "/sets/a");
   EXPECT_EQ(read.animations, (std::vector<std::string>{"x/b/c"}));
-  EXPECT_EQ(read.parts["arm"], TCharacterPart{});
-  EXPECT_EQ(read.parts["leg"], (TCharacterPart{2, 255, 255, 255}));
+  EXPECT_EQ(read.parts["arm"], TPartLook{});
+  EXPECT_EQ(read.parts["leg"], (TPartLook{2, 255, 255, 255}));
   EXPECT_EQ(read.zoom, 1);
   EXPECT_EQ(read.options, TExportOptions{});
 }

@@ -5,6 +5,7 @@
 
 #include "gtest/gtest.h"
 #include "model/errors.h"
+#include "model/text.h"
 #include "platform/png_writer.h"
 #include "tests/support/scratch.h"
 
@@ -34,9 +35,7 @@ const std::string kNul(1, '\0');
 struct ImageSetTest : testing::Test {
   TScratchDir dir;
   std::string folder;
-  int32_t size = -1;
-  TImageMap images;
-  TTextMap counts;
+  TImageSet set{"", -1, {}};  // what the last load answered; untouched by a failed load
 
   void SetUp() override {
     folder = dir.MakeDir("imagesets/set");
@@ -47,15 +46,13 @@ struct ImageSetTest : testing::Test {
   }
   void Load(const std::string& setinfo) {
     dir.Write("imagesets/set/setinfo", setinfo);
-    LoadImageSetFolder(folder, "set", size, images, counts);
+    set = LoadImageSetFolder(folder, "set");
   }
   // Part name -> (count text, cell width), in the maps' order.
   std::vector<std::pair<std::string, std::pair<std::string, int32_t>>> Parts() const {
     std::vector<std::pair<std::string, std::pair<std::string, int32_t>>> parts;
-    EXPECT_EQ(images.size(), counts.size());
-    for (const auto& [name, strip] : images) {
-      EXPECT_EQ(strip->cells.size(), size_t(IntAt(counts, name))) << name;
-      parts.push_back({name, {TextAt(counts, name), strip->cellwidth}});
+    for (const auto& [name, strip] : set.strips) {
+      parts.push_back({name, {IntToText(CellCount(set, name)), strip->cellwidth}});
     }
     return parts;
   }
@@ -134,9 +131,7 @@ TEST_F(ImageSetTest, SetinfoLineRules) {
        "Could not load image 'a.png'!"},
   };
   for (const TCase& c : cases) {
-    images.clear();
-    counts.clear();
-    size = -1;
+    set = {"", -1, {}};
     std::string failure;
     try {
       Load(c.setinfo);
@@ -144,8 +139,9 @@ TEST_F(ImageSetTest, SetinfoLineRules) {
       failure = error.what();
     }
     EXPECT_EQ(failure, c.failure) << c.name;
-    EXPECT_EQ(size, c.size) << c.name;
-    EXPECT_EQ(Parts(), c.parts) << c.name;
+    // A set that fails to load gives nothing at all.
+    EXPECT_EQ(set.size, c.failure.empty() ? c.size : -1) << c.name;
+    EXPECT_EQ(Parts(), c.failure.empty() ? c.parts : TParts{}) << c.name;
   }
 }
 
@@ -156,8 +152,7 @@ TEST_F(ImageSetTest, CellCountsWithoutAValidCellWidthFailLikeAMissingImage) {
   };
   for (const TCase& c : std::vector<TCase>{
            {"0", false}, {"-1", false}, {"x", false}, {"5", false}, {"4", true}, {"1", true}}) {
-    images.clear();
-    counts.clear();
+    set = {};
     std::string failure;
     try {
       Load(
@@ -168,7 +163,7 @@ TEST_F(ImageSetTest, CellCountsWithoutAValidCellWidthFailLikeAMissingImage) {
       failure = error.what();
     }
     EXPECT_EQ(failure, c.loads ? "" : "Could not load image 'a.png'!") << "count " << c.count;
-    EXPECT_EQ(images.size(), c.loads ? 1u : 0u) << "count " << c.count;
+    EXPECT_EQ(set.strips.size(), c.loads ? 1u : 0u) << "count " << c.count;
   }
 }
 
@@ -176,9 +171,9 @@ TEST_F(ImageSetTest, CutsAHundredPixelImageIntoThreeCellsOf33Columns) {
   Load(
       "\x01"
       "body\nwide.png\n3\n");
-  ASSERT_EQ(images.count("body"), 1u);
-  const TImageStrip& strip = *images["body"];
-  EXPECT_EQ(counts["body"], "3");
+  ASSERT_EQ(set.strips.count("body"), 1u);
+  const TImageStrip& strip = *set.strips["body"];
+  EXPECT_EQ(CellCount(set, "body"), 3);
   EXPECT_EQ(strip.cellwidth, 33);
   EXPECT_EQ(strip.cellheight, 2);
   EXPECT_NE(strip.serial, 0u);
@@ -200,7 +195,7 @@ TEST_F(ImageSetTest, CutsAHundredPixelImageIntoThreeCellsOf33Columns) {
 TEST_F(ImageSetTest, FailuresComeInOrderWithTheirTexts) {
   auto failure = [&](const std::string& folderPath, const std::string& name) {
     try {
-      LoadImageSetFolder(folderPath, name, size, images, counts);
+      set = LoadImageSetFolder(folderPath, name);
     } catch (const EMessage& error) {
       return std::string(error.what());
     }
@@ -215,8 +210,7 @@ TEST_F(ImageSetTest, FailuresComeInOrderWithTheirTexts) {
   dir.MakeDir("imagesets/dirset/setinfo");
   EXPECT_EQ(failure(dir.path + "/imagesets/dirset", "dirset"),
             "Invalid image set 'dirset': Setinfo missing!");
-  EXPECT_EQ(size, -1);
-  EXPECT_TRUE(images.empty());
+  EXPECT_EQ(set.size, -1);
 
   // An empty setinfo has no size byte: the stream's own failure, nothing changed.
   try {
@@ -225,9 +219,9 @@ TEST_F(ImageSetTest, FailuresComeInOrderWithTheirTexts) {
   } catch (const EReadError& error) {
     EXPECT_EQ(std::string(error.what()), "Error reading from stream\n" + folder + "/setinfo");
   }
-  EXPECT_EQ(size, -1);
+  EXPECT_EQ(set.size, -1);
 
-  // A missing image stops the load after the entries before it; the size is already set.
+  // A missing image stops the load: nothing of the set comes back.
   try {
     Load(
         "\x21"
@@ -236,36 +230,29 @@ TEST_F(ImageSetTest, FailuresComeInOrderWithTheirTexts) {
   } catch (const EMessage& error) {
     EXPECT_STREQ(error.what(), "Could not load image 'gone.png'!");
   }
-  EXPECT_EQ(size, 33);
-  EXPECT_EQ(Parts(), (TParts{{"arm", {"2", 2}}}));
+  EXPECT_EQ(set.size, -1);
+  EXPECT_EQ(Parts(), TParts{});
 
   // A file that is no image fails the same way.
   dir.Write("imagesets/set/text.png", "not an image");
-  images.clear();
-  counts.clear();
   EXPECT_THROW(Load("\x21"
                     "arm\ntext.png\n1\n"),
                EMessage);
-  EXPECT_TRUE(images.empty());
+  EXPECT_TRUE(set.strips.empty());
 }
 
-TEST_F(ImageSetTest, LoadImageSetFillsTheProgramStateAndKeepsPartsOfAnEarlierSet) {
-  dir.Write("imagesets/set/setinfo",
-            "\x20"
-            "arm\na.png\n2\nleg\na.png\n4\n");
+TEST_F(ImageSetTest, LoadImageSetReadsImagesetsSlashName) {
   dir.Write("imagesets/other/b.png", ColumnPng(9, 2));
   dir.Write("imagesets/other/setinfo",
             "\x30"
             "leg\nb.png\n3\nhip\nb.png\n9\n");
-  ResetState();
   TWorkingDir cwd(dir.path);
-  LoadImageSet("set");
-  LoadImageSet("other");
-  EXPECT_EQ(Doc.imageset.size, 0x30);
-  EXPECT_EQ(PartCellCounts, (TTextMap{{"arm", "2"}, {"hip", "9"}, {"leg", "3"}}));
-  ASSERT_EQ(Doc.imageset.strips.size(), 3u);
-  EXPECT_EQ(Doc.imageset.strips["leg"]->cellwidth, 3);
-  EXPECT_NE(Doc.imageset.strips["arm"]->serial, Doc.imageset.strips["leg"]->serial);
-  ResetState();
+  TImageSet other = LoadImageSet("other");
+  EXPECT_EQ(other.folder, "imagesets/other");
+  EXPECT_EQ(other.size, 0x30);
+  ASSERT_EQ(other.strips.size(), 2u);
+  EXPECT_EQ(CellCount(other, "hip"), 9);
+  EXPECT_EQ(other.strips["leg"]->cellwidth, 3);
+  EXPECT_NE(other.strips["hip"]->serial, other.strips["leg"]->serial);
 }
 }  // namespace

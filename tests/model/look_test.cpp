@@ -21,34 +21,44 @@ TEST_F(LookTest, GeneratorGivesTheSameNumbersEverywhere) {
     EXPECT_EQ(NextRandom(state), expected);
 }
 
-TEST_F(LookTest, RandomCellsReachEveryCellOfEveryPartAndKeepTints) {
-  TTextMap counts{{"arm", "3"}, {"head", "1"}, {"leg", "7"}, {"broken", "0"}};
-  TCharacter character;
-  character.bodypart["broken"] = "5";
-  character.bodypartr = {{"arm", "10"}, {"leg", "20"}};
-  TTextMap tints = character.bodypartr;
+namespace {
+std::shared_ptr<TImageStrip> StripOf(int cells) {
+  auto strip = std::make_shared<TImageStrip>();
+  strip->cells.resize(size_t(cells));
+  return strip;
+}
+}  // namespace
+
+TEST_F(LookTest, RandomCellsReachEveryCellOfEveryPartAndKeepTintsAndFixedParts) {
+  TImageSet set{"set", 32, {{"arm", StripOf(3)}, {"head", StripOf(1)}, {"leg", StripOf(7)}}};
+  TLook look = DefaultLook(set);
+  look["arm"].red = 10;
+  look["leg"].cell = 5;
   std::map<std::string, std::set<int32_t>> seen;
   uint64_t state = 99;
   for (int roll = 0; roll < 300; ++roll) {
-    RandomizeCells(character, counts, state);
-    for (const auto& [part, cell] : character.bodypart) seen[part].insert(TextToInt(cell));
+    look = RandomLook(look, set, {"leg"}, state);
+    for (const auto& [part, shown] : look) seen[part].insert(shown.cell);
+    EXPECT_EQ(look["arm"].red, 10);
   }
   EXPECT_EQ(seen["arm"], (std::set<int32_t>{0, 1, 2}));
   EXPECT_EQ(seen["head"], (std::set<int32_t>{0}));
-  EXPECT_EQ(seen["leg"], (std::set<int32_t>{0, 1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(seen["broken"], (std::set<int32_t>{5}));  // no cell to choose: left alone
-  EXPECT_EQ(character.bodypartr, tints);
+  EXPECT_EQ(seen["leg"], (std::set<int32_t>{5}));  // fixed
+}
+
+TEST_F(LookTest, FixingAPartLeavesTheOtherPartsCellsAsTheyWere) {
+  TImageSet set{"set", 32, {{"arm", StripOf(9)}, {"head", StripOf(9)}, {"leg", StripOf(9)}}};
+  uint64_t free = 5, fixed = 5;
+  TLook all = RandomLook(DefaultLook(set), set, {}, free);
+  TLook some = RandomLook(DefaultLook(set), set, {"head"}, fixed);
+  EXPECT_EQ(some["arm"], all["arm"]);
+  EXPECT_EQ(some["leg"], all["leg"]);
+  EXPECT_EQ(some["head"].cell, 0);
+  EXPECT_EQ(free, fixed);
 }
 
 TEST_F(LookTest, DefaultLookIsCellZeroUntintedForEveryPartOnly) {
-  TCharacter character;
-  character.bodypart = {{"arm", "2"}, {"", "4"}};
-  character.bodypartr = {{"arm", "1"}, {"gone", "9"}};
-  character.bodypartb = {{"leg", "0"}};
-  DefaultLook(character, {{"arm", "3"}, {"leg", "1"}});
-  TTextMap white{{"arm", "255"}, {"leg", "255"}};
-  EXPECT_EQ(character.bodypart, (TTextMap{{"arm", "0"}, {"leg", "0"}}));
-  EXPECT_EQ(character.bodypartr, white);
-  EXPECT_EQ(character.bodypartg, white);
-  EXPECT_EQ(character.bodypartb, white);
+  TImageSet set{"set", 32, {{"arm", StripOf(3)}, {"leg", StripOf(1)}}};
+  EXPECT_EQ(DefaultLook(set), (TLook{{"arm", {}}, {"leg", {}}}));
+  EXPECT_EQ(PartLookOf(TLook{}, "arm"), (TPartLook{0, 255, 255, 255}));
 }

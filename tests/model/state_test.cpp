@@ -60,27 +60,45 @@ TEST_F(StateTest, FrameOfADroppedAnimationStaysAlive) {
   EXPECT_EQ(View.frame, View.anim->framelist[2]);
 }
 
-TEST_F(StateTest, NewCharacterTintsEveryLoadedPartWhiteAndChoosesNoCells) {
-  for (const char* part : {"leg", "arm", "head"}) Doc.imageset.strips[part] = std::make_shared<TImageStrip>();
-  TCharacter character;
-  TTextMap white{{"arm", "255"}, {"head", "255"}, {"leg", "255"}};
-  EXPECT_EQ(character.bodypartr, white);
-  EXPECT_EQ(character.bodypartg, white);
-  EXPECT_EQ(character.bodypartb, white);
-  EXPECT_TRUE(character.bodypart.empty());
-
-  Doc.imageset.strips["tail"] = std::make_shared<TImageStrip>();
-  EXPECT_EQ(character.bodypartr.count("tail"), 0u) << "an existing character gains no parts";
-}
-
 TEST_F(StateTest, StartValues) {
-  EXPECT_FALSE(Character);
+  EXPECT_TRUE(Doc.imageset.strips.empty());
+  EXPECT_TRUE(Doc.animations.empty());
+  EXPECT_EQ(Doc.path, "");
   EXPECT_FALSE(View.anim);
   EXPECT_FALSE(View.frame);
   EXPECT_EQ(Doc.zoom, 1);
   EXPECT_EQ(Doc.imageset.size, 0);
-  EXPECT_FALSE(IsModified());
   EXPECT_EQ(View.part, "");
   EXPECT_EQ(View.frameDelay, 200);
   EXPECT_EQ(View.lastFrameTime, 0);
+}
+
+// What a character file keeps counts as a change; the zoom and where the file lies do not.
+TEST_F(StateTest, SameCharacterComparesWhatTheFileKeepsButTheZoomAndPath) {
+  TDocument base;
+  base.imageset = {"imagesets/a", 32, {{"arm", std::make_shared<TImageStrip>()}}};
+  base.look = DefaultLook(base.imageset);
+  base.animations = {AnimWithFrames(1)};
+  struct Case {
+    const char* change;
+    void (*apply)(TDocument&);
+    bool same;
+  } cases[] = {
+      {"nothing", [](TDocument&) {}, true},
+      {"zoom", [](TDocument& d) { d.zoom = 3; }, true},
+      {"path", [](TDocument& d) { d.path = "x.character"; }, true},
+      {"cell", [](TDocument& d) { d.look["arm"].cell = 1; }, false},
+      {"tint", [](TDocument& d) { d.look["arm"].blue = 0; }, false},
+      {"set", [](TDocument& d) { d.imageset.strips["arm"] = std::make_shared<TImageStrip>(); },
+       false},
+      {"set folder", [](TDocument& d) { d.imageset.folder = "imagesets/b"; }, false},
+      {"animation added", [](TDocument& d) { d.animations.push_back(AnimWithFrames(2)); }, false},
+      {"animation replaced", [](TDocument& d) { d.animations[0] = AnimWithFrames(1); }, false},
+      {"export option", [](TDocument& d) { d.options.padding = 2; }, false},
+  };
+  for (const Case& c : cases) {
+    TDocument changed = base;
+    c.apply(changed);
+    EXPECT_EQ(SameCharacter(base, changed), c.same) << c.change;
+  }
 }

@@ -1,6 +1,7 @@
 #include "model/text.h"
 
 #include "gtest/gtest.h"
+#include "model/document.h"
 
 TEST(TextToInt, ReadsEveryFormOfStoredNumber) {
   struct Case {
@@ -29,18 +30,28 @@ TEST(IntToText, WritesPlainDecimal) {
   EXPECT_EQ(IntToText(INT32_MIN), "-2147483648");
 }
 
-TEST(TextMap, OrdersKeysByUnsignedCodeWithPrefixFirst) {
-  TTextMap map;
-  for (const char* key : {"arm2", "arm", "Zeta", "head", "Head", "\xE9t\xE9", ""}) map[key] = "1";
+TEST(PartNames, OrderByUnsignedCodeWithPrefixFirst) {
+  TLook look;
+  for (const char* key : {"arm2", "arm", "Zeta", "head", "Head", "\xE9t\xE9", ""}) look[key] = {};
   std::vector<std::string> keys;
-  for (const auto& [key, value] : map) keys.push_back(key);
+  for (const auto& [key, value] : look) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"", "Head", "Zeta", "arm", "arm2", "head",
                                             "\xE9t\xE9"}));
 }
 
-TEST(TextMap, MissingKeyReadsAsEmptyTextAndZero) {
-  TTextMap map{{"arm", "3 "}};
-  EXPECT_EQ(TextAt(map, "leg"), "");
-  EXPECT_EQ(IntAt(map, "leg"), 0);
-  EXPECT_EQ(IntAt(map, "arm"), 3);
+TEST(ParseWholeNumber, TakesPlainDigitsWithinTheRangeOnly) {
+  struct Case {
+    const char* text;
+    std::optional<int32_t> value;
+  } cases[] = {{"0", 0},          {"255", 255},         {"256", std::nullopt}, {"", std::nullopt},
+               {"-1", std::nullopt}, {"+1", std::nullopt}, {" 1", std::nullopt}, {"1x", std::nullopt},
+               {"$10", std::nullopt}, {"99999999999", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(ParseWholeNumber(c.text, 0, 255), c.value) << c.text;
+}
+
+TEST(PartNames, ShownAsUtf8OneCodePointPerByte) {
+  EXPECT_EQ(NameToUtf8("zo\xEB"), "zo\xC3\xAB");
+  std::string back;
+  EXPECT_TRUE(NameFromUtf8("zo\xC3\xAB", back));
+  EXPECT_EQ(back, "zo\xEB");
 }

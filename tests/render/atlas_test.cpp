@@ -5,12 +5,6 @@
 using namespace export_fixture;
 using nlohmann::json;
 
-namespace {
-bool Always(int64_t, int64_t) {
-  return true;
-}
-}  // namespace
-
 // Rows of 3, 0 and 5 frames with padding 2: frames "0".."7" over the real frames only, each
 // rectangle the cell where the PNG shows that frame; the frameless row has no animation.
 TEST_F(ExportTest, AtlasDescribesEveryFrameWhereThePngHoldsIt) {
@@ -22,7 +16,8 @@ TEST_F(ExportTest, AtlasDescribesEveryFrameWhereThePngHoldsIt) {
   options.frameMs = 80;
   options.background = TBackground::Transparent;
   const std::string path = dir.path + "/sheet.png";
-  WriteSheet(AnimListAnims(), path, options, Always);
+  Doc.options = options;
+  ASSERT_EQ(Export(path), "");
   TRgbaImage sheet = ReadPng(path);
   json atlas = ReadJson(dir.path + "/sheet.json");
 
@@ -63,7 +58,7 @@ TEST_F(ExportTest, AtlasDescribesEveryFrameWhereThePngHoldsIt) {
 
 TEST_F(ExportTest, AnimationsOfTheSameNameGetNumbers) {
   for (int i = 0; i < 3; ++i) AddToList(BarAnim("walk", 1, 0, 1, RowPerFrame));
-  Character->Export(dir.path + "/same.png");
+  ASSERT_EQ(Export(dir.path + "/same.png"), "");
   json atlas = ReadJson(dir.path + "/same.json");
   EXPECT_EQ(atlas["animations"], json({{"walk", {"0"}}, {"walk 2", {"1"}}, {"walk 3", {"2"}}}));
   std::vector<std::string> tags;
@@ -88,16 +83,21 @@ TEST_F(ExportTest, SplitWritesOnePairPerAnimation) {
   AddToList(BarAnim("sub/jump", 1, 0, 1, RowPerFrame));
   TExportOptions options;
   options.split = true;
-  ExportSheet(dir.path + "/hero.PNG", options);
+  Doc.options = options;
+  ASSERT_EQ(Export(dir.path + "/hero.PNG"), "");
 
   EXPECT_EQ(Files(),
             (std::vector<std::string>{"hero-sub_jump.json", "hero-sub_jump.png", "hero-walk 2.json",
                                       "hero-walk 2.png", "hero-walk.json", "hero-walk.png"}));
-  ASSERT_EQ(shown.size(), 1u);
   const std::string d = dir.path + "/hero-";
-  EXPECT_EQ(shown[0].text, "Export successful.\n" + d + "walk.png\n" + d + "walk.json\n" + d +
-                               "walk 2.png\n" + d + "walk 2.json\n" + d + "sub_jump.png\n" + d +
-                               "sub_jump.json");
+  std::vector<std::string> written;
+  for (const TWrittenSheet& sheet : result.sheets) {
+    written.push_back(sheet.png);
+    written.push_back(sheet.atlas);
+  }
+  EXPECT_EQ(written, (std::vector<std::string>{d + "walk.png", d + "walk.json", d + "walk 2.png",
+                                               d + "walk 2.json", d + "sub_jump.png",
+                                               d + "sub_jump.json"}));
   struct Case {
     std::string name;
     int frames;
@@ -118,10 +118,11 @@ TEST_F(ExportTest, WithoutTheAtlasOnlyThePngIsWritten) {
   AddToList(BarAnim("walk", 2, 0, 1, RowPerFrame));
   TExportOptions options;
   options.atlas = false;
-  ExportSheet(dir.path + "/bare.png", options);
+  Doc.options = options;
+  ASSERT_EQ(Export(dir.path + "/bare.png"), "");
   EXPECT_EQ(Files(), (std::vector<std::string>{"bare.png"}));
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, "Export successful.\n" + dir.path + "/bare.png");
+  ASSERT_EQ(result.sheets.size(), 1u);
+  EXPECT_EQ(result.sheets[0].atlas, "");
 }
 
 TEST(AtlasPathTest, ReplacesAPngExtensionOrAppends) {

@@ -62,21 +62,19 @@ TEST_F(CanvasTest, PaintShowsTheCheckerboardUnderTheCharacterWhateverTheClearCol
   SetClearColor(255, 0, 255);  // as an export leaves it
   Doc.imageset.size = 100;
   Doc.imageset.strips["arm"] = std::make_shared<TImageStrip>(SolidStrip(20, 10, Red));
-  Character = std::make_shared<TCharacter>();
+  Doc.look = DefaultLook(Doc.imageset);
   auto frame = std::make_shared<TFrame>();
   frame->joints.resize(2);
   frame->joints[0].x = frame->joints[0].y = 0.5f;
   frame->joints[1] = {0.9f, 0.5f, 1, &frame->joints[0], frame.get(), "arm"};
-  View.frame = frame;
-  PaintCanvas();
+  PaintCanvas(Doc, frame.get());
   EXPECT_EQ(test.At(0, 0), Checker(0, 0));
   EXPECT_EQ(test.At(214, 235), Checker(214, 235));
   EXPECT_EQ(test.At(215, 235), Red);
   EXPECT_EQ(test.At(254, 244), Red);
   EXPECT_EQ(test.At(255, 244), Checker(255, 244));
 
-  // Without a character the bare checkerboard shows.
-  Character.reset();
-  PaintCanvas();
+  // Without a frame the bare checkerboard shows.
+  PaintCanvas(Doc, nullptr);
   ExpectCheckerboard(test, 430, 470);
 }

@@ -1,17 +1,17 @@
-// What the export tests share: a red bar strip at Doc.imageset.size 32, animations of one bar bone,
+// What the export tests share: a red bar strip at a cell size of 32, animations of one bar bone,
 // and reading back the files an export wrote.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "model/controls.h"
+#include "model/errors.h"
 #include "model/state.h"
 #include "platform/decode.h"
-#include "platform/dialogs.h"
 #include "render/export.h"
 #include "tests/support/scratch.h"
 
@@ -20,7 +20,7 @@ constexpr uint8_t kRed[4] = {255, 0, 0, 255};
 constexpr uint8_t kMagenta[4] = {255, 0, 255, 255};
 constexpr uint8_t kClear[4] = {0, 0, 0, 0};
 
-// A one-cell strip, 32 x 2 pixels of opaque red: at Doc.imageset.size 32 and Zoom 1 a bone one cell
+// A one-cell strip, 32 x 2 pixels of opaque red: at cell size 32 and zoom 1 a bone one cell
 // long draws it unscaled, a 2-pixel line centred on the bone.
 inline std::shared_ptr<TImageStrip> RedBar() {
   auto strip = std::make_shared<TImageStrip>();
@@ -54,32 +54,30 @@ inline float RowPerFrame(int k) {
   return float(k + 1) / 8;
 }
 
-struct TShown {
-  std::string text;
-  bool serious;
-};
-
 struct ExportTest : testing::Test {
   TScratchDir dir;
-  std::vector<TShown> shown;
   void SetUp() override {
     ResetState();
-    UseSilentDialogs();
-    Dialogs.notify = [this](const std::string& text, bool serious) {
-      shown.push_back({text, serious});
-    };
     Doc.imageset.size = 32;
     Doc.imageset.strips["bar"] = RedBar();
-    PartCellCounts["bar"] = "1";
-    Character = std::make_shared<TCharacter>();
+    Doc.look = DefaultLook(Doc.imageset);
   }
-  void TearDown() override {
-    ResetState();
-    UseSilentDialogs();
+  void TearDown() override { ResetState(); }
+  void AddToList(const std::shared_ptr<TAnim>& anim) { Doc.animations.push_back(anim); }
+  // Writes Doc's sheet at path; answers the failure's text, or "" once written or cancelled.
+  std::string Export(const std::string& path,
+                     const std::function<bool(int64_t, int64_t)>& progress = [](int64_t,
+                                                                                int64_t) {
+                       return true;
+                     }) {
+    try {
+      result = WriteSheet(Doc, path, progress);
+    } catch (const EMessage& failure) {
+      return failure.what();
+    }
+    return "";
   }
-  void AddToList(const std::shared_ptr<TAnim>& anim) {
-    AnimList.items.push_back({anim->name, anim});
-  }
+  TExportResult result;
   static const uint8_t* Pixel(const TRgbaImage& image, int64_t x, int64_t y) {
     return &image.pixels[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
   }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/draw.h"
+#include "render/canvas.h"
 #include "tests/render/export_fixture.h"
 #include "tests/support/surface.h"
 
@@ -35,14 +36,10 @@ TExportOptions WithPadding(int32_t padding) {
 TEST_F(ExportTest, SheetHasOneRowPerListItemAndOneCellPerFrame) {
   AddToList(BarAnim("three", 3, 0, 1, RowPerFrame));
   AddToList(BarAnim("five", 5, 0, 1, RowPerFrame));
-  AnimList.selected = 1;  // the selection has no special place
   std::string path = dir.path + "/sheet.png";
-  Character->Export(path);
-
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, "Export successful.\n" + path + "\n" + dir.path + "/sheet.json");
-  EXPECT_FALSE(shown[0].serious);
-  EXPECT_FALSE(IsModified());
+  ASSERT_EQ(Export(path), "");
+  ASSERT_EQ(result.sheets.size(), 1u);
+  EXPECT_EQ(result.sheets[0].atlas, dir.path + "/sheet.json");
   TRgbaImage sheet = ReadPng(path);
   ASSERT_EQ(sheet.width, 160);
   ASSERT_EQ(sheet.height, 64);
@@ -67,7 +64,7 @@ TEST_F(ExportTest, SheetHasOneRowPerListItemAndOneCellPerFrame) {
 TEST_F(ExportTest, WrittenFileIsEightBitRgbaWithOnlyTheThreeChunks) {
   AddToList(BarAnim("one", 1, 0, 1, RowPerFrame));
   std::string path = dir.path + "/one.png";
-  Character->Export(path);
+  ASSERT_EQ(Export(path), "");
   auto png = ReadBytes(path);
   ASSERT_GT(png.size(), 33u);
   EXPECT_EQ(Chunks(png), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
@@ -84,9 +81,9 @@ TEST_F(ExportTest, PaddingSurroundsEveryCellAndIsTransparent) {
   AddToList(BarAnim("three", 3, 0, 1, RowPerFrame));
   AddToList(BarAnim("five", 5, 0, 1, RowPerFrame));
   std::string path = dir.path + "/padded.png";
-  ASSERT_EQ(WriteSheet(AnimListAnims(), path, WithPadding(3), [](int64_t, int64_t) { return true; })
-                .outcome,
-            TExportOutcome::Written);
+  Doc.options = WithPadding(3);
+  ASSERT_EQ(Export(path), "");
+  ASSERT_EQ(result.outcome, TExportOutcome::Written);
   TRgbaImage sheet = ReadPng(path);
   ASSERT_EQ(sheet.width, 178);
   ASSERT_EQ(sheet.height, 73);
@@ -112,7 +109,7 @@ TEST_F(ExportTest, PaddingSurroundsEveryCellAndIsTransparent) {
 TEST_F(ExportTest, BackgroundFillsWhatNoPartCovers) {
   auto glass = std::make_shared<TImageStrip>(SolidStrip(32, 2, {0, 0, 255, 128}));
   Doc.imageset.strips["glass"] = glass;
-  Character = std::make_shared<TCharacter>();
+  Doc.look = DefaultLook(Doc.imageset);
   auto anim = BarAnim("one", 1, 0, 1, [](int) { return 0.25f; });
   anim->framelist[0]->joints[1].name = "glass";
   AddToList(anim);
@@ -125,10 +122,9 @@ TEST_F(ExportTest, BackgroundFillsWhatNoPartCovers) {
       {"10,20,30", {10, 20, 30, 255}, {5, 10, 143, 255}},
   };
   for (const Case& c : cases) {
-    TExportOptions options;
-    ParseBackground(c.background, options);
+    ParseBackground(c.background, Doc.options);
     std::string path = dir.path + "/" + c.background + ".png";
-    WriteSheet(AnimListAnims(), path, options, [](int64_t, int64_t) { return true; });
+    ASSERT_EQ(Export(path), "");
     TRgbaImage sheet = ReadPng(path);
     auto at = [&](int x, int y) {
       const uint8_t* p = Pixel(sheet, x, y);
@@ -144,13 +140,13 @@ TEST_F(ExportTest, BackgroundFillsWhatNoPartCovers) {
 TEST_F(ExportTest, ZoomedCellsHoldTheWholeCharacterScaled) {
   AddToList(BarAnim("right", 2, 0, 1, RowPerFrame));
   AddToList(BarAnim("left", 3, 1, 0, [](int k) { return 1 - float(k + 1) / 8; }));
-  Character->Export(dir.path + "/one.png");
+  ASSERT_EQ(Export(dir.path + "/one.png"), "");
   TRgbaImage one = ReadPng(dir.path + "/one.png");
   ASSERT_EQ(one.width, 96);
   for (uint8_t zoom : {2, 3}) {
-    Zoom = zoom;
+    Doc.zoom = zoom;
     std::string path = dir.path + "/zoom" + std::to_string(zoom) + ".png";
-    Character->Export(path);
+    ASSERT_EQ(Export(path), "");
     TRgbaImage zoomed = ReadPng(path);
     ASSERT_EQ(zoomed.width, 96 * zoom);
     ASSERT_EQ(zoomed.height, 64 * zoom);
@@ -161,8 +157,8 @@ TEST_F(ExportTest, ZoomedCellsHoldTheWholeCharacterScaled) {
   }
 }
 
-// Turned cells, partial alpha and an odd Doc.imageset.size: each exported cell holds exactly the pixels
-// of the Doc.imageset.size x Zoom square at the canvas's drawing origin, as the canvas shows the pose
+// Turned cells, partial alpha and an odd cell size: each exported cell holds exactly the pixels
+// of the cell size x zoom square at the canvas's drawing origin, as the canvas shows the pose
 // over magenta; at Zoom 1 that is the square every export has always read.
 TEST_F(ExportTest, CellsHoldTheCanvasPictureAtTheOriginAtEveryZoom) {
   Doc.imageset.size = 33;
@@ -170,8 +166,8 @@ TEST_F(ExportTest, CellsHoldTheCanvasPictureAtTheOriginAtEveryZoom) {
       std::make_shared<TImageStrip>(StripOf({CellOf(12, 6, [](int32_t u, int32_t v) {
         return TRgba{u * 20, v * 40, 200, u < 6 ? 255 : 90};
       })}));
-  Character = std::make_shared<TCharacter>();
-  Character->bodypartg["bar"] = "128";
+  Doc.look = DefaultLook(Doc.imageset);
+  Doc.look["bar"].green = 128;
   auto anim = std::make_shared<TAnim>();
   auto frame = std::make_shared<TFrame>();
   frame->joints.reserve(4);
@@ -182,47 +178,45 @@ TEST_F(ExportTest, CellsHoldTheCanvasPictureAtTheOriginAtEveryZoom) {
   anim->framelist.push_back(frame);
   AddToList(anim);
   for (uint8_t zoom : {1, 2, 3}) {
-    Zoom = zoom;
+    Doc.zoom = zoom;
     const int32_t side = 33 * zoom, left = 215 - 16 * zoom, top = 235 - 16 * zoom;
     std::vector<uint8_t> canvas(size_t(side) * side * 4);
     {
       TTestSurface test;
       SetClearColor(255, 0, 255);
       Clear();
-      View.frame = frame;
-      Character->Draw();
+      DrawCharacter(Doc, frame.get());
       ReadPixels(left, top, side, side, canvas.data());
     }
     std::string path = dir.path + "/turned.png";
-    Character->Export(path);
+    ASSERT_EQ(Export(path), "");
     TRgbaImage sheet = ReadPng(path);
     ASSERT_EQ(sheet.width, side);
     EXPECT_EQ(sheet.pixels, canvas) << "Zoom " << int(zoom);
   }
 }
 
-TEST_F(ExportTest, LeavesTheUserWhereTheyWere) {
+// The export draws on a surface of its own: the view is untouched, and no drawing target is
+// left pointing at a surface that is gone.
+TEST_F(ExportTest, LeavesTheViewAsItWasAndNoTargetBehind) {
   auto first = BarAnim("first", 4, 0, 1, RowPerFrame);
   AddToList(first);
   AddToList(BarAnim("second", 2, 0, 1, RowPerFrame));
   View.anim = first;
   SetFrame(2);
   auto frameBefore = View.frame;
-  TSurface* targetBefore = Target();
-  Character->Export(dir.path + "/sheet.png");
+  ASSERT_EQ(Export(dir.path + "/sheet.png"), "");
   EXPECT_EQ(View.anim, first);
   EXPECT_EQ(View.frame, frameBefore);
-  EXPECT_EQ(Target(), targetBefore);
+  EXPECT_EQ(Target(), nullptr);
 }
 
 TEST_F(ExportTest, CancelledProgressLeavesNoFileAndChangesNothing) {
   AddToList(BarAnim("long", 6, 0, 1, RowPerFrame));
-  Saved = false;
-  Dialogs.progress = [](int64_t done, int64_t) { return done < 3; };
-  Character->Export(dir.path + "/cancelled.png");
+  EXPECT_EQ(Export(dir.path + "/cancelled.png", [](int64_t done, int64_t) { return done < 3; }),
+            "");
+  EXPECT_EQ(result.outcome, TExportOutcome::Cancelled);
   EXPECT_TRUE(Files().empty()) << Files().front();
-  EXPECT_TRUE(shown.empty());
-  EXPECT_TRUE(IsModified());
 }
 
 // A sheet whose cell or row of cells would not fit the export's memory limits is refused
@@ -239,19 +233,15 @@ TEST_F(ExportTest, SheetBeyondMemoryIsRefusedBeforeAnyFileIsCreated) {
       {255, 1, 100, " The largest zoom that fits is 32."},
   };
   for (const Case& c : cases) {
-    shown.clear();
-    AnimList.items.clear();
+    Doc.animations.clear();
     AddToList(BarAnim("big", c.frames, 0, 1, RowPerFrame));
     Doc.imageset.size = c.setSize;
-    Zoom = c.zoom;
-    Character->Export(dir.path + "/big.png");
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "Cannot export at zoom " + std::to_string(c.zoom) +
+    Doc.zoom = c.zoom;
+    EXPECT_EQ(Export(dir.path + "/big.png"), "Cannot export at zoom " + std::to_string(c.zoom) +
                                  ": the sprite sheet cannot be made within memory (a cell may be "
                                  "at most 16384 pixels on a side and one row of cells at most "
                                  "256 MiB)." +
                                  c.tail);
-    EXPECT_TRUE(shown[0].serious);
     EXPECT_TRUE(Files().empty());
   }
 }
@@ -267,7 +257,7 @@ TEST_F(ExportTest, FailuresSayWhyAndDamageNothing) {
   std::string base = dir.path;
   // The sizes this export's PNG and atlas take, so that a file size limit between the two
   // fails the atlas alone.
-  Character->Export(base + "/sizes.png");
+  ASSERT_EQ(Export(base + "/sizes.png"), "");
   const auto pngBytes = std::filesystem::file_size(base + "/sizes.png");
   const auto jsonBytes = std::filesystem::file_size(base + "/sizes.json");
   ASSERT_LT(pngBytes + 100, jsonBytes);
@@ -279,6 +269,7 @@ TEST_F(ExportTest, FailuresSayWhyAndDamageNothing) {
     rlimit limit{rlim_t(bytes), RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &limit);
   };
+  std::function<bool(int64_t, int64_t)> progress;
   struct Case {
     const char* what;
     std::string path;
@@ -300,7 +291,7 @@ TEST_F(ExportTest, FailuresSayWhyAndDamageNothing) {
       {"atlas cannot be moved in after the PNG was", png,
        [&] {
          // Once drawing has begun, the atlas's place is taken by a folder.
-         Dialogs.progress = [&](int64_t, int64_t) {
+         progress = [&](int64_t, int64_t) {
            std::filesystem::rename(json, base + "/kept.json");
            std::filesystem::create_directory(json);
            return true;
@@ -312,30 +303,22 @@ TEST_F(ExportTest, FailuresSayWhyAndDamageNothing) {
       {"no frames at all", png,
        [] {
          Doc.imageset.size = 32;
-         AnimList.items = {{"empty", std::make_shared<TAnim>()}};
+         Doc.animations = {std::make_shared<TAnim>()};
        },
        "Nothing to export: no animation in the list has a frame."},
   };
   const auto before = Files();
   for (Case& c : cases) {
-    shown.clear();
-    Saved = false;
+    progress = [](int64_t, int64_t) { return true; };
     c.arrange();
-    Character->Export(c.path);
+    const std::string message = Export(c.path, progress);
     rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &unlimited);
-    UseSilentDialogs();
-    Dialogs.notify = [this](const std::string& text, bool serious) {
-      shown.push_back({text, serious});
-    };
     if (std::filesystem::is_directory(json)) {
       std::filesystem::remove(json);
       std::filesystem::rename(base + "/kept.json", json);
     }
-    ASSERT_EQ(shown.size(), 1u) << c.what;
-    EXPECT_EQ(shown[0].text, c.message) << c.what;
-    EXPECT_TRUE(shown[0].serious) << c.what;
-    EXPECT_TRUE(IsModified()) << c.what;
+    EXPECT_EQ(message, c.message) << c.what;
     auto kept = ReadBytes(png);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "precious bytes") << c.what;
     kept = ReadBytes(json);

@@ -48,15 +48,15 @@ struct PoseTest : testing::Test {
 
   // Makes the parts known, creates the character (white tints) and picks the cells.
   void UseParts(const std::map<std::string, std::shared_ptr<TImageStrip>>& parts,
-                const std::string& cell = "1") {
+                int32_t cell = 1) {
     Doc.imageset.strips = parts;
-    Character = std::make_shared<TCharacter>();
-    for (const auto& [name, strip] : parts) Character->bodypart[name] = cell;
+    Doc.look = DefaultLook(Doc.imageset);
+    for (const auto& [name, strip] : parts) Doc.look[name].cell = cell;
   }
 
   void DrawFrame(const TFrameBuilder& builder) {
     View.frame = builder.frame;
-    Character->Draw();
+    DrawCharacter(Doc, View.frame.get());
   }
 
   // The pixel that holds a point just inside the corner (towards the quad's middle) and the
@@ -73,7 +73,7 @@ struct PoseTest : testing::Test {
 };
 }  // namespace
 
-// Doc.imageset.size 100 on 430 x 470 at Zoom 1: origin (165, 185). Each bone starts at (0.5, 0.5),
+// Cell size 100 on 430 x 470 at zoom 1: origin (165, 185). Each bone starts at (0.5, 0.5),
 // i.e. T = (215, 235), and is 0.4 long: L = 40 pixels. The 20 x 10 cell is scaled by
 // 40 / 20 = 2, so it is 40 long and 20 wide with the bone along its middle.
 TEST_F(PoseTest, CellCornersFollowTheBoneInEveryDirection) {
@@ -101,12 +101,12 @@ TEST_F(PoseTest, CellCornersFollowTheBoneInEveryDirection) {
   }
 }
 
-// Zoom 2, Doc.imageset.size 64: origin (215 - 64, 235 - 64) = (151, 171). The bone from (0.25, 0.5) to
+// Zoom 2, cell size 64: origin (215 - 64, 235 - 64) = (151, 171). The bone from (0.25, 0.5) to
 // (0.75, 0.5) is 32 pixels long unzoomed, so L = 64 and the 16 x 8 cell is scaled by 4; the
 // handle (0, 4) keeps the bone along the cell's middle, as at Zoom 1.
 TEST_F(PoseTest, AtZoomTwoPositionsAndCellsAreTwiceAsLargeAndStayOnTheBone) {
   Doc.imageset.size = 64;
-  Zoom = 2;
+  Doc.zoom = 2;
   UseParts({{"arm", QuadrantStrip(16, 8)}});
   DrawFrame(TFrameBuilder().Add("", 0.25f, 0.5f, -1).Add("arm", 0.75f, 0.5f, 0));
   // Anchor at origin + S * Z * P = (151 + 32, 171 + 64) = (183, 235); the cell runs 64 pixels
@@ -119,16 +119,15 @@ TEST_F(PoseTest, AtZoomTwoPositionsAndCellsAreTwiceAsLargeAndStayOnTheBone) {
 }
 
 // The picture at Zoom Z is the Zoom 1 picture scaled Z times about the canvas's centre
-// (W div 2, H div 2), whatever the parity of Doc.imageset.size. Pixels next to an edge of the Zoom 1
+// (W div 2, H div 2), whatever the parity of the cell size. Pixels next to an edge of the Zoom 1
 // picture may sample either side; every other pixel must match. Each part has its own tint,
 // so that an edge between two parts shows as one.
 TEST_F(PoseTest, ZoomScalesTheWholePictureAboutTheCanvasCentre) {
   UseParts({{"arm", QuadrantStrip(16, 8)},
             {"leg", QuadrantStrip(12, 6)},
             {"hand", QuadrantStrip(10, 4)}});
-  Character->bodypartr["leg"] = Character->bodypartg["leg"] = Character->bodypartb["leg"] = "200";
-  Character->bodypartr["hand"] = Character->bodypartg["hand"] = Character->bodypartb["hand"] =
-      "150";
+  Doc.look["leg"].red = Doc.look["leg"].green = Doc.look["leg"].blue = 200;
+  Doc.look["hand"].red = Doc.look["hand"].green = Doc.look["hand"].blue = 150;
   const int32_t w = 430, h = 470, cx = w / 2, cy = h / 2;
   for (int32_t size : {33, 40}) {
     Doc.imageset.size = size;
@@ -137,7 +136,7 @@ TEST_F(PoseTest, ZoomScalesTheWholePictureAboutTheCanvasCentre) {
         .Add("arm", 0.8f, 0.45f, 0)   // turned a little
         .Add("leg", 0.55f, 0.95f, 1)  // turned steeply, hanging on the arm
         .Add("hand", 0.1f, 0.2f, 0);  // up and left
-    Zoom = 1;
+    Doc.zoom = 1;
     Clear();
     DrawFrame(pose);
     const auto one = test.All();
@@ -149,7 +148,7 @@ TEST_F(PoseTest, ZoomScalesTheWholePictureAboutTheCanvasCentre) {
       return true;
     };
     for (uint8_t zoom : {2, 3}) {
-      Zoom = zoom;
+      Doc.zoom = zoom;
       Clear();
       DrawFrame(pose);
       const auto zoomed = test.All();
@@ -185,8 +184,8 @@ TEST_F(PoseTest, WithoutAFrameOnlyTheOriginIsSet) {
       {64, 2, 151, 171}, {65, 3, 119, 139}, {101, 1, 165, 185}, {255, 255, -32170, -32150}};
   for (const Case& c : cases) {
     Doc.imageset.size = c.setsize;
-    Zoom = c.zoom;
-    Character->Draw();
+    Doc.zoom = c.zoom;
+    DrawCharacter(Doc, View.frame.get());
     EXPECT_EQ(test.All(), before) << "Doc.imageset.size " << c.setsize;
     SetColor(9, 9, 9);
     DrawRect(float(-c.x), float(-c.y), 1, 1);  // surface pixel (0, 0) when the origin is right
@@ -203,10 +202,10 @@ TEST_F(PoseTest, TintMultipliesTheCellAndPartialAlphaBlends) {
                return u < 10 ? TRgba{200, 100, 50, 255} : TRgba{255, 255, 255, 128};
              }),
   }));
-  UseParts({{"arm", strip}}, "0");
-  Character->bodypartr["arm"] = "128";
-  Character->bodypartg["arm"] = "255";
-  Character->bodypartb["arm"] = "0";
+  UseParts({{"arm", strip}}, 0);
+  Doc.look["arm"].red = 128;
+  Doc.look["arm"].green = 255;
+  Doc.look["arm"].blue = 0;
   SetClearColor(60, 60, 60);
   Clear();
   DrawFrame(TFrameBuilder().Add("", 0.5f, 0.5f, -1).Add("arm", 0.9f, 0.5f, 0));
@@ -220,7 +219,7 @@ TEST_F(PoseTest, LaterJointsCoverEarlierOnes) {
   Doc.imageset.size = 100;
   UseParts({{"a", std::make_shared<TImageStrip>(SolidStrip(20, 10, Red))},
             {"b", std::make_shared<TImageStrip>(SolidStrip(20, 10, Blue))}},
-           "0");
+           0);
   // Both bones start at (215, 235): "b" points right, "a" down, then "a" again to the right.
   DrawFrame(
       TFrameBuilder().Add("", 0.5f, 0.5f, -1).Add("b", 0.9f, 0.5f, 0).Add("a", 0.5f, 0.9f, 0));
@@ -234,8 +233,8 @@ TEST_F(PoseTest, LaterJointsCoverEarlierOnes) {
 TEST_F(PoseTest, JointsThatCannotDrawLeaveTheRestUntouched) {
   Doc.imageset.size = 100;
   UseParts({{"arm", QuadrantStrip(20, 10)}, {"leg", QuadrantStrip(20, 10)}});
-  Character->bodypart["leg"] = "2";  // past the strip's two cells
-  Character->bodypart["hand"] = "1";
+  Doc.look["leg"].cell = 2;  // past the strip's two cells
+  Doc.look["hand"].cell = 1;
   auto withOnly = [](TFrameBuilder builder) {
     return builder.Add("arm", 0.2f, 0.3f, 0);  // the one joint that draws, last
   };
@@ -259,7 +258,7 @@ TEST_F(PoseTest, JointsThatCannotDrawLeaveTheRestUntouched) {
   troubled.frame->joints.pop_back();
   DrawFrame(troubled);
   EXPECT_EQ(test.All(), black);
-  Character->bodypart["leg"] = "-1";
+  Doc.look["leg"].cell = -1;
   DrawFrame(TFrameBuilder().Add("", 0.5f, 0.5f, -1).Add("leg", 0.8f, 0.8f, 0));
   EXPECT_EQ(test.All(), black);
 }
