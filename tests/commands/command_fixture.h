@@ -102,23 +102,21 @@ inline std::shared_ptr<TAnim> MakeAnim(const std::string& name, int frameCount) 
   return anim;
 }
 
-// Makes anim current at frame, and lists it as the only row, as start-up does.
+// Makes anim current at frame, and lists it as the only row, as start-up does (the history
+// starts afresh).
 inline void ShowAnim(const std::shared_ptr<TAnim>& anim, int frame = 0) {
   View.anim = anim;
   View.frame = anim->framelist[size_t(frame)];
-  AnimList.items = {{anim->name, anim}};
+  Doc.animations = {anim};
+  StartHistory();
 }
 
 // Everything a command may change, to prove that a failed or cancelled command changed
 // nothing.
 struct TStateSnapshot {
-  std::shared_ptr<TCharacter> character = Character;
-  TCharacter appearance = Character ? *Character : TCharacter();
-  TImageMap images = Doc.imageset.strips;
-  TTextMap counts = PartCellCounts;
-  int32_t setSize = Doc.imageset.size;
-  bool saved = Saved;
-  uint8_t zoom = Doc.zoom;
+  TDocument doc = Doc;
+  bool modified = IsModified();
+  bool canUndo = CanUndo();
   std::string selectedPart = View.part;
   std::shared_ptr<TAnim> currentAnim = View.anim;
   std::shared_ptr<TFrame> currentFrame = View.frame;
@@ -132,26 +130,16 @@ struct TStateSnapshot {
 
 inline void ExpectUnchanged(const TStateSnapshot& before) {
   TStateSnapshot now;
-  EXPECT_EQ(now.character, before.character);
-  EXPECT_EQ(now.appearance.bodypart, before.appearance.bodypart);
-  EXPECT_EQ(now.appearance.bodypartr, before.appearance.bodypartr);
-  EXPECT_EQ(now.appearance.bodypartg, before.appearance.bodypartg);
-  EXPECT_EQ(now.appearance.bodypartb, before.appearance.bodypartb);
-  EXPECT_EQ(now.images, before.images);
-  EXPECT_EQ(now.counts, before.counts);
-  EXPECT_EQ(now.setSize, before.setSize);
-  EXPECT_EQ(now.saved, before.saved);
-  EXPECT_EQ(now.zoom, before.zoom);
+  EXPECT_TRUE(SameCharacter(now.doc, before.doc));
+  EXPECT_EQ(now.doc.zoom, before.doc.zoom);
+  EXPECT_EQ(now.doc.path, before.doc.path);
+  EXPECT_EQ(now.modified, before.modified);
+  EXPECT_EQ(now.canUndo, before.canUndo);
   EXPECT_EQ(now.selectedPart, before.selectedPart);
   EXPECT_EQ(now.currentAnim, before.currentAnim);
   EXPECT_EQ(now.currentFrame, before.currentFrame);
   EXPECT_EQ(now.frameDelay, before.frameDelay);
   EXPECT_EQ(now.lastFrameTime, before.lastFrameTime);
-  ASSERT_EQ(now.animList.items.size(), before.animList.items.size());
-  for (size_t i = 0; i < now.animList.items.size(); ++i) {
-    EXPECT_EQ(now.animList.items[i].text, before.animList.items[i].text);
-    EXPECT_EQ(now.animList.items[i].anim, before.animList.items[i].anim);
-  }
   EXPECT_EQ(now.animList.selected, before.animList.selected);
   EXPECT_EQ(now.partCombo.items, before.partCombo.items);
   EXPECT_EQ(now.partCombo.selected, before.partCombo.selected);
@@ -166,16 +154,15 @@ inline void ExpectUnchanged(const TStateSnapshot& before) {
 // a fresh character and the part list, with the first part applied as start-up does.
 inline void GiveParts(const std::vector<std::pair<std::string, int>>& parts) {
   Doc.imageset.strips.clear();
-  PartCellCounts.clear();
   for (const auto& [name, cells] : parts) {
     auto strip = std::make_shared<TImageStrip>();
     strip->cells.resize(size_t(cells));
     Doc.imageset.strips[name] = strip;
-    PartCellCounts[name] = IntToText(cells);
   }
   Doc.imageset.size = 32;
-  Character = std::make_shared<TCharacter>();
+  Doc.look = DefaultLook(Doc.imageset);
   PartCombo.items.clear();
   for (const auto& [name, strip] : Doc.imageset.strips) PartCombo.items.push_back(name);
   PartCombo.selected = PartCombo.items.empty() ? -1 : 0;
+  StartHistory();  // as start-up leaves it: nothing to undo, nothing unsaved
 }
