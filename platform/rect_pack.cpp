@@ -33,7 +33,8 @@ constexpr int64_t kWidthsTried = 96;
 std::optional<TPacking> PackIntoWidth(const std::vector<TPackSize>& sizes, int32_t padding,
                                       int32_t width, int32_t maxSide) {
   const int32_t innerWidth = width - padding, innerHeight = maxSide - padding;
-  std::vector<stbrp_node> nodes(static_cast<size_t>(innerWidth));  // one per column: no rounding of widths
+  // A node per column, so that stb packs exact widths rather than rounded ones.
+  std::vector<stbrp_node> nodes(static_cast<size_t>(innerWidth));
   stbrp_context context;
   stbrp_init_target(&context, innerWidth, innerHeight, nodes.data(), innerWidth);
   std::vector<stbrp_rect> rects(sizes.size());
