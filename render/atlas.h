@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/export.h"
+#include "render/sheet_info.h"
 
 // One row of the sheet as the atlas names it.
 struct TAtlasRow {
@@ -18,8 +19,19 @@ struct TAtlasRow {
 // that an earlier name already has is skipped), so that every result is distinct.
 std::vector<std::string> DistinctNames(const std::vector<std::string>& names);
 
-// The atlas text for a sheet of layout whose rows are rows, in the PNG file image (a bare
-// file name), every frame lasting frameMs milliseconds. Frames are named "0", "1", ... over
-// the real frames, row by row; a row without frames has no animation or tag.
+// The atlas text for info: frames named "0", "1", ... over every animation's frames in order,
+// each with its rectangle in the sheet, "trimmed" as the frame says, "spriteSourceSize" its
+// place in the full frame (left, top and the rectangle's size), "sourceSize" frameSide on a
+// side and "duration" frameMs; frames that share a rectangle each get their own name. An
+// animation without frames has no animation or tag.
+std::string AtlasJson(const TSheetInfo& info);
+
+// The description of a sheet of layout whose rows are rows, in the PNG file image (a bare
+// file name), every frame lasting frameMs milliseconds: row i's frame k lies untrimmed in the
+// cell at (CellLeft(k), CellLeft(i)), and a row of no frames is an animation without frames.
+TSheetInfo RowsSheetInfo(const TSheetLayout& layout, const std::vector<TAtlasRow>& rows,
+                         const std::string& image, int32_t frameMs);
+
+// AtlasJson(RowsSheetInfo(layout, rows, image, frameMs)).
 std::string AtlasJson(const TSheetLayout& layout, const std::vector<TAtlasRow>& rows,
                       const std::string& image, int32_t frameMs);

@@ -1,0 +1,99 @@
+#include "platform/rect_pack.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+
+// stb sorts with qsort, which may order rectangles of equal size differently from one C library
+// to the next, and so put two different frames in each other's place. A stable sort gives every
+// machine the same sheet.
+static void StableSort(void* base, size_t count, size_t size,
+                       int (*compare)(const void*, const void*));
+#define STBRP_SORT StableSort
+#define STBRP_STATIC
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb_rect_pack.h>
+
+static void StableSort(void* base, size_t count, size_t, int (*compare)(const void*, const void*)) {
+  stbrp_rect* rects = static_cast<stbrp_rect*>(base);
+  std::stable_sort(rects, rects + count, [compare](const stbrp_rect& a, const stbrp_rect& b) {
+    return compare(&a, &b) < 0;
+  });
+}
+
+namespace {
+
+// How many sheet widths are tried between the narrowest and the widest that make sense.
+constexpr int64_t kWidthsTried = 96;
+
+// The sheet that packing sizes into width pixels makes, or nothing when they do not fit within
+// maxSide rows. Each rectangle is packed with padding added on its right and bottom, into a
+// target that leaves padding on the sheet's left and top; that gives padding between any two
+// and around all.
+std::optional<TPacking> PackIntoWidth(const std::vector<TPackSize>& sizes, int32_t padding,
+                                      int32_t width, int32_t maxSide) {
+  const int32_t innerWidth = width - padding, innerHeight = maxSide - padding;
+  // A node per column, so that stb packs exact widths rather than rounded ones.
+  std::vector<stbrp_node> nodes(static_cast<size_t>(innerWidth));
+  stbrp_context context;
+  stbrp_init_target(&context, innerWidth, innerHeight, nodes.data(), innerWidth);
+  std::vector<stbrp_rect> rects(sizes.size());
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    rects[i].id = int(i);
+    rects[i].w = sizes[i].w + padding;
+    rects[i].h = sizes[i].h + padding;
+  }
+  if (!stbrp_pack_rects(&context, rects.data(), int(rects.size()))) return std::nullopt;
+  TPacking packing{1, 1, {}};
+  packing.places.reserve(sizes.size());
+  for (const stbrp_rect& r : rects) {
+    packing.places.push_back({r.x + padding, r.y + padding});
+    packing.width = std::max(packing.width, padding + r.x + r.w);
+    packing.height = std::max(packing.height, padding + r.y + r.h);
+  }
+  return packing;
+}
+
+bool Smaller(const TPacking& a, const TPacking& b) {
+  const int64_t areaA = int64_t(a.width) * a.height, areaB = int64_t(b.width) * b.height;
+  if (areaA != areaB) return areaA < areaB;
+  if (a.height != b.height) return a.height < b.height;
+  return a.width < b.width;
+}
+
+}  // namespace
+
+std::optional<TPacking> PackRectangles(const std::vector<TPackSize>& sizes, int32_t padding,
+                                       int32_t maxSide) {
+  maxSide = std::min(maxSide, kMaxPackSide);
+  if (padding < 0 || maxSide < 1 || sizes.size() > size_t(INT_MAX)) return std::nullopt;
+  if (padding > (maxSide - 1) / 2) return std::nullopt;  // not even one pixel between edges
+  int64_t widest = 0, tallest = 0, paddedArea = 0, rowWidth = padding;
+  for (const TPackSize& s : sizes) {
+    if (s.w < 1 || s.h < 1 || s.w > maxSide || s.h > maxSide) return std::nullopt;
+    widest = std::max<int64_t>(widest, s.w);
+    tallest = std::max<int64_t>(tallest, s.h);
+    paddedArea += (int64_t(s.w) + padding) * (int64_t(s.h) + padding);
+    rowWidth += int64_t(s.w) + padding;
+    if (paddedArea > int64_t(maxSide) * maxSide) return std::nullopt;  // and no overflow
+  }
+  if (sizes.empty()) {
+    const int32_t side = std::max(1, 2 * padding);
+    return TPacking{side, side, {}};
+  }
+  const int64_t inner = int64_t(maxSide) - padding;
+  if (widest + 2 * padding > maxSide || tallest + 2 * padding > maxSide ||
+      paddedArea > inner * inner) {
+    return std::nullopt;
+  }
+  // From the narrowest sheet that holds the widest rectangle to one row of them all.
+  const int64_t narrowest = widest + 2 * padding, broadest = std::min<int64_t>(maxSide, rowWidth);
+  const int64_t steps = std::min(kWidthsTried - 1, broadest - narrowest);
+  std::optional<TPacking> best;
+  for (int64_t i = 0; i <= steps; ++i) {
+    const int64_t width = steps == 0 ? narrowest : narrowest + (broadest - narrowest) * i / steps;
+    std::optional<TPacking> packing = PackIntoWidth(sizes, padding, int32_t(width), maxSide);
+    if (packing && (!best || Smaller(*packing, *best))) best = std::move(packing);
+  }
+  return best;
+}

@@ -1,0 +1,177 @@
+#include "render/packed_sheet.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "model/errors.h"
+#include "model/text.h"
+#include "platform/rect_pack.h"
+#include "render/atlas.h"
+
+namespace {
+
+std::string DoesNotFitText(int32_t maxSize) {
+  const std::string side = IntToText(maxSize);
+  return "The frames do not fit one sheet of " + side + " x " + side +
+         " pixels. A smaller frame size, one sheet per animation or a larger max size would help.";
+}
+
+void CheckRange(const char* what, int32_t value, int32_t low, int32_t high) {
+  if (value >= low && value <= high) return;
+  throw EMessage(std::string("The ") + what + " must be " + IntToText(low) + " to " +
+                 IntToText(high) + " pixels, not " + IntToText(value) + ".");
+}
+
+// FNV-1a, 64 bits.
+uint64_t Hash(uint64_t hash, const uint8_t* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * 1099511628211u;
+  return hash;
+}
+
+uint64_t Hash(uint64_t hash, int32_t value) {
+  uint8_t bytes[4];
+  std::memcpy(bytes, &value, 4);
+  return Hash(hash, bytes, 4);
+}
+
+TTrimmedFrame Trim(const TRgbaImage& frame, const std::array<uint8_t, 4>& background) {
+  const int32_t side = frame.width;
+  int32_t left = side, top = side, right = -1, bottom = -1;  // right, bottom: inclusive
+  for (int32_t y = 0; y < side; ++y) {
+    const uint8_t* row = &frame.pixels[size_t(y) * size_t(side) * 4];
+    for (int32_t x = 0; x < side; ++x) {
+      if (std::memcmp(row + size_t(x) * 4, background.data(), 4) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = y;
+    }
+  }
+  if (right < 0) left = top = right = bottom = 0;  // all background: its top-left pixel
+  TTrimmedFrame trimmed;
+  trimmed.left = left;
+  trimmed.top = top;
+  TRgbaImage& image = trimmed.image;
+  image.width = right - left + 1;
+  image.height = bottom - top + 1;
+  image.pixels.resize(size_t(image.width) * size_t(image.height) * 4);
+  for (int32_t y = 0; y < image.height; ++y) {
+    std::memcpy(&image.pixels[size_t(y) * size_t(image.width) * 4],
+                &frame.pixels[(size_t(top + y) * size_t(side) + size_t(left)) * 4],
+                size_t(image.width) * 4);
+  }
+  uint64_t hash = 14695981039346656037u;
+  for (int32_t value : {left, top, image.width, image.height}) hash = Hash(hash, value);
+  trimmed.hash = Hash(hash, image.pixels.data(), image.pixels.size());
+  return trimmed;
+}
+
+bool SameFrame(const TTrimmedFrame& a, const TTrimmedFrame& b) {
+  return a.left == b.left && a.top == b.top && a.image.width == b.image.width &&
+         a.image.height == b.image.height && a.image.pixels == b.image.pixels;
+}
+
+}  // namespace
+
+std::array<uint8_t, 4> BackgroundPixel(const TExportOptions& options) {
+  switch (options.background) {
+    case TBackground::Transparent:
+      return {0, 0, 0, 0};
+    case TBackground::Colour:
+      return {options.red, options.green, options.blue, 255};
+    case TBackground::Magenta:
+      break;
+  }
+  return {255, 0, 255, 255};
+}
+
+TFrameStore NewFrameStore(int32_t frameSide, int32_t padding, int32_t maxSize) {
+  CheckRange("frame size", frameSide, kMinFrameSide, kMaxFrameSide);
+  CheckRange("padding", padding, 0, kMaxPadding);
+  CheckRange("max size", maxSize, 1, kMaxSheetSide);
+  if (1 + 2 * padding > maxSize) throw EMessage(DoesNotFitText(maxSize));
+  TFrameStore store;
+  store.frameSide = frameSide;
+  store.padding = padding;
+  store.maxSize = maxSize;
+  return store;
+}
+
+void AddFrame(TFrameStore& store, int32_t animation, const TRgbaImage& frame,
+              const std::array<uint8_t, 4>& background) {
+  const int32_t side = store.frameSide;
+  if (side < 1 || frame.width != side || frame.height != side ||
+      frame.pixels.size() != size_t(side) * size_t(side) * 4 || animation < 0) {
+    throw std::invalid_argument("AddFrame: not a frame of the store's size");
+  }
+  TTrimmedFrame trimmed = Trim(frame, background);
+  const int32_t p = store.padding, max = store.maxSize;
+  if (trimmed.image.width + 2 * p > max || trimmed.image.height + 2 * p > max) {
+    throw EMessage(DoesNotFitText(max));
+  }
+  auto [from, to] = store.byHash.equal_range(trimmed.hash);
+  for (auto it = from; it != to; ++it) {
+    if (!SameFrame(store.trimmed[size_t(it->second)], trimmed)) continue;
+    store.frames.push_back({animation, it->second});
+    return;
+  }
+  // Every frame takes its padded area of the sheet's inside; past that none can fit, so the
+  // store never grows beyond one sheet's worth of pixels.
+  const int64_t area = int64_t(trimmed.image.width + p) * (trimmed.image.height + p);
+  const int64_t inside = int64_t(max - p) * (max - p);
+  if (store.paddedArea + area > inside) throw EMessage(DoesNotFitText(max));
+  const int32_t index = int32_t(store.trimmed.size());
+  store.byHash.emplace(trimmed.hash, index);
+  store.paddedArea += area;
+  store.trimmed.push_back(std::move(trimmed));
+  store.frames.push_back({animation, index});
+}
+
+TPackedSheet PackFrames(const TFrameStore& store, const std::vector<std::string>& names,
+                        int32_t frameMs) {
+  if (store.frames.empty()) {
+    throw EMessage("Nothing to export: no animation in the list has a frame.");
+  }
+  for (const TStoredFrame& frame : store.frames) {
+    if (size_t(frame.animation) >= names.size()) {
+      throw std::invalid_argument("PackFrames: a frame of an animation without a name");
+    }
+  }
+  std::vector<TPackSize> sizes;
+  sizes.reserve(store.trimmed.size());
+  for (const TTrimmedFrame& t : store.trimmed) sizes.push_back({t.image.width, t.image.height});
+  const std::optional<TPacking> packing = PackRectangles(sizes, store.padding, store.maxSize);
+  if (!packing) throw EMessage(DoesNotFitText(store.maxSize));
+
+  TPackedSheet sheet;
+  TRgbaImage& pixels = sheet.pixels;
+  pixels = {packing->width, packing->height, {}};
+  pixels.pixels.assign(size_t(pixels.width) * size_t(pixels.height) * 4, 0);
+  std::vector<TSheetRect> rects;
+  rects.reserve(store.trimmed.size());
+  for (size_t i = 0; i < store.trimmed.size(); ++i) {
+    const TRgbaImage& image = store.trimmed[i].image;
+    const TPackPlace& place = packing->places[i];
+    rects.push_back({place.x, place.y, image.width, image.height});
+    const size_t rowBytes = size_t(image.width) * 4;
+    for (int32_t y = 0; y < image.height; ++y) {
+      std::memcpy(
+          &pixels.pixels[(size_t(place.y + y) * size_t(pixels.width) + size_t(place.x)) * 4],
+          &image.pixels[size_t(y) * rowBytes], rowBytes);
+    }
+  }
+
+  TSheetInfo& info = sheet.info;
+  info.width = packing->width;
+  info.height = packing->height;
+  info.frameSide = store.frameSide;
+  info.frameMs = frameMs;
+  for (const std::string& name : DistinctNames(names)) info.animations.push_back({name, {}});
+  for (const TStoredFrame& frame : store.frames) {
+    const TTrimmedFrame& t = store.trimmed[size_t(frame.trimmed)];
+    info.animations[size_t(frame.animation)].frames.push_back(
+        {rects[size_t(frame.trimmed)], t.left, t.top, true});
+  }
+  return sheet;
+}
