@@ -28,8 +28,7 @@ void DrawPoseOverlay(const TFrame& frame, float originX, float originY, float un
 // The index of the joint whose handle covers canvas pixel (px, py): a joint counts when the
 // pixel's centre lies in the square of half side radiusPixels around the centre of the joint's
 // pixel, edges taken as a drawn rectangle takes them (with kJointHandleRadius: exactly the
-// pixels of its square handle). The
-// selected joint, drawn on top, wins; otherwise the last joint in file order, drawn last.
-// -1 when there is none.
+// pixels of its square handle). The selected joint, drawn on top, wins; otherwise the last
+// joint in file order, drawn last. -1 when there is none.
 int32_t JointAt(const TFrame& frame, float originX, float originY, float unit, int32_t px,
                 int32_t py, float radiusPixels, int32_t selectedJoint = -1);
