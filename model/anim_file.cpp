@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "model/errors.h"
+#include "platform/png_writer.h"
+#include "platform/save_file.h"
 #include "platform/stream.h"
 
 namespace {
@@ -159,4 +161,34 @@ std::vector<uint8_t> EncodeAnim(const TAnim& anim) {
     }
   }
   return out;
+}
+
+namespace {
+// Why anim cannot be written as a file, or empty when it can.
+std::string WhyNotEncodable(const TAnim& anim) {
+  if (anim.framelist.size() > 65535) return "it has more than 65535 frames";
+  const size_t jointCount = anim.framelist.empty() ? 0 : anim.framelist[0]->joints.size();
+  if (jointCount > 65535) return "a frame has more than 65535 joints";
+  for (const auto& frame : anim.framelist) {
+    if (frame->joints.size() != jointCount) return "its frames have different numbers of joints";
+    for (const TJoint& joint : frame->joints) {
+      if (joint.id < 0 || joint.id > 65535) return "a joint id is outside 0..65535";
+      if (joint.name.size() > size_t(INT32_MAX)) return "a joint name is too long";
+    }
+  }
+  return "";
+}
+}  // namespace
+
+void WriteAnimFile(const TAnim& anim, const std::string& path) {
+  const std::string refusal = WhyNotEncodable(anim);
+  if (!refusal.empty()) throw EMessage("Could not save animation '" + path + "': " + refusal);
+  const std::vector<uint8_t> bytes = EncodeAnim(anim);
+  try {
+    TSaveFile file(path);
+    file.WriteAll(std::string(bytes.begin(), bytes.end()));
+    file.Commit();
+  } catch (const EWriteError& e) {
+    throw EMessage("Could not save animation '" + path + "': " + e.what());
+  }
 }

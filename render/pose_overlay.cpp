@@ -1,0 +1,173 @@
+#include "render/pose_overlay.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/draw.h"
+#include "platform/image.h"
+
+namespace {
+struct TColour {
+  uint8_t r, g, b;
+};
+
+// A dark rim under bright colours keeps every mark visible on the dark checkerboard and on
+// artwork of any colour.
+constexpr TColour kRim{16, 16, 16};
+constexpr TColour kBone{245, 245, 245};
+constexpr TColour kJoint{0, 220, 255};
+constexpr TColour kRoot{255, 150, 0};
+constexpr TColour kSelected{255, 255, 0};
+constexpr TColour kPreviousOnion{255, 96, 96};
+constexpr TColour kNextOnion{96, 255, 128};
+
+constexpr int32_t kSolidCell = 0;
+constexpr int32_t kFaintCell = 1;  // white at alpha kFaintAlpha, for onion skin
+constexpr uint8_t kFaintAlpha = 110;
+
+constexpr float kBoneWidth = 1, kBoneRimWidth = 3, kOnionWidth = 2;  // pixels
+constexpr float kJointFill = 2.5f;                                   // half side, pixels
+constexpr float kSelectedRim = 5.5f, kSelectedFill = 4.5f;           // half side, pixels
+// Diamonds for roots, as half diagonals in pixels.
+constexpr float kRootRim = 5.5f, kRootFill = 3.5f, kSelectedRootRim = 7.5f,
+                kSelectedRootFill = 5.5f;
+
+// One white texel, opaque and faint: lines and diamonds are this texel stretched and turned,
+// tinted by the colour. Made once; the drawing layer caches its tinted copies.
+const TImageStrip& Texels() {
+  static const TImageStrip strip = [] {
+    TImageStrip made;
+    made.cellwidth = made.cellheight = 1;
+    made.cells.push_back({1, 1, {255, 255, 255, 255}});
+    made.cells.push_back({1, 1, {255, 255, 255, kFaintAlpha}});
+    made.serial = NextImageSerial();
+    return made;
+  }();
+  return strip;
+}
+
+void Use(TColour colour) {
+  SetColor(colour.r, colour.g, colour.b);
+}
+
+struct TPoint {
+  double x, y;  // surface pixels
+};
+
+// The centre of the pixel that holds joint's point. Marks drawn about pixel centres have
+// edges between pixels, so an odd-sized handle or a 1- or 3-pixel line is even on both
+// sides. The product of two floats is exact in double, so drawing and JointAt agree.
+TPoint PointOf(const TJoint& joint, float originX, float originY, float unit) {
+  return {std::floor(double(originX) + double(joint.x) * unit) + 0.5,
+          std::floor(double(originY) + double(joint.y) * unit) + 0.5};
+}
+
+bool IsFinite(TPoint p) {
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// The left (or top) edge of a square handle of half side half around coordinate c, as given
+// to DrawRect, which covers the pixels whose centres lie in [edge, edge + 2 * half).
+float HandleEdge(double c, float half) {
+  return float(c - half);
+}
+
+void DrawSquare(TPoint p, float half) {
+  DrawRect(HandleEdge(p.x, half), HandleEdge(p.y, half), 2 * half, 2 * half);
+}
+
+void DrawDiamond(TPoint p, float halfDiagonal) {
+  const float side = halfDiagonal * std::numbers::sqrt2_v<float>;
+  SetScale(side, side);
+  SetRotation(45);
+  DrawImage(Texels(), float(p.x), float(p.y), kSolidCell, 0.5f, 0.5f);
+}
+
+// A line of the given width, centred on the segment from a to b.
+void DrawLine(TPoint a, TPoint b, float width, int32_t cell) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double length = std::hypot(dx, dy);
+  if (!(length > 0) || !std::isfinite(length)) return;
+  SetScale(float(length), width);
+  SetRotation(float(std::atan2(dy, dx) * 180 / std::numbers::pi));
+  DrawImage(Texels(), float(a.x), float(a.y), cell, 0, 0.5f);
+}
+
+void DrawBones(const TFrame& frame, float originX, float originY, float unit, float width,
+               int32_t cell) {
+  for (const TJoint& joint : frame.joints) {
+    if (!joint.parent) continue;
+    const TPoint from = PointOf(*joint.parent, originX, originY, unit);
+    const TPoint to = PointOf(joint, originX, originY, unit);
+    if (IsFinite(from) && IsFinite(to)) DrawLine(from, to, width, cell);
+  }
+}
+
+void DrawHandle(const TJoint& joint, TPoint p, bool selected) {
+  if (!IsFinite(p)) return;
+  if (!joint.parent) {
+    Use(kRim);
+    DrawDiamond(p, selected ? kSelectedRootRim : kRootRim);
+    Use(selected ? kSelected : kRoot);
+    DrawDiamond(p, selected ? kSelectedRootFill : kRootFill);
+    return;
+  }
+  Use(kRim);
+  DrawSquare(p, selected ? kSelectedRim : kJointHandleRadius);
+  Use(selected ? kSelected : kJoint);
+  DrawSquare(p, selected ? kSelectedFill : kJointFill);
+}
+
+bool Covers(TPoint p, int32_t px, int32_t py, float radius) {
+  const double cx = px + 0.5, cy = py + 0.5;
+  const double left = HandleEdge(p.x, radius), top = HandleEdge(p.y, radius);
+  return left <= cx && cx < left + 2 * double(radius) && top <= cy && cy < top + 2 * double(radius);
+}
+}  // namespace
+
+void DrawPoseOverlay(const TFrame& frame, float originX, float originY, float unit,
+                     int32_t selectedJoint, const TFrame* previous, const TFrame* next) {
+  SetOrigin(0, 0);
+  SetRotation(0);
+  if (previous) {
+    Use(kPreviousOnion);
+    DrawBones(*previous, originX, originY, unit, kOnionWidth, kFaintCell);
+  }
+  if (next) {
+    Use(kNextOnion);
+    DrawBones(*next, originX, originY, unit, kOnionWidth, kFaintCell);
+  }
+  // All rims before all bright lines, so that no rim cuts across a bone where two cross.
+  Use(kRim);
+  DrawBones(frame, originX, originY, unit, kBoneRimWidth, kSolidCell);
+  Use(kBone);
+  DrawBones(frame, originX, originY, unit, kBoneWidth, kSolidCell);
+  SetScale(1, 1);
+  SetRotation(0);
+  for (size_t j = 0; j < frame.joints.size(); ++j) {
+    if (int32_t(j) == selectedJoint) continue;
+    const TJoint& joint = frame.joints[j];
+    DrawHandle(joint, PointOf(joint, originX, originY, unit), false);
+  }
+  if (selectedJoint >= 0 && size_t(selectedJoint) < frame.joints.size()) {
+    const TJoint& joint = frame.joints[size_t(selectedJoint)];
+    DrawHandle(joint, PointOf(joint, originX, originY, unit), true);
+  }
+  SetScale(1, 1);
+  SetRotation(0);
+  SetColor(255, 255, 255);
+}
+
+int32_t JointAt(const TFrame& frame, float originX, float originY, float unit, int32_t px,
+                int32_t py, float radiusPixels, int32_t selectedJoint) {
+  if (selectedJoint >= 0 && size_t(selectedJoint) < frame.joints.size()) {
+    const TJoint& joint = frame.joints[size_t(selectedJoint)];
+    if (Covers(PointOf(joint, originX, originY, unit), px, py, radiusPixels)) return selectedJoint;
+  }
+  for (size_t j = frame.joints.size(); j-- > 0;) {
+    if (Covers(PointOf(frame.joints[j], originX, originY, unit), px, py, radiusPixels)) {
+      return int32_t(j);
+    }
+  }
+  return -1;
+}
