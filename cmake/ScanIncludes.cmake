@@ -1,7 +1,8 @@
-# Fails when one of the files listed in LIST includes a Qt, libpng, libjpeg, zlib, stb or operating-system header.
+# Fails when one of the files listed in LIST includes a Qt, libpng, libjpeg, zlib, stb, giflib,
+# libwebp or operating-system header.
 # Standard C++ headers and the project's own headers are fine.
 set(forbidden_regex
-    "#[ \t]*include[ \t]*[<\"](Q[A-Za-z]+|Qt[A-Za-z]*/[^>\"]*|png\\.h|pngconf\\.h|jpeglib\\.h|jerror\\.h|zlib\\.h|stb_[a-z_]+\\.h|unistd\\.h|fcntl\\.h|windows\\.h|sys/[^>\"]*|dirent\\.h|pthread\\.h|dlfcn\\.h)[>\"]")
+    "#[ \t]*include[ \t]*[<\"](Q[A-Za-z]+|Qt[A-Za-z]*/[^>\"]*|png\\.h|pngconf\\.h|jpeglib\\.h|jerror\\.h|zlib\\.h|stb_[a-z_]+\\.h|gif_lib\\.h|webp/[^>\"]*|unistd\\.h|fcntl\\.h|windows\\.h|sys/[^>\"]*|dirent\\.h|pthread\\.h|dlfcn\\.h)[>\"]")
 file(STRINGS ${LIST} FILES)
 set(bad "")
 foreach(f IN LISTS FILES)

@@ -4,6 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "platform/png_writer.h"
+
 bool IsDirectory(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -17,7 +22,6 @@ TFileKind KindOfFile(const std::string& path, uint64_t* size) {
   if (size) *size = uint64_t(info.st_size);
   return TFileKind::Regular;
 }
-
 
 bool IsRegularFile(const std::string& path) {
   struct stat info {};
@@ -63,6 +67,26 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint6
   }
   close(fd);
   return bytes;
+}
+
+void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throw EWriteError(std::strerror(errno));
+  int failure = 0;
+  for (size_t done = 0; done < bytes.size() && !failure;) {
+    ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0)
+      failure = wrote < 0 ? errno : ENOSPC;
+    else
+      done += size_t(wrote);
+  }
+  if (close(fd) != 0 && !failure) failure = errno;
+  if (failure) {
+    // Only a regular file is ours to remove: a device (/dev/full) stays.
+    if (IsRegularFile(path)) unlink(path.c_str());
+    throw EWriteError(std::strerror(failure));
+  }
 }
 
 std::string LastPathComponent(const std::string& path) {

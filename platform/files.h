@@ -1,4 +1,4 @@
-// The file system as the program needs it: a directory test and whole-file reads.
+// The file system as the program needs it: a directory test and whole-file reads and writes.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,11 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path,
 // the descriptor, or -1 for anything else: missing, unreadable, a directory, a device, or a
 // named pipe, which is refused without waiting for a writer.
 int OpenRegularFile(const std::string& path);
+
+// Creates (or truncates) path and writes bytes as its whole content. Raises EWriteError
+// (platform/png_writer.h) with the system's reason; a regular file that a failed write
+// leaves behind is removed, so that no broken file remains.
+void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // The last component of a path: the text after its last slash or backslash, or the
 // whole path when it has neither.
