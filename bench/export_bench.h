@@ -1,4 +1,5 @@
-// The large export whose peak memory the harness measures in a child process.
+// The large export whose peak memory the harness measures in a child process, and the packed
+// layout's saving.
 #pragma once
 
 #include <cstdint>
@@ -9,3 +10,7 @@ int64_t LargeExportSheetBytes();
 // Exports that sheet to a scratch folder; run in a child process so that its peak memory
 // is its own.
 void RunLargeExport();
+
+// The packed sample sheet's area (the five sample animations at a frame size of 64) against
+// the rows sheet's with the same options.
+double PackedAreaRatio();

@@ -33,6 +33,10 @@ struct TRatio {
 
 const TRatio kRatios[] = {
     {"export/encode-floor", "BM_Export", "BM_EncodeFloor", 1.3},
+    {"export-packed/encode-floor", "BM_ExportPacked", "BM_PackedEncodeFloor", 1.3},
+    // Frames drawn at 240 pixels and reduced to 64 cost far more than encoding the small sheet
+    // they make (ReduceByArea is about half of it, reading the surface back a sixth).
+    {"export-packed-64/encode-floor", "BM_ExportPacked64", "BM_PackedEncodeFloor64", 1.3},
     {"paint/blit-floor", "BM_PaintZoom1", "BM_BlitFloor", 12},
     // At the largest zoom the character's parts cover every pixel of the canvas, several deep,
     // where at zoom 1 they cover a small figure; so the goal is a full canvas of parts, about
@@ -126,6 +130,9 @@ int main(int argc, char** argv) {
     }
     PrintLine(ratio.label, value, ratio.goal);
   }
+
+  // Not a time: the packed sheet's pixels against the rows sheet's.
+  PrintLine("packed-area/rows-area", PackedAreaRatio(), 0.4);
 
   std::optional<double> memory;
   if (auto peak = LargeExportPeakBytes("/proc/self/exe")) {
