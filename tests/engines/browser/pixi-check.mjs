@@ -1,8 +1,11 @@
-// Loads every sheet in PixiJS 8 the way the README shows, each with its own cache prefix, and
-// reports what PixiJS made of it: the texture's size, every frame's rectangle, which texture
-// the global cache returns for each prefixed frame name, and every animation's frames and
-// playback times. check-atlas compares them with the atlas.
-import { AnimatedSprite, Application, Assets } from '/lib/pixi.mjs';
+// Loads every sheet in PixiJS 8 the way the README shows, each with its own cache prefix, with
+// its WebGL renderer, and reports what PixiJS made of it: the texture's size, every frame's
+// rectangle and place in its full frame, which texture the global cache returns for each
+// prefixed frame name, every animation's frames and playback times, and every frame as the
+// renderer draws it. check-atlas compares them with the atlas and the PNG.
+import {
+  AnimatedSprite, Application, Assets, Container, Rectangle, RendererType, Sprite,
+} from '/lib/pixi.mjs';
 
 // The README's snippet: an animation as frames that keep the atlas's durations.
 function framesOf(sheet, animation) {
@@ -34,6 +37,8 @@ function report(sheet, prefix) {
     const f = texture.frame;
     frames[name] = {
       x: f.x, y: f.y, w: f.width, h: f.height, rotated: texture.rotate !== 0, trimmed: !!texture.trim,
+      left: texture.trim?.x ?? 0, top: texture.trim?.y ?? 0,
+      source: { w: texture.orig.width, h: texture.orig.height },
     };
     cached[name] = Assets.get(prefix + name) === texture;
   }
@@ -52,9 +57,34 @@ function report(sheet, prefix) {
   return { size: { w: source?.width, h: source?.height }, frames, cached, animations };
 }
 
-export async function checkPixi(sheets) {
+// Bytes as base64, a short text to hand back to Node.
+function toBase64(bytes) {
+  let text = '';
+  for (let at = 0; at < bytes.length; at += 0x8000) {
+    text += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
+  }
+  return btoa(text);
+}
+
+// Every frame as a Sprite at the top-left corner of its full frame (a trimmed frame lands at its
+// place in it), extracted from the renderer: premultiplied RGBA, rows top to bottom.
+function drawFrames(app, sheet, report) {
+  const drawn = {};
+  for (const [name, texture] of Object.entries(sheet.textures)) {
+    const stage = new Container();
+    stage.addChild(new Sprite(texture));
+    const { w, h } = report.frames[name].source;
+    const { pixels } = app.renderer.extract.pixels({ target: stage, frame: new Rectangle(0, 0, w, h) });
+    drawn[name] = toBase64(new Uint8Array(pixels.buffer, pixels.byteOffset, pixels.length));
+    stage.destroy({ children: true });
+  }
+  return drawn;
+}
+
+export async function checkPixi(sheets, side) {
   const app = new Application();
-  await app.init({ width: 64, height: 64 });
+  await app.init({ preference: 'webgl', width: side, height: side, backgroundAlpha: 0 });
+  if (app.renderer.type !== RendererType.WEBGL) throw new Error('PixiJS did not start its WebGL renderer');
   const loaded = [];
   for (const sheet of sheets) {
     const prefix = `${sheet.key}/`;
@@ -63,6 +93,7 @@ export async function checkPixi(sheets) {
   }
   // Reported once all are loaded, so a later sheet that took an earlier one's names shows.
   const reports = loaded.map(({ sheet, prefix }) => report(sheet, prefix));
+  loaded.forEach(({ sheet }, i) => { reports[i].drawn = drawFrames(app, sheet, reports[i]); });
   // Every animation drawn once, so a texture the renderer cannot use shows as an error.
   for (const { sheet } of loaded) {
     for (const animation of Object.keys(sheet.data.animations)) {
