@@ -1,5 +1,5 @@
-// Exporting 8 animations x 64 frames of a 16-part pose at Doc.imageset.size 32 and Zoom 4 (cells of 128
-// pixels) with padding and a transparent background, against libpng alone encoding the very
+// Exporting 8 animations x 64 frames of a 16-part pose at a set size of 32 and zoom 4 (cells of
+// 128 pixels) with padding and a transparent background, against libpng alone encoding the very
 // same sheet pixels at level 5; and the large export whose peak memory the harness measures
 // in a child process.
 #include "bench/export_bench.h"
@@ -11,50 +11,45 @@
 
 #include "bench/fixtures.h"
 #include "benchmark/benchmark.h"
-#include "model/state.h"
 #include "platform/draw.h"
 #include "render/export.h"
 
 namespace {
-std::vector<std::shared_ptr<TAnim>> InstallExportContent(int32_t anims, int32_t frames,
-                                                         int32_t setSize) {
-  ResetState();
-  InstallImageSet(16, setSize, setSize);
-  std::vector<std::shared_ptr<TAnim>> list;
+TDocument ExportContent(int32_t anims, int32_t frames, int32_t setSize) {
+  TDocument doc = MakeBenchDocument(16, setSize, setSize);
   for (int32_t i = 0; i < anims; ++i) {
-    list.push_back(MakePoseAnim("anim" + std::to_string(i), frames, 16, 16, uint32_t(i + 1)));
+    doc.animations.push_back(
+        MakePoseAnim("anim" + std::to_string(i), frames, 16, 16, uint32_t(i + 1)));
   }
-  return list;
+  return doc;
 }
 
 bool KeepGoing(int64_t, int64_t) {
   return true;
 }
 
-constexpr uint8_t kBenchZoom = 4;
+constexpr int32_t kBenchZoom = 4;
 
-TExportOptions BenchOptions() {
-  TExportOptions options;
-  options.background = TBackground::Transparent;
-  options.padding = 2;
-  return options;
+TDocument BenchDocument() {
+  TDocument doc = ExportContent(8, 64, 32);
+  doc.zoom = kBenchZoom;
+  doc.options.background = TBackground::Transparent;
+  doc.options.padding = 2;
+  return doc;
 }
 
 void BM_Export(benchmark::State& state) {
-  auto anims = InstallExportContent(8, 64, 32);
-  Zoom = kBenchZoom;
+  const TDocument doc = BenchDocument();
   TBenchDir dir;
-  for (auto _ : state) WriteSheet(anims, dir.path + "/sheet.png", BenchOptions(), KeepGoing);
-  ResetState();
+  for (auto _ : state) WriteSheet(doc, dir.path + "/sheet.png", KeepGoing);
 }
 
 // The sheet's rows exactly as the export renders them, then libpng with the export's
 // settings: 8-bit RGBA, no interlace, level 5, default filters, written to a file.
 void BM_EncodeFloor(benchmark::State& state) {
-  auto anims = InstallExportContent(8, 64, 32);
-  Zoom = kBenchZoom;
-  const TExportOptions options = BenchOptions();
-  TSheetLayout layout = LayOutSheet(anims, Doc.imageset.size * Doc.zoom, options.padding);
+  const TDocument doc = BenchDocument();
+  const TExportOptions& options = doc.options;
+  TSheetLayout layout = LayOutSheet(doc.animations, doc.imageset.size * doc.zoom, options.padding);
   const size_t rowBytes = size_t(layout.Width()) * 4;
   std::vector<uint8_t> sheet;
   {
@@ -63,8 +58,8 @@ void BM_EncodeFloor(benchmark::State& state) {
     std::vector<uint8_t> band;
     const std::vector<uint8_t> gap(rowBytes * size_t(layout.padding), 0);
     sheet.insert(sheet.end(), gap.begin(), gap.end());
-    for (const auto& anim : anims) {
-      RenderSheetRow(anim, layout, options, band, [] { return true; });
+    for (const auto& anim : doc.animations) {
+      RenderSheetRow(doc, anim, layout, options, band, [] { return true; });
       sheet.insert(sheet.end(), band.begin(), band.end());
       sheet.insert(sheet.end(), gap.begin(), gap.end());
     }
@@ -88,7 +83,6 @@ void BM_EncodeFloor(benchmark::State& state) {
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
   }
-  ResetState();
 }
 }  // namespace
 
@@ -100,8 +94,7 @@ int64_t LargeExportSheetBytes() {
 }
 
 void RunLargeExport() {
-  auto anims = InstallExportContent(64, 256, 255);
+  const TDocument doc = ExportContent(64, 256, 255);
   TBenchDir dir;
-  WriteSheet(anims, dir.path + "/large.png", TExportOptions{}, KeepGoing);
-  ResetState();
+  WriteSheet(doc, dir.path + "/large.png", KeepGoing);
 }

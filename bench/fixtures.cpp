@@ -8,9 +8,6 @@
 #include <random>
 #include <stdexcept>
 
-#include "model/state.h"
-#include "model/text.h"
-
 namespace {
 std::string PartName(int32_t part) {
   char name[16];
@@ -37,20 +34,22 @@ TImageStrip SoftSquareStrip(int32_t size, uint8_t red, uint8_t green, uint8_t bl
 }
 }  // namespace
 
-void InstallImageSet(int32_t parts, int32_t cellsize, int32_t setSize) {
-  Doc.imageset.strips.clear();
+TDocument MakeBenchDocument(int32_t parts, int32_t cellsize, int32_t setSize) {
+  TDocument doc;
   std::mt19937 random(7);
   for (int32_t part = 0; part < parts; ++part) {
-    Doc.imageset.strips[PartName(part)] = std::make_shared<TImageStrip>(
+    doc.imageset.strips[PartName(part)] = std::make_shared<TImageStrip>(
         SoftSquareStrip(cellsize, uint8_t(random()), uint8_t(random()), uint8_t(random())));
   }
-  Doc.imageset.size = setSize;
-  Character = std::make_shared<TCharacter>();
+  doc.imageset.size = setSize;
+  doc.look = DefaultLook(doc.imageset);
   for (int32_t part = 0; part < parts; ++part) {
-    Character->bodypartr[PartName(part)] = IntToText(int32_t(96 + random() % 160));
-    Character->bodypartg[PartName(part)] = IntToText(int32_t(96 + random() % 160));
-    Character->bodypartb[PartName(part)] = IntToText(int32_t(96 + random() % 160));
+    TPartLook& look = doc.look[PartName(part)];
+    look.red = uint8_t(96 + random() % 160);
+    look.green = uint8_t(96 + random() % 160);
+    look.blue = uint8_t(96 + random() % 160);
   }
+  return doc;
 }
 
 std::shared_ptr<TFrame> MakePoseFrame(int32_t bones, int32_t parts, uint32_t seed) {

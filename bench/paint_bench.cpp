@@ -4,26 +4,23 @@
 
 #include "bench/fixtures.h"
 #include "benchmark/benchmark.h"
-#include "model/state.h"
 #include "platform/draw_qt.h"
 #include "render/canvas.h"
 
 namespace {
 constexpr int32_t kWidth = 430, kHeight = 470;  // the canvas
 
-void PaintAtZoom(benchmark::State& state, uint8_t zoom) {
-  ResetState();
-  InstallImageSet(64, 128, 128);
-  View.frame = MakePoseFrame(64, 64, 1);
-  Zoom = zoom;
+void PaintAtZoom(benchmark::State& state, int32_t zoom) {
+  TDocument doc = MakeBenchDocument(64, 128, 128);
+  std::shared_ptr<TFrame> frame = MakePoseFrame(64, 64, 1);
+  doc.zoom = zoom;
   auto surface = CreateSurface(kWidth, kHeight);
   SetTarget(surface.get());
   for (auto _ : state) {
-    PaintCanvas();
+    PaintCanvas(doc, frame.get());
     benchmark::DoNotOptimize(SurfaceImage(*surface).constBits());
   }
   SetTarget(nullptr);
-  ResetState();
 }
 
 void BM_PaintZoom1(benchmark::State& state) {
