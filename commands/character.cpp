@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "commands/anim_save.h"
 #include "commands/appearance.h"
 #include "commands/history.h"
 #include "commands/imagesets.h"
@@ -40,7 +41,10 @@ void ShowNewDocument(TDocument doc) {
 }
 
 bool MayReplaceCharacter(const std::string& question) {
-  return !IsModified() || Dialogs.confirm("Character has not been saved. " + question + "?", true);
+  if (IsModified() && !Dialogs.confirm("Character has not been saved. " + question + "?", true)) {
+    return false;
+  }
+  return MayDropUnsavedAnimations(question);
 }
 
 void OpenCharacterCommand() {

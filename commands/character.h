@@ -8,7 +8,8 @@
 
 // True when the current character may be replaced: it has no unsaved changes, or the user
 // agrees to lose them when asked "Character has not been saved. <question>?", as the exit
-// procedure asks.
+// procedure asks; and the same for listed animations with unsaved edits
+// (MayDropUnsavedAnimations).
 bool MayReplaceCharacter(const std::string& question = "Open another character");
 // File > Open Character...: asks first when the character has unsaved changes, then for a
 // .character file, and opens it with OpenCharacterPath.
