@@ -64,6 +64,8 @@ void PosePress(const TPosePlacement& at, int32_t x, int32_t y, bool shift) {
   TPoseDrag& drag = View.drag;
   drag.joint = View.joint;
   drag.stretch = shift;
+  drag.pressX = x;
+  drag.pressY = y;
   drag.offsetX = float(double(joint.x) - CellX(at, x));
   drag.offsetY = float(double(joint.y) - CellY(at, y));
   drag.base = drag.shown = View.frame;
@@ -86,7 +88,9 @@ void PoseDrag(const TPosePlacement& at, int32_t x, int32_t y) {
   // Every step starts again from the frame as it was at the press, and the copy it makes is
   // listed only once done: nothing listed (or kept for undo) is ever changed.
   std::shared_ptr<TFrame> frame = CopyFrame(*drag.base);
-  if (drag.stretch) {
+  if (x == drag.pressX && y == drag.pressY) {
+    // Exactly the pose of the press, whatever a turn by nothing would round to.
+  } else if (drag.stretch) {
     StretchJoint(*frame, drag.joint, targetX, targetY);
   } else {
     RotateJoint(*frame, drag.joint, targetX, targetY);

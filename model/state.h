@@ -21,6 +21,8 @@
 struct TPoseDrag {
   int32_t joint = -1;              // the joint dragged, an index into the frame; -1: no drag
   bool stretch = false;            // Shift was held at the press: the bone stretches as well
+  int32_t pressX = 0, pressY = 0;  // canvas pixel of the press: back there, the pose is as
+                                   // it was at the press
   float offsetX = 0, offsetY = 0;  // cell units: the joint's place minus the pointer's at the
                                    // press, so the joint keeps its place under the pointer
   std::shared_ptr<TFrame> base;    // the frame as it was at the press; every step of the drag
