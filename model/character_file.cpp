@@ -26,18 +26,12 @@ std::string OpenFailure(const std::string& path, const std::string& reason) {
   return "Could not open character '" + path + "': " + reason;
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t cut = path.find_last_of('/');
-  if (cut == std::string::npos) return "";
-  return cut == 0 ? "/" : path.substr(0, cut);
-}
-
 // A path from the file, usable from the working folder.
 std::string Resolve(const std::string& stored, const std::string& characterPath) {
-  if (!stored.empty() && stored[0] == '/') return stored;
-  std::string folder = FolderOf(characterPath);
-  if (folder.empty()) return stored;
-  return folder == "/" ? "/" + stored : folder + "/" + stored;
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(characterPath).parent_path();
+  if (fs::path(stored).is_absolute() || folder.empty()) return stored;
+  return (folder / stored).generic_string();
 }
 
 // target as written into a file saved at characterPath: relative to its folder.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "commands/history.h"
 #include "model/anim_file.h"
 #include "tests/commands/command_fixture.h"
 #include "tests/support/scratch.h"
@@ -137,7 +138,7 @@ TEST_F(AnimationsTest, SelectingARowShowsItAtTheCarriedOverFrame) {
     auto old = MakeAnim("old", 5);
     auto picked = MakeAnim("picked", c.newFrames);
     ShowAnim(old, 4);
-    AnimList.items.push_back({picked->name, picked});
+    Doc.animations.push_back(picked);
     AnimList.selected = 1;
     CanvasRedrawRequested = false;
     SelectAnim(picked);
@@ -166,12 +167,15 @@ TEST_F(AnimationsTest, AddLoadsTheChosenFileByFullPath) {
   AddAnim();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], (TAskedRequester{"Load animation...", "animations/"}));
-  ASSERT_EQ(AnimList.items.size(), 2u);
-  const TAnimListItem& added = AnimList.items[1];
-  EXPECT_EQ(added.text, "walk");
-  EXPECT_EQ(added.anim->name, "walk");
-  EXPECT_EQ(added.anim->framelist.size(), 7u);
+  ASSERT_EQ(Doc.animations.size(), 2u);
+  EXPECT_EQ(Doc.animations[0], startAnim);
+  const std::shared_ptr<TAnim>& added = Doc.animations[1];
+  EXPECT_EQ(added->name, "walk");
+  EXPECT_EQ(added->path, dir.path + "/elsewhere/walk");  // what a character file saves
+  EXPECT_EQ(added->framelist.size(), 7u);
   EXPECT_EQ(AnimList.selected, -1);
+  EXPECT_TRUE(IsModified());
+  EXPECT_EQ(UndoText(), "Undo Add Animation");
   EXPECT_EQ(View.anim, startAnim);
   EXPECT_EQ(View.frame, startAnim->framelist[0]);
   EXPECT_TRUE(shown.empty());
@@ -183,11 +187,15 @@ TEST_F(AnimationsTest, SameFileAddedTwiceGivesTwoIndependentAnimations) {
   pathAnswers = {path, path};
   AddAnim();
   AddAnim();
-  ASSERT_EQ(AnimList.items.size(), 3u);
-  EXPECT_EQ(AnimList.items[1].text, "run");
-  EXPECT_EQ(AnimList.items[2].text, "run");
-  EXPECT_NE(AnimList.items[1].anim, AnimList.items[2].anim);
-  EXPECT_NE(AnimList.items[1].anim->framelist[0], AnimList.items[2].anim->framelist[0]);
+  ASSERT_EQ(Doc.animations.size(), 3u);
+  EXPECT_EQ(Doc.animations[1]->name, "run");
+  EXPECT_EQ(Doc.animations[2]->name, "run");
+  EXPECT_NE(Doc.animations[1], Doc.animations[2]);
+  EXPECT_NE(Doc.animations[1]->framelist[0], Doc.animations[2]->framelist[0]);
+  // Two steps: undoing one leaves the other.
+  UndoCommand();
+  ASSERT_EQ(Doc.animations.size(), 2u);
+  EXPECT_EQ(UndoText(), "Undo Add Animation");
 }
 
 TEST_F(AnimationsTest, FailedOrCancelledAddChangesNothing) {
@@ -234,29 +242,36 @@ TEST_F(AnimationsTest, DeleteRemovesTheSelectedRowButNeverTheLast) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     ShowAnim(startAnim);
-    for (int i = 1; i < c.rows; ++i) {
-      auto anim = MakeAnim("a" + std::to_string(i), 2);
-      AnimList.items.push_back({anim->name, anim});
-    }
+    for (int i = 1; i < c.rows; ++i) Doc.animations.push_back(MakeAnim("a" + std::to_string(i), 2));
+    const std::vector<std::shared_ptr<TAnim>> rows = Doc.animations;
+    StartHistory();  // the rows as opened
     AnimList.selected = c.selected;
     shown.clear();
     DeleteAnim();
     std::vector<std::string> left;
-    for (const auto& item : AnimList.items) left.push_back(item.text);
+    for (const auto& anim : Doc.animations) left.push_back(anim->name);
     EXPECT_EQ(left, c.left);
     EXPECT_EQ(shown, c.boxes);
     EXPECT_EQ(AnimList.selected, c.boxes.empty() ? -1 : c.selected);
     EXPECT_EQ(View.anim, startAnim);
+    // A deletion is one step that marks the character; a refusal is neither.
+    const bool deleted = c.boxes.empty();
+    EXPECT_EQ(IsModified(), deleted);
+    EXPECT_EQ(UndoText(), deleted ? "Undo Delete Animation" : "Undo");
+    UndoCommand();
+    EXPECT_EQ(Doc.animations, rows);
+    EXPECT_FALSE(IsModified());
   }
 }
 
 TEST_F(AnimationsTest, DeletedCurrentAnimationKeepsPlaying) {
   auto other = MakeAnim("other", 2);
-  AnimList.items.push_back({other->name, other});
+  Doc.animations.push_back(other);
   AnimList.selected = 0;
   DeleteAnim();
-  ASSERT_EQ(AnimList.items.size(), 1u);
-  EXPECT_EQ(AnimList.items[0].anim, other);
+  ASSERT_EQ(Doc.animations.size(), 1u);
+  EXPECT_EQ(Doc.animations[0], other);
+  StartHistory();  // only the view holds the deleted animation now
   std::weak_ptr<TAnim> removed = startAnim;
   startAnim.reset();
   ASSERT_FALSE(removed.expired());

@@ -7,10 +7,8 @@ struct AppearanceTest : CommandTest {
   void SetUp() override {
     CommandTest::SetUp();
     GiveParts({{"arm", 4}, {"head", 1}, {"leg", 3}});
-    Character->bodypart["leg"] = "2";
-    Character->bodypartr["leg"] = "10";
-    Character->bodypartg["leg"] = "20";
-    Character->bodypartb["leg"] = "30";
+    Doc.look["leg"] = {2, 10, 20, 30};
+    StartHistory();  // the look as opened
   }
 };
 }  // namespace
@@ -30,8 +28,7 @@ TEST_F(AppearanceTest, PickingAPartShowsItsRangeCellAndTint) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.part);
-    Saved = true;
-    TCharacter before = *Character;
+    const TLook before = Doc.look;
     PartCombo.selected = c.entry;
     SelectPart();
     EXPECT_EQ(View.part, c.part);
@@ -40,9 +37,9 @@ TEST_F(AppearanceTest, PickingAPartShowsItsRangeCellAndTint) {
     EXPECT_EQ(CellStepper.value, c.value);
     EXPECT_TRUE(ColorSwatch.set);
     EXPECT_TRUE(ColorSwatch.color == c.swatch);
-    EXPECT_EQ(Character->bodypart, before.bodypart);
-    EXPECT_EQ(Character->bodypartr, before.bodypartr);
+    EXPECT_EQ(Doc.look, before);
     EXPECT_FALSE(IsModified());
+    EXPECT_FALSE(CanUndo());
   }
 }
 
@@ -63,27 +60,28 @@ TEST_F(AppearanceTest, ShownPartIsAppliedAfterFillingTheList) {
   EXPECT_FALSE(ColorSwatch.set);
 }
 
-TEST_F(AppearanceTest, CellChangeIsStoredAsDecimalTextAndMarksUnsaved) {
+TEST_F(AppearanceTest, CellChangeIsStoredAndMarksModified) {
   PartCombo.selected = 0;
   SelectPart();
   CellStepper.value = 3;
   SetCell();
-  EXPECT_EQ(Character->bodypart["arm"], "3");
+  EXPECT_EQ(Doc.look.at("arm"), (TPartLook{3, 255, 255, 255}));
+  EXPECT_EQ(Doc.look.at("leg"), (TPartLook{2, 10, 20, 30}));
   EXPECT_TRUE(IsModified());
+  EXPECT_EQ(UndoText(), "Undo Cell of arm");
 }
 
-TEST_F(AppearanceTest, AcceptedTintIsStoredShownAndMarksUnsaved) {
+TEST_F(AppearanceTest, AcceptedTintIsStoredShownAndMarksModified) {
   PartCombo.selected = 2;
   SelectPart();
   colorAnswers = {TRgb{1, 2, 3}};
   SetTint();
   ASSERT_EQ(colorInitials.size(), 1u);
   EXPECT_EQ(colorInitials[0], (TRgb{255, 255, 255}));
-  EXPECT_EQ(Character->bodypartr["leg"], "1");
-  EXPECT_EQ(Character->bodypartg["leg"], "2");
-  EXPECT_EQ(Character->bodypartb["leg"], "3");
+  EXPECT_EQ(Doc.look.at("leg"), (TPartLook{2, 1, 2, 3}));
   EXPECT_EQ(ColorSwatch.color, (TRgb{1, 2, 3}));
   EXPECT_TRUE(IsModified());
+  EXPECT_EQ(UndoText(), "Undo Tint of leg");
 }
 
 TEST_F(AppearanceTest, CancelledColourRequestChangesNothing) {
@@ -99,7 +97,7 @@ TEST_F(AppearanceTest, CancelledColourRequestChangesNothing) {
       SetTint();
       PartCombo.selected = 2;
       SelectPart();
-      Saved = true;
+      MarkSaved();
     }
     TStateSnapshot before;
     colorAnswers = {std::nullopt};
@@ -119,12 +117,12 @@ TEST_F(AppearanceTest, ZoomStaysWithinOneTo255AndRepaints) {
                          {2, false, 1}, {1, false, 1},    {255, false, 254}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.start) << (c.zoomIn ? " in" : " out"));
-    Zoom = c.start;
-    Saved = true;
+    Doc.zoom = c.start;
     CanvasRedrawRequested = false;
     c.zoomIn ? ZoomIn() : ZoomOut();
     EXPECT_EQ(int(Doc.zoom), int(c.expected));
     EXPECT_TRUE(CanvasRedrawRequested);
-    EXPECT_FALSE(IsModified());
+    EXPECT_FALSE(IsModified());  // a view setting: no edit, no step
+    EXPECT_FALSE(CanUndo());
   }
 }

@@ -3,77 +3,30 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "commands/animations.h"
+#include "commands/appearance.h"
+#include "commands/history.h"
 #include "commands/imagesets.h"
-#include "model/anim_file.h"
-#include "platform/png_writer.h"
-#include "tests/commands/command_fixture.h"
-#include "tests/support/scratch.h"
+#include "model/character_load.h"
+#include "tests/commands/character_fixture.h"
 
 namespace {
-// A scratch root with imagesets/knight (arm: 3 cells, head: 2 cells) and two animations.
-struct CharacterTest : CommandTest {
-  TScratchDir dir;
-  std::deque<std::string> saveAnswers;
-  std::deque<bool> confirmAnswers;
-  std::vector<std::string> confirmed, statuses, typedAsked;
-
-  void SetUp() override {
-    CommandTest::SetUp();
-    WriteStrip("imagesets/knight/arm.png", 3);
-    WriteStrip("imagesets/knight/head.png", 2);
-    dir.Write("imagesets/knight/setinfo",
-              std::string("\x10") + "arm\narm.png\n3\nhead\nhead.png\n2\n");
-    dir.Write("animations/walk", EncodeAnim(*MakeAnim("walk", 3)));
-    dir.Write("animations/run", EncodeAnim(*MakeAnim("run", 2)));
-    dir.MakeDir("a");
-    dir.MakeDir("b");
-    Dialogs.saveFile = [this](const std::string&, const std::string&, const std::string&) {
-      return Pop(saveAnswers);
-    };
-    Dialogs.openTypedFile = [this](const std::string& title, const std::string& folder,
-                                   const std::string& filter, const std::string& extension) {
-      typedAsked.push_back(title + "|" + folder + "|" + filter + "|" + extension);
-      return Pop(pathAnswers);
-    };
-    Dialogs.confirm = [this](const std::string& text, bool) {
-      confirmed.push_back(text);
-      bool answer = confirmAnswers.empty() ? false : confirmAnswers.front();
-      if (!confirmAnswers.empty()) confirmAnswers.pop_front();
-      return answer;
-    };
-    Dialogs.status = [this](const std::string& text) { statuses.push_back(text); };
-  }
-
-  static std::string Pop(std::deque<std::string>& answers) {
-    if (answers.empty()) return "";
-    std::string answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-
-  void WriteStrip(const std::string& relative, int cells) {
-    TRgbaImage strip{4 * cells, 4, std::vector<uint8_t>(size_t(4 * cells * 4 * 4), 200)};
-    dir.Write(relative, EncodePng(strip));
-  }
-
+struct CharacterTest : CharacterFileTest {
   // The program with the knight edited: cells, a tint, two animations, zoom and options.
   void GiveEditedKnight() {
     ChangeImageSet(dir.path + "/imagesets/knight", "knight");
-    Character->bodypart["arm"] = "2";
-    Character->bodypartr["head"] = "10";
-    Character->bodypartg["head"] = "20";
-    Character->bodypartb["head"] = "30";
+    Doc.look["arm"].cell = 2;
+    Doc.look["head"] = {0, 10, 20, 30};
     for (const char* name : {"walk", "run"}) {
-      auto anim = LoadAnimFile(dir.path + "/animations/" + name, name);
-      AnimList.items.push_back({anim->name, anim});
+      Doc.animations.push_back(LoadAnimFile(dir.path + "/animations/" + name, name));
     }
-    View.anim = AnimList.items[0].anim;
+    View.anim = Doc.animations[0];
     View.frame = View.anim->framelist[1];
-    Zoom = 3;
+    Doc.zoom = 3;
     Doc.options.padding = 5;
     Doc.options.background = TBackground::Transparent;
-    Saved = false;
   }
 };
 }  // namespace
@@ -85,24 +38,22 @@ TEST_F(CharacterTest, SaveThenOpenFromAnotherFolderGivesTheSameCharacter) {
   EXPECT_TRUE(shown.empty());
   EXPECT_FALSE(IsModified());
   EXPECT_EQ(Doc.path, dir.path + "/a/hero.character");
-  TCharacterFile saved = CurrentCharacterFile();
+  TCharacterFile saved = CharacterFileOf(Doc);
 
   ResetState();
   TWorkingDir cwd(dir.path + "/b");
   ASSERT_TRUE(OpenCharacterPath("../a/hero.character"));
   EXPECT_TRUE(shown.empty());
   EXPECT_FALSE(IsModified());
+  EXPECT_FALSE(CanUndo());
   EXPECT_EQ(Doc.path, "../a/hero.character");
-  EXPECT_EQ(Character->bodypart, (TTextMap{{"arm", "2"}, {"head", "0"}}));
-  EXPECT_EQ(Character->bodypartr, (TTextMap{{"arm", "255"}, {"head", "10"}}));
-  EXPECT_EQ(Character->bodypartb, (TTextMap{{"arm", "255"}, {"head", "30"}}));
+  EXPECT_EQ(Doc.look, (TLook{{"arm", {2, 255, 255, 255}}, {"head", {0, 10, 20, 30}}}));
   EXPECT_EQ(Doc.imageset.size, 16);
   EXPECT_EQ(int(Doc.zoom), 3);
   EXPECT_EQ(Doc.options, saved.options);
-  ASSERT_EQ(AnimList.items.size(), 2u);
-  EXPECT_EQ(AnimList.items[1].text, "run");
-  EXPECT_EQ(AnimList.items[1].anim->framelist.size(), 2u);
-  EXPECT_EQ(View.anim, AnimList.items[0].anim);
+  ASSERT_EQ(AnimNames(), (std::vector<std::string>{"walk", "run"}));
+  EXPECT_EQ(Doc.animations[1]->framelist.size(), 2u);
+  EXPECT_EQ(View.anim, Doc.animations[0]);
   EXPECT_EQ(View.frame, View.anim->framelist[0]);
   // The controls show the new set's first part.
   EXPECT_EQ(PartCombo.items, (std::vector<std::string>{"arm", "head"}));
@@ -191,16 +142,14 @@ TEST_F(CharacterTest, PartsTheSetLacksAreDroppedAndReportedMissingOnesStartPlain
   ASSERT_TRUE(OpenCharacterPath(dir.path + "/a/x.character"));
   EXPECT_EQ(statuses, (std::vector<std::string>{
                           "The image set has no part 'tail', 'wing'; left out of the character."}));
-  EXPECT_EQ(Character->bodypart, (TTextMap{{"arm", "1"}}));
-  EXPECT_EQ(Character->bodypartr, (TTextMap{{"arm", "1"}, {"head", "255"}}));
+  EXPECT_EQ(Doc.look, (TLook{{"arm", {1, 1, 2, 3}}, {"head", {}}}));
 }
 
 TEST_F(CharacterTest, OpeningAsksFirstWhenUnsavedAndSavingFailsWithoutLosingAnything) {
   GiveEditedKnight();
   saveAnswers = {dir.path + "/a/hero.character"};
   SaveCharacterAsCommand();
-  Character->bodypart["arm"] = "1";
-  Saved = false;
+  ChangeCell(1);
 
   // Cancel: nothing asked further, nothing changed.
   confirmAnswers = {false};
@@ -217,20 +166,21 @@ TEST_F(CharacterTest, OpeningAsksFirstWhenUnsavedAndSavingFailsWithoutLosingAnyt
   OpenCharacterCommand();
   EXPECT_EQ(typedAsked,
             (std::vector<std::string>{"Open Character...|characters/|Character Files|character"}));
-  EXPECT_EQ(Character->bodypart.at("arm"), "2");
+  EXPECT_EQ(Doc.look.at("arm").cell, 2);
   EXPECT_FALSE(IsModified());
+  EXPECT_FALSE(CanUndo());
 
   // Saved: opening asks nothing. Save writes to the file opened, without asking.
   OpenCharacterCommand();
   EXPECT_EQ(confirmed.size(), 2u);
-  Character->bodypart["arm"] = "0";
-  Saved = false;
+  ChangeCell(0);
+  ASSERT_TRUE(IsModified());
   SaveCharacterCommand();
   EXPECT_FALSE(IsModified());
   EXPECT_EQ(ReadCharacterFile(dir.path + "/a/hero.character").parts.at("arm").cell, 0);
 
   // A folder that is not there: a serious box, and the character stays unsaved.
-  Saved = false;
+  ChangeCell(1);
   saveAnswers = {dir.path + "/nowhere/x.character"};
   SaveCharacterAsCommand();
   ASSERT_EQ(shown.size(), 1u);
@@ -239,4 +189,126 @@ TEST_F(CharacterTest, OpeningAsksFirstWhenUnsavedAndSavingFailsWithoutLosingAnyt
       0u);
   EXPECT_TRUE(IsModified());
   EXPECT_EQ(Doc.path, dir.path + "/a/hero.character");
+}
+
+TEST_F(CharacterTest, NewAsksWhenModifiedAndStartsTheStartUpCharacterAfresh) {
+  GiveEditedKnight();
+  Doc.path = dir.path + "/a/hero.character";
+  TStateSnapshot before;
+  NewCharacterCommand();  // Cancel
+  EXPECT_EQ(confirmed,
+            (std::vector<std::string>{"Character has not been saved. Start a new character?"}));
+  ExpectUnchanged(before);
+
+  confirmAnswers = {true};
+  NewCharacterCommand();
+  EXPECT_EQ(Doc.imageset.folder, "imagesets/default");
+  EXPECT_EQ(Doc.look, (TLook{{"arm", {}}, {"leg", {}}}));
+  EXPECT_EQ(AnimNames(), (std::vector<std::string>{"default"}));
+  EXPECT_EQ(View.anim, Doc.animations[0]);
+  EXPECT_EQ(View.frame, View.anim->framelist[0]);
+  EXPECT_EQ(PartCombo.items, (std::vector<std::string>{"arm", "leg"}));
+  EXPECT_EQ(CellStepper.highest, 1);
+  EXPECT_EQ(Doc.zoom, 1);
+  EXPECT_EQ(Doc.options, TExportOptions{});
+  EXPECT_EQ(Doc.path, "");
+  EXPECT_FALSE(IsModified());
+  EXPECT_FALSE(CanUndo());
+
+  // Unmodified: asks nothing. A start-up set that cannot be loaded changes nothing.
+  std::filesystem::remove_all(dir.path + "/imagesets/default");
+  TStateSnapshot fresh;
+  NewCharacterCommand();
+  EXPECT_EQ(confirmed.size(), 2u);
+  EXPECT_EQ(shown, (std::vector<TShownBox>{{"Image set not found 'default'!", true}}));
+  ExpectUnchanged(fresh);
+}
+
+// Undo once reached back past an Open into the character opened before, and Save then wrote a
+// mixture of the two over the second one's file.
+TEST_F(CharacterTest, UndoNeverReachesBackIntoTheCharacterOpenedBefore) {
+  std::string a = dir.Write("a/a.character", R"({"charmaker": 1,
+      "imageset": "../imagesets/knight", "animations": ["../animations/walk"],
+      "parts": {"arm": {"cell": 2}}, "zoom": 4})");
+  std::string b = dir.Write("b/b.character", R"({"charmaker": 1,
+      "imageset": "../imagesets/default", "animations": ["../animations/run",
+      "../animations/walk"], "parts": {"leg": {"cell": 3, "tint": [10, 20, 30]}}, "zoom": 2,
+      "export": {"background": "transparent", "padding": 3, "frameMs": 250, "split": true,
+      "atlas": false}})");
+  // B as the program writes it, to compare bytes with.
+  ASSERT_TRUE(OpenCharacterPath(b));
+  SaveCharacterCommand();
+  const std::vector<uint8_t> bytesB = ReadBytes(b);
+
+  for (bool editA : {false, true}) {
+    SCOPED_TRACE(editA ? "A edited before opening B" : "A as opened");
+    confirmed.clear();
+    ASSERT_TRUE(OpenCharacterPath(a));
+    if (editA) ChangeCell(1);  // arm
+    confirmAnswers = {true};
+    pathAnswers = {b};
+    OpenCharacterCommand();
+    EXPECT_EQ(confirmed.size(), editA ? 1u : 0u);
+    ASSERT_EQ(Doc.path, b);
+    TStateSnapshot openedB;
+    EXPECT_FALSE(CanUndo());
+    UndoCommand();
+    SaveCharacterCommand();
+    EXPECT_EQ(ReadBytes(b), bytesB);
+    ExpectUnchanged(openedB);
+    EXPECT_EQ(Doc.look, (TLook{{"arm", {}}, {"leg", {3, 10, 20, 30}}}));
+    EXPECT_EQ(AnimNames(), (std::vector<std::string>{"run", "walk"}));
+    EXPECT_EQ(PartCombo.items, (std::vector<std::string>{"arm", "leg"}));
+    EXPECT_EQ(Doc.imageset.size, 8);
+    EXPECT_EQ(Doc.zoom, 2);
+    EXPECT_EQ(Doc.options.padding, 3);
+    EXPECT_EQ(View.anim, Doc.animations[0]);
+    EXPECT_TRUE(shown.empty());
+  }
+}
+
+// These changes once left a saved character looking saved, so nothing asked before it was
+// replaced or the program quit.
+TEST_F(CharacterTest, AnimationAndImageSetChangesMarkAnOpenedCharacterModified) {
+  std::string hero = dir.Write("a/hero.character", R"({"charmaker": 1,
+      "imageset": "../imagesets/knight", "animations": ["../animations/walk",
+      "../animations/run"]})");
+  const std::string runFile = dir.path + "/animations/run";
+  const std::string defaultSet = dir.path + "/imagesets/default";
+  const std::string knightSet = dir.path + "/imagesets/knight";
+  struct TCase {
+    const char* name;
+    std::function<void()> change;
+    std::string undoText;
+  } cases[] = {
+      {"animation added", [&] { ASSERT_TRUE(AddAnimPath(runFile)); }, "Undo Add Animation"},
+      {"animation deleted",
+       [] {
+         AnimList.selected = 1;
+         DeleteAnim();
+       },
+       "Undo Delete Animation"},
+      {"image set switched", [&] { ASSERT_TRUE(ChangeImageSetPath(defaultSet)); },
+       "Undo Image Set"},
+      {"same image set again", [&] { ASSERT_TRUE(ChangeImageSetPath(knightSet)); },
+       "Undo Image Set"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(OpenCharacterPath(hero));
+    ASSERT_FALSE(IsModified());
+    c.change();
+    EXPECT_TRUE(IsModified());
+    EXPECT_EQ(UndoText(), c.undoText);
+
+    confirmed.clear();
+    TStateSnapshot changed;
+    NewCharacterCommand();  // Cancel
+    EXPECT_EQ(confirmed,
+              (std::vector<std::string>{"Character has not been saved. Start a new character?"}));
+    ExpectUnchanged(changed);
+
+    UndoCommand();
+    EXPECT_FALSE(IsModified());
+  }
 }

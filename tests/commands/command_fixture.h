@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/appearance.h"
 #include "commands/history.h"
 #include "gtest/gtest.h"
 #include "model/controls.h"
@@ -75,6 +76,17 @@ struct CommandTest : testing::Test {
     Dialogs.notify = [this](const std::string& text, bool serious) {
       shown.push_back({text, serious});
     };
+  }
+
+  // The user's own edits of the part shown: the stepper set to cell, and Color answered
+  // with rgb.
+  static void ChangeCell(int cell) {
+    CellStepper.value = cell;
+    SetCell();
+  }
+  void ChangeTint(TRgb rgb) {
+    colorAnswers = {rgb};
+    SetTint();
   }
 
   void TearDown() override {

@@ -17,7 +17,6 @@ struct ExportCommandTest : testing::Test {
   std::string answer;
   void SetUp() override {
     ResetState();
-    StartHistory();
     UseSilentDialogs();
     Dialogs.notify = [this](const std::string& text, bool) { notes.push_back(text); };
     Dialogs.saveFile = [this](const std::string& title, const std::string& filter,
@@ -26,14 +25,19 @@ struct ExportCommandTest : testing::Test {
       return answer;
     };
     Doc.imageset.size = 8;
-    Character = std::make_shared<TCharacter>();
     auto anim = std::make_shared<TAnim>();
     auto frame = std::make_shared<TFrame>();
     anim->framelist.push_back(frame);
     anim->name = "default";
-    AnimList.items.push_back({"default", anim});
+    Doc.animations.push_back(anim);
     View.anim = anim;
     View.frame = frame;
+    StartHistory();  // as start-up leaves it: nothing to undo, nothing unsaved
+  }
+  // An edit of the look, recorded as the stepper records it.
+  static void Edit(int32_t cell) {
+    RecordChange("Cell of arm");
+    Doc.look["arm"].cell = cell;
   }
   void TearDown() override {
     ResetState();
@@ -45,7 +49,7 @@ struct ExportCommandTest : testing::Test {
 }  // namespace
 
 TEST_F(ExportCommandTest, AsksForAPngFileAndExportsThereWithItsAtlas) {
-  Saved = false;
+  Edit(1);
   answer = dir.path + "/out.png";
   ExportCommand();
   EXPECT_EQ(asked, (std::vector<std::string>{"Export to PNG...|PNG Files|png"}));
@@ -68,7 +72,7 @@ TEST_F(ExportCommandTest, ExportsWithTheOptionsInForce) {
 }
 
 TEST_F(ExportCommandTest, CancelDoesNothingAtAll) {
-  Saved = false;
+  Edit(1);
   auto anim = View.anim;
   auto frame = View.frame;
   answer = "";
@@ -81,16 +85,11 @@ TEST_F(ExportCommandTest, CancelDoesNothingAtAll) {
 }
 
 TEST_F(ExportCommandTest, OnlyAWrittenExportIsTheSavedPointForUndo) {
-  auto edit = [](const std::string& cell) {
-    RecordChange("Cell of arm");
-    Character->bodypart["arm"] = cell;
-    Saved = false;
-  };
-  edit("1");
+  Edit(1);
   answer = dir.path + "/out.png";
   ExportCommand();
   EXPECT_FALSE(IsModified());
-  edit("2");
+  Edit(2);
   answer = dir.path + "/no such folder/out.png";  // fails: nothing written
   ExportCommand();
   EXPECT_TRUE(IsModified());
@@ -99,13 +98,44 @@ TEST_F(ExportCommandTest, OnlyAWrittenExportIsTheSavedPointForUndo) {
   RedoCommand();
   EXPECT_TRUE(IsModified());
 
-  // An image-set switch keeps Saved true; a failed export after it marks nothing.
+  // An image-set switch is a change like any other; a failed export after it marks nothing.
   UndoCommand();
   RecordChange("Image Set");
+  Doc.imageset.size = 16;
+  EXPECT_TRUE(IsModified());
   ExportCommand();
-  EXPECT_FALSE(IsModified());
+  EXPECT_TRUE(IsModified());
   UndoCommand();
   EXPECT_FALSE(IsModified());
   RedoCommand();
   EXPECT_TRUE(IsModified());
+}
+
+// No file keeps an Untitled character's look but the sheet, so exporting it counts as saving;
+// a character with a file stays modified until the file is saved.
+TEST_F(ExportCommandTest, ExportClearsTheMarkOfAnUntitledCharacterOnly) {
+  struct TCase {
+    const char* name;
+    std::string path;
+    bool modifiedAfter;
+  } cases[] = {
+      {"Untitled", "", false},
+      {"with a file", dir.path + "/hero.character", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc.path = c.path;
+    StartHistory();
+    Edit(1);
+    notes.clear();
+    ExportSheet(dir.path + "/out.png");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].rfind("Export successful.", 0), 0u) << notes[0];
+    EXPECT_EQ(IsModified(), c.modifiedAfter);
+    EXPECT_EQ(Doc.path, c.path);
+    EXPECT_EQ(UndoText(), "Undo Cell of arm");  // the export itself is no step
+    UndoCommand();
+    EXPECT_EQ(IsModified(), !c.modifiedAfter);  // the saved point is where it was set
+    EXPECT_FALSE(std::filesystem::exists(dir.path + "/hero.character"));
+  }
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "commands/export.h"
+#include "commands/history.h"
 #include "gtest/gtest.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
@@ -16,15 +17,19 @@ struct ExportOptionsCommandTest : testing::Test {
   std::function<std::optional<TExportChoices>(TExportChoices)> answer;
   void SetUp() override {
     ResetState();
+    StartHistory();
     UseSilentDialogs();
-    Doc.options = {};
     Dialogs.exportOptions = [this](const TExportChoices& initial) {
       shown.push_back(initial);
       return answer(initial);
     };
     Dialogs.notify = [this](const std::string& text, bool) { notes.push_back(text); };
   }
-  void TearDown() override { Doc.options = {}; }
+  void TearDown() override {
+    UseSilentDialogs();
+    ResetState();
+    StartHistory();
+  }
 };
 }  // namespace
 
@@ -37,14 +42,14 @@ TEST_F(ExportOptionsCommandTest, TheDialogOpensWithTheOptionsAndTheirRanges) {
   EXPECT_EQ(shown[0], expected);
 }
 
-TEST_F(ExportOptionsCommandTest, OkStoresAChangeAndMarksItUnsavedCancelChangesNothing) {
+TEST_F(ExportOptionsCommandTest, OkStoresAChangeAsOneStepCancelAndRefusalsChangeNothing) {
   struct Case {
     const char* what;
     std::function<std::optional<TExportChoices>(TExportChoices)> answer;
     TExportOptions expected;
-    bool saved;
+    bool changed;
   } cases[] = {
-      {"Cancel", [](TExportChoices) { return std::optional<TExportChoices>(); }, {}, true},
+      {"Cancel", [](TExportChoices) { return std::optional<TExportChoices>(); }, {}, false},
       {"OK with every field changed",
        [](TExportChoices c) {
          c.backdrop = TBackdrop::Colour;
@@ -56,7 +61,7 @@ TEST_F(ExportOptionsCommandTest, OkStoresAChangeAndMarksItUnsavedCancelChangesNo
          return std::optional(c);
        },
        {TBackground::Colour, 1, 2, 3, 64, 60000, true, false},
-       false},
+       true},
       {"OK with transparency: a colour picked on the way does not count",
        [](TExportChoices c) {
          c.backdrop = TBackdrop::Transparent;
@@ -64,30 +69,35 @@ TEST_F(ExportOptionsCommandTest, OkStoresAChangeAndMarksItUnsavedCancelChangesNo
          return std::optional(c);
        },
        {TBackground::Transparent, 255, 0, 255, 0, 100, false, true},
-       false},
+       true},
       {"OK with a padding out of range",
        [](TExportChoices c) {
          c.padding = 65;
          return std::optional(c);
        },
        {},
-       true},
+       false},
       {"OK with a frame duration of 0",
        [](TExportChoices c) {
          c.frameMs = 0;
          return std::optional(c);
        },
        {},
-       true},
+       false},
+      {"OK with nothing changed", [](TExportChoices c) { return std::optional(c); }, {}, false},
   };
   for (const Case& c : cases) {
     Doc.options = {};
-    Saved = true;
+    StartHistory();
     notes.clear();
     answer = c.answer;
     ExportOptionsCommand();
     EXPECT_EQ(Doc.options, c.expected) << c.what;
-    EXPECT_EQ(Saved, c.saved) << c.what;
+    EXPECT_EQ(IsModified(), c.changed) << c.what;
+    EXPECT_EQ(UndoText(), c.changed ? "Undo Export Options" : "Undo") << c.what;
+    UndoCommand();
+    EXPECT_EQ(Doc.options, TExportOptions{}) << c.what;
+    EXPECT_FALSE(IsModified()) << c.what;
     bool refused = std::string(c.what).find("OK with a") == 0;
     EXPECT_EQ(notes.size(), refused ? 1u : 0u) << c.what;
   }

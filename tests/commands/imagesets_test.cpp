@@ -40,22 +40,22 @@ struct ImageSetsTest : CommandTest {
     return dir.path + "/" + folder;
   }
 
-  // The program before a switch: an edited character of another set, its part picked.
+  // The program before a switch: a character of another set as opened (unmodified), with
+  // its look edited before it was saved and a part picked.
   void GiveEditedCharacter() {
     GiveParts({{"old", 5}, {"arm", 6}});
-    Character->bodypart["old"] = "4";
-    Character->bodypartr["old"] = "7";
+    Doc.look["old"] = {4, 7, 255, 255};
     PartCombo.selected = 1;
     ApplyShownPart();
     auto anim = MakeAnim("default", 2);
-    ShowAnim(anim, 1);
-    Zoom = 3;
+    Doc.zoom = 3;
+    ShowAnim(anim, 1);  // starts the history: the saved point
   }
 
-  static std::vector<std::string> Keys(const TImageMap& map) {
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : map) keys.push_back(key);
-    return keys;
+  static std::vector<std::string> Parts() {
+    std::vector<std::string> parts;
+    for (const auto& [part, strip] : Doc.imageset.strips) parts.push_back(part);
+    return parts;
   }
 };
 }  // namespace
@@ -68,7 +68,6 @@ TEST_F(ImageSetsTest, SwitchLoadsTheChosenFolderAndShowsItsFirstPart) {
                {{"arm", "arm.png", 3}, {"Head", "head.png", 1}, {"arm2", "sub/arm2.png", 2}});
   TWorkingDir cwd(dir.path);
   GiveEditedCharacter();
-  Saved = false;
   TStateSnapshot before;
   pathAnswers = {chosen};
   ChangeImageSetCommand();
@@ -77,8 +76,11 @@ TEST_F(ImageSetsTest, SwitchLoadsTheChosenFolderAndShowsItsFirstPart) {
   EXPECT_EQ(asked[0], (TAskedRequester{"Select desired image set directory...", "imagesets/"}));
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(Doc.imageset.size, 48);
-  EXPECT_EQ(Keys(Doc.imageset.strips), (std::vector<std::string>{"Head", "arm", "arm2"}));
-  EXPECT_EQ(PartCellCounts, (TTextMap{{"Head", "1"}, {"arm", "3"}, {"arm2", "2"}}));
+  EXPECT_EQ(Doc.imageset.folder, chosen);
+  EXPECT_EQ(Parts(), (std::vector<std::string>{"Head", "arm", "arm2"}));
+  EXPECT_EQ(CellCount(Doc.imageset, "Head"), 1);
+  EXPECT_EQ(CellCount(Doc.imageset, "arm"), 3);
+  EXPECT_EQ(CellCount(Doc.imageset, "arm2"), 2);
   EXPECT_EQ(PartCombo.items, (std::vector<std::string>{"Head", "arm", "arm2"}));
   EXPECT_EQ(PartCombo.selected, 0);
   // The part shown is the part the stepper and Color now edit, with its own range.
@@ -89,22 +91,18 @@ TEST_F(ImageSetsTest, SwitchLoadsTheChosenFolderAndShowsItsFirstPart) {
   EXPECT_TRUE(ColorSwatch.set);
   EXPECT_EQ(ColorSwatch.color, (TRgb{255, 255, 255}));
 
-  ASSERT_TRUE(Character);
-  EXPECT_NE(Character, before.character);
-  EXPECT_TRUE(Character->bodypart.empty());
-  TTextMap white{{"Head", "255"}, {"arm", "255"}, {"arm2", "255"}};
-  EXPECT_EQ(Character->bodypartr, white);
-  EXPECT_EQ(Character->bodypartg, white);
-  EXPECT_EQ(Character->bodypartb, white);
+  // Every part of the new set at cell 0, untinted; nothing of the old set's parts.
+  EXPECT_EQ(Doc.look, (TLook{{"Head", {}}, {"arm", {}}, {"arm2", {}}}));
 
   EXPECT_TRUE(IsModified());
+  EXPECT_EQ(UndoText(), "Undo Image Set");
   EXPECT_EQ(int(Doc.zoom), 3);
   EXPECT_EQ(View.anim, before.currentAnim);
   EXPECT_EQ(View.frame, before.currentFrame);
-  EXPECT_EQ(AnimList.items.size(), 1u);
+  EXPECT_EQ(Doc.animations, before.doc.animations);
 }
 
-TEST_F(ImageSetsTest, SwitchingToTheSameSetResetsTheLookAndLeavesSaved) {
+TEST_F(ImageSetsTest, SwitchingToTheSameSetResetsTheLookAsOneStep) {
   std::string knight = WriteSet("imagesets/knight", 32, {{"arm", "arm.png", 3}});
   for (bool saved : {true, false}) {
     SCOPED_TRACE(saved ? "saved" : "unsaved");
@@ -115,17 +113,21 @@ TEST_F(ImageSetsTest, SwitchingToTheSameSetResetsTheLookAndLeavesSaved) {
     SetCell();
     colorAnswers = {TRgb{1, 2, 3}};
     SetTint();
-    Saved = saved;
+    if (saved) MarkSaved();
 
     pathAnswers = {knight};
     ChangeImageSetCommand();
-    EXPECT_TRUE(Character->bodypart.empty());
-    EXPECT_EQ(Character->bodypartr, (TTextMap{{"arm", "255"}}));
-    EXPECT_EQ(Character->bodypartb, (TTextMap{{"arm", "255"}}));
+    EXPECT_EQ(Doc.look, (TLook{{"arm", {}}}));
     EXPECT_EQ(CellStepper.value, 0);
     EXPECT_EQ(ColorSwatch.color, (TRgb{255, 255, 255}));
-    EXPECT_EQ(Saved, saved);
+    EXPECT_TRUE(IsModified());
+    EXPECT_EQ(UndoText(), "Undo Image Set");
     EXPECT_TRUE(shown.empty());
+
+    UndoCommand();
+    EXPECT_EQ(Doc.look, (TLook{{"arm", {2, 1, 2, 3}}}));
+    EXPECT_EQ(CellStepper.value, 2);
+    EXPECT_EQ(IsModified(), !saved);
   }
 }
 
@@ -147,7 +149,6 @@ TEST_F(ImageSetsTest, FailedSwitchReportsAndChangesNothing) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.folder);
     GiveEditedCharacter();
-    Saved = false;
     shown.clear();
     TStateSnapshot before;
     pathAnswers = {dir.path + "/" + c.folder};
@@ -195,13 +196,11 @@ TEST_F(ImageSetsTest, UndoingASwitchRestoresTheOldSetFromMemory) {
   UndoCommand();
   UndoCommand();
   EXPECT_EQ(RedoText(), "Redo Image Set");
-  knightState.character = Character;  // the same look; which record holds it does not matter
-  ExpectUnchanged(knightState);       // strips, counts, size, parts, the part shown, Saved
-  EXPECT_EQ(Character->bodypart, (TTextMap{{"leg", "1"}}));
+  ExpectUnchanged(knightState);  // strips, size, look, parts, the part shown, unmodified
+  EXPECT_EQ(Doc.look, (TLook{{"arm", {}}, {"leg", {1, 255, 255, 255}}}));
 
   RedoCommand();
   RedoCommand();
-  wizardState.character = Character;
   ExpectUnchanged(wizardState);
   EXPECT_TRUE(shown.empty());
 }

@@ -7,59 +7,79 @@
 
 namespace {
 struct LookCommandTest : CommandTest {
+  TLook start;  // the look as opened
   void SetUp() override {
     CommandTest::SetUp();
     GiveParts({{"arm", 3}, {"head", 1}, {"leg", 7}, {"torso", 5}});
-    Character->bodypart["head"] = "0";
-    Character->bodypart["leg"] = "6";
-    Character->bodypartr["leg"] = "10";
-    Character->bodypartb["torso"] = "20";
+    Doc.look["leg"] = {6, 10, 255, 255};
+    Doc.look["torso"] = {0, 255, 255, 20};
+    start = Doc.look;
     PartCombo.selected = 2;  // leg
     ApplyShownPart();
+    StartHistory();
   }
 };
+
+// The look with every part's tint of from and every part's cell of to.
+TLook TintsOf(const TLook& from, TLook to) {
+  for (auto& [part, look] : to) {
+    const TPartLook tinted = PartLookOf(from, part);
+    look.red = tinted.red;
+    look.green = tinted.green;
+    look.blue = tinted.blue;
+  }
+  return to;
+}
 }  // namespace
 
 TEST_F(LookCommandTest, RandomLookWithAFixedSeedIsRepeatableInRangeAndOneStep) {
-  TCharacter start = *Character;
   SeedRandomLook(7);
   RandomLookCommand();
-  TCharacter first = *Character;
-  for (const auto& [part, count] : PartCellCounts) {
-    int32_t cell = IntAt(first.bodypart, part);
-    EXPECT_TRUE(cell >= 0 && cell < TextToInt(count)) << part << " cell " << cell;
+  const TLook first = Doc.look;
+  for (const auto& [part, strip] : Doc.imageset.strips) {
+    const int32_t cell = PartLookOf(first, part).cell;
+    EXPECT_TRUE(cell >= 0 && cell < CellCount(Doc.imageset, part)) << part << " cell " << cell;
   }
-  EXPECT_NE(first.bodypart, start.bodypart);
-  EXPECT_EQ(first.bodypartr, start.bodypartr);
-  EXPECT_EQ(first.bodypartg, start.bodypartg);
-  EXPECT_EQ(first.bodypartb, start.bodypartb);
-  EXPECT_EQ(CellStepper.value, IntAt(first.bodypart, "leg"));
+  EXPECT_NE(first, start);
+  EXPECT_EQ(TintsOf(start, first), first);  // tints kept
+  EXPECT_EQ(CellStepper.value, first.at("leg").cell);
   EXPECT_TRUE(IsModified());
   EXPECT_EQ(UndoText(), "Undo Random Look");
 
   UndoCommand();
   EXPECT_FALSE(CanUndo());
-  EXPECT_EQ(Character->bodypart, start.bodypart);
+  EXPECT_EQ(Doc.look, start);
   EXPECT_FALSE(IsModified());
 
   SeedRandomLook(7);
   RandomLookCommand();
-  EXPECT_EQ(Character->bodypart, first.bodypart);
+  EXPECT_EQ(Doc.look, first);
   // The command's step is the batch's step from the same seed.
   uint64_t state = 7;
-  TCharacter batch = start;
-  RandomizeCells(batch, PartCellCounts, state);
-  EXPECT_EQ(batch.bodypart, first.bodypart);
+  EXPECT_EQ(RandomLook(start, Doc.imageset, {}, state), first);
+}
+
+// charmaker-export --random --seed S starts every look from the set's default look: a new
+// character's looks in the window, from the same seed, are the files it writes, in order.
+TEST_F(LookCommandTest, RandomLooksOfANewCharacterAreTheBatchLooksOfTheSameSeed) {
+  for (uint64_t seed : {uint64_t(0), uint64_t(7), uint64_t(12345), ~uint64_t(0)}) {
+    SCOPED_TRACE(seed);
+    Doc.look = DefaultLook(Doc.imageset);
+    StartHistory();
+    uint64_t state = seed;
+    SeedRandomLook(seed);
+    for (int k = 1; k <= 3; ++k) {
+      SCOPED_TRACE(k);
+      const TLook batch = RandomLook(DefaultLook(Doc.imageset), Doc.imageset, {}, state);
+      RandomLookCommand();
+      EXPECT_EQ(Doc.look, batch);
+    }
+  }
 }
 
 TEST_F(LookCommandTest, ResetLookIsCellZeroUntintedInOneStep) {
-  TCharacter start = *Character;
   ResetLookCommand();
-  TTextMap white{{"arm", "255"}, {"head", "255"}, {"leg", "255"}, {"torso", "255"}};
-  EXPECT_EQ(Character->bodypart,
-            (TTextMap{{"arm", "0"}, {"head", "0"}, {"leg", "0"}, {"torso", "0"}}));
-  EXPECT_EQ(Character->bodypartr, white);
-  EXPECT_EQ(Character->bodypartb, white);
+  EXPECT_EQ(Doc.look, (TLook{{"arm", {}}, {"head", {}}, {"leg", {}}, {"torso", {}}}));
   EXPECT_EQ(CellStepper.value, 0);
   EXPECT_EQ(ColorSwatch.color, (TRgb{255, 255, 255}));
   EXPECT_TRUE(IsModified());
@@ -69,8 +89,6 @@ TEST_F(LookCommandTest, ResetLookIsCellZeroUntintedInOneStep) {
   ResetLookCommand();
   UndoCommand();
   EXPECT_FALSE(CanUndo());
-  EXPECT_EQ(Character->bodypart, start.bodypart);
-  EXPECT_EQ(Character->bodypartr, start.bodypartr);
-  EXPECT_EQ(Character->bodypartb, start.bodypartb);
+  EXPECT_EQ(Doc.look, start);
   EXPECT_EQ(ColorSwatch.color, (TRgb{10, 255, 255}));
 }
