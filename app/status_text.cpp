@@ -49,7 +49,9 @@ std::string Join(const std::vector<std::string>& fields) {
 
 std::string LookStatusText() {
   std::vector<std::string> fields;
-  if (!View.part.empty()) {
+  // A picked joint takes the place of the part and its tint: the bar has room for one of them.
+  const TJoint* joint = SelectedJoint();
+  if (!View.part.empty() && !joint) {
     const TPartLook look = PartLookOf(Doc.look, View.part);
     fields.push_back(NameToUtf8(View.part) + ": cell " + IntToText(look.cell + 1) + " of " +
                      IntToText(CellCount(Doc.imageset, View.part)));
@@ -66,7 +68,7 @@ std::string LookStatusText() {
                        IntToText(int32_t(frames)));
     }
   }
-  if (const TJoint* joint = SelectedJoint()) fields.push_back(JointField(*joint, View.joint));
+  if (joint) fields.push_back(JointField(*joint, View.joint));
   fields.push_back("zoom " + IntToText(Doc.zoom) + Times);
   return Join(fields);
 }

@@ -138,8 +138,8 @@ TEST_F(PoseWindowTest, PShowsTheJointsAndTheMouseDragsOneAsOneUndoStep) {
   EXPECT_NEAR(posed.joints[2].x, 1.0f, 1e-6);
   EXPECT_EQ(View.anim, Doc.animations[0]);
   EXPECT_EQ(ItemText(Gadgets.animList, 0), "walk*");
-  EXPECT_NE(LookStatusText().find("joint torso: angle 0.0\u00B0, length 0.250"), std::string::npos)
-      << LookStatusText();
+  EXPECT_EQ(LookStatusText(),
+            "walk: frame 1 of 2  |  joint torso: angle 0.0\u00B0, length 0.250  |  zoom 1\u00D7");
   // The torso's handle now lies where the pointer let go, drawn in the highlight colour.
   EXPECT_EQ(CanvasPixel(kCornerX + 24, kCornerY + 16), (std::array<uint8_t, 4>{255, 255, 0, 255}));
 
@@ -165,6 +165,14 @@ TEST_F(PoseWindowTest, ArrowKeysOnTheCanvasNudgeTheSelectedJoint) {
   Key(Qt::Key_Z, Qt::ControlModifier);
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_FALSE(CanUndo());
+  // A root gives its place rather than a bone; the part and tint come back without a joint.
+  Drag(215, 235, 215, 235);
+  View.part = "hip";
+  EXPECT_EQ(LookStatusText(),
+            "walk: frame 1 of 2  |  joint hip (root): 0.500, 0.500  |  zoom 1\u00D7");
+  Key(Qt::Key_P);
+  EXPECT_EQ(LookStatusText().rfind("hip: cell 1 of 0  |  tint 255, 255, 255  |  walk", 0), 0u)
+      << LookStatusText();
 }
 
 TEST_F(PoseWindowTest, SaveAnimationAsWritesTheFileAndTheListNamesIt) {
