@@ -24,7 +24,9 @@ bool OpenCharacterPath(const std::string& path);
 // with a fresh history. A load failure is shown in a serious box and changes nothing.
 void NewCharacterCommand();
 // File > Save Character: saves to the document's path, or asks for a path as Save As when the
-// character has none yet.
+// character has none yet. While the list holds an animation made here that has no file yet
+// (New Animation), a serious box says "Animation 'untitled' has no file yet. Save it with Save
+// Animation As... first." and nothing is saved; the same for Save Character As.
 void SaveCharacterCommand();
 // File > Save Character As...: asks for a path and saves there.
 void SaveCharacterAsCommand();

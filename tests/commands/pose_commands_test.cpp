@@ -455,3 +455,35 @@ TEST_F(PoseCommandsTest, AnotherRecordOfTheSavedFileIsMarkedOnceTheFileChanges) 
   EXPECT_EQ(UnsavedAnimationNames(), std::vector<std::string>{"walk"});
 }
 }  // namespace
+
+namespace {
+TEST_F(PoseCommandsTest, ACharacterIsNotSavedWhileItsNewAnimationHasNoFile) {
+  NewAnimationCommand();
+  std::vector<std::string> asked;
+  Dialogs.saveFile = [&asked](const std::string& title, const std::string&, const std::string&) {
+    asked.push_back(title);
+    return std::string();
+  };
+  SaveCharacterCommand();
+  SaveCharacterAsCommand();
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(shown, std::vector<TShownBox>(2, {"Animation 'untitled' has no file yet. Save it with "
+                                              "Save Animation As... first.",
+                                              true}));
+  // Once it has a file, the character saves and names it.
+  saveAnswers = {dir.path + "/animations/wave"};
+  SaveAnimationCommand();
+  const std::string characterPath = dir.path + "/hero.character";
+  Dialogs.saveFile = [&characterPath](const std::string&, const std::string&, const std::string&) {
+    return characterPath;
+  };
+  SaveCharacterCommand();
+  EXPECT_EQ(Doc.path, characterPath);
+  const std::vector<uint8_t> bytes = ReadBytes(characterPath);
+  const std::string text(bytes.begin(), bytes.end());
+  const size_t walkAt = text.find("\"animations/walk\"");
+  const size_t waveAt = text.find("\"animations/wave\"");
+  EXPECT_TRUE(walkAt != std::string::npos && waveAt != std::string::npos && walkAt < waveAt)
+      << text;
+}
+}  // namespace
