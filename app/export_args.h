@@ -39,6 +39,9 @@ struct TExportArgs {
   std::optional<int32_t> frameMs;         // --frame-ms N, milliseconds
   bool split = false;                     // --split
   bool noAtlas = false;                   // --no-atlas
+  std::optional<int32_t> frameSize;       // --frame-size N, pixels
+  std::optional<TSheetKind> layout;       // --layout rows|packed
+  std::optional<int32_t> maxSize;         // --max-size N, pixels
   std::string output;                     // -o FILE; empty: not given
   std::string character;                  // --character FILE
   std::string outputDir;                  // --output-dir DIR: a batch

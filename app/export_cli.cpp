@@ -121,6 +121,17 @@ void DescribeOptions(CLI::App& app, TExportArgs& args, std::vector<std::string>&
                "one FILE-ANIMATION.png and atlas per animation instead of one sheet")
       ->disable_flag_override();
   app.add_flag("--no-atlas", args.noAtlas, "write no atlas")->disable_flag_override();
+  AddNumber(app, "--frame-size", args.frameSize, kMinFrameSide, kMaxFrameSide,
+            "every frame N x N pixels, 8..4096: drawn at the smallest whole zoom that covers "
+            "it and reduced by area (default: the set's cell size x zoom)");
+  app.add_option_function<std::string>(
+         "--layout", [&args](const std::string& text) { args.layout = ParseSheetKind(text); },
+         "rows: one row per animation; packed: frames trimmed, identical frames once, packed "
+         "into the smallest sheet within --max-size (default: rows)")
+      ->option_text("rows|packed")
+      ->check(CLI::IsMember({"rows", "packed"}));
+  AddNumber(app, "--max-size", args.maxSize, kMinFrameSide, kMaxSheetSide,
+            "the packed sheet's largest width and height, 8..8192 (default: 4096)");
   app.add_option("-o,--output", args.output, "the PNG file to write")->option_text("FILE");
   app.add_option("--character", args.character,
                  "the look, image set, zoom, animations and export options of a .character "

@@ -28,6 +28,9 @@ TExportOptions WithGivenOptions(TExportOptions options, const TExportArgs& args)
   if (args.frameMs) options.frameMs = *args.frameMs;
   if (args.split) options.split = true;
   if (args.noAtlas) options.atlas = false;
+  if (args.frameSize) options.frameSize = *args.frameSize;
+  if (args.layout) options.layout = *args.layout;
+  if (args.maxSize) options.maxSize = *args.maxSize;
   return options;
 }
 
@@ -93,19 +96,29 @@ TDocument CommandLineDocument(const TExportArgs& args) {
   return doc;
 }
 
-void ReportWritten(const TExportResult& result, std::ostream& out) {
+void ReportWritten(const TExportResult& result, std::ostream& out, std::ostream& err) {
   for (const TWrittenSheet& sheet : result.sheets) {
-    const int32_t rows = sheet.layout.rows;
-    out << "Wrote " << sheet.png << " (" << sheet.layout.Width() << " x " << sheet.layout.Height()
-        << " pixels, " << rows << (rows == 1 ? " animation)" : " animations)");
+    const int32_t count = sheet.animations;
+    out << "Wrote " << sheet.png << " (" << sheet.width << " x " << sheet.height << " pixels, "
+        << count << (count == 1 ? " animation)" : " animations)");
     if (!sheet.atlas.empty()) out << " and " << sheet.atlas;
     out << "\n";
   }
+  for (const TWrittenSheet& sheet : result.sheets) {
+    std::string warning = SheetSizeWarning(sheet.width, sheet.height);
+    if (!warning.empty()) err << warning << "\n";
+  }
 }
 
-int Export(TDocument doc, const TExportArgs& args, std::ostream& out) {
+int Export(TDocument doc, const TExportArgs& args, std::ostream& out, std::ostream& err) {
   ApplyChoices(args, doc);
-  ReportWritten(WriteSheet(doc, args.output, [](int64_t, int64_t) { return true; }), out);
+  // A max size or frame size that cannot make a packed sheet is a wrong argument.
+  try {
+    CheckPackedFrame(doc);
+  } catch (const EMessage& e) {
+    throw EUsage{e.what()};
+  }
+  ReportWritten(WriteSheet(doc, args.output, [](int64_t, int64_t) { return true; }), out, err);
   return 0;
 }
 
@@ -128,6 +141,9 @@ std::vector<std::string> Forwarded(const TExportArgs& args) {
   }
   if (args.split) forwarded.push_back("--split");
   if (args.noAtlas) forwarded.push_back("--no-atlas");
+  if (args.frameSize) pass("--frame-size", IntToText(*args.frameSize));
+  if (args.layout) pass("--layout", SheetKindText(*args.layout));
+  if (args.maxSize) pass("--max-size", IntToText(*args.maxSize));
   return forwarded;
 }
 
@@ -170,7 +186,7 @@ int ExportCharacterFile(const TExportArgs& args, std::ostream& out, std::ostream
     err << "charmaker-export: " << args.character << ": the image set has no part '"
         << NameToUtf8(part) << "'; left out\n";
   }
-  return Export(std::move(doc), args, out);
+  return Export(std::move(doc), args, out, err);
 }
 
 int ExportRandomLooks(const TExportArgs& args, const TExportHost& host, std::ostream& out,
@@ -203,7 +219,7 @@ int RunExportMode(TExportMode mode, const TExportArgs& args, const TExportHost& 
                   std::ostream& out, std::ostream& err) {
   switch (mode) {
     case TExportMode::Sheet:
-      return Export(CommandLineDocument(args), args, out);
+      return Export(CommandLineDocument(args), args, out, err);
     case TExportMode::Character:
       return ExportCharacterFile(args, out, err);
     case TExportMode::Files: {

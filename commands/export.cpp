@@ -1,10 +1,13 @@
 #include "commands/export.h"
 
+#include <algorithm>
+
 #include "commands/history.h"
 #include "model/errors.h"
 #include "model/state.h"
+#include "model/text.h"
 #include "platform/dialogs.h"
-#include "render/export.h"
+#include "platform/files.h"
 
 void ExportCommand() {
   ExportSheet(Dialogs.saveFile("Export to PNG...", "PNG Files", "png"));
@@ -28,6 +31,29 @@ void ExportSheet(const std::string& path) {
     text += "\n" + sheet.png;
     if (!sheet.atlas.empty()) text += "\n" + sheet.atlas;
   }
+  for (const TWrittenSheet& sheet : result.sheets) {
+    std::string warning = SheetSizeWarning(sheet.width, sheet.height);
+    if (!warning.empty()) text += "\n\n" + warning;
+  }
   Dialogs.notify(text, false);
+  Dialogs.status(ExportStatusText(result));
   if (Doc.path.empty()) MarkSaved();
+}
+
+std::string ExportStatusText(const TExportResult& result) {
+  if (result.sheets.empty()) return "";
+  auto size = [](int32_t w, int32_t h) {
+    return IntToText(w) + " \u00d7 " + IntToText(h) + " pixels";
+  };
+  if (result.sheets.size() == 1) {
+    const TWrittenSheet& sheet = result.sheets[0];
+    return "Exported " + LastPathComponent(sheet.png) + ", " + size(sheet.width, sheet.height);
+  }
+  int32_t width = 0, height = 0;
+  for (const TWrittenSheet& sheet : result.sheets) {
+    width = std::max(width, sheet.width);
+    height = std::max(height, sheet.height);
+  }
+  return "Exported " + IntToText(int32_t(result.sheets.size())) + " sheets, each at most " +
+         size(width, height);
 }

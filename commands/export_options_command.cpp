@@ -7,6 +7,7 @@
 
 namespace {
 using TBackdrop = TExportChoices::TBackdrop;
+using TLayout = TExportChoices::TLayout;
 
 TExportChoices ChoicesOf(const TExportOptions& options) {
   TExportChoices c;
@@ -21,6 +22,13 @@ TExportChoices ChoicesOf(const TExportOptions& options) {
   c.frameMsMax = kMaxFrameMs;
   c.split = options.split;
   c.atlas = options.atlas;
+  c.frameSize = options.frameSize;
+  c.frameSizeMin = kMinFrameSide;
+  c.frameSizeMax = kMaxFrameSide;
+  c.layout = options.layout == TSheetKind::Packed ? TLayout::Packed : TLayout::Rows;
+  c.maxSize = options.maxSize;
+  c.maxSizeMin = kMinFrameSide;
+  c.maxSizeMax = kMaxSheetSide;
   return c;
 }
 
@@ -40,6 +48,9 @@ TExportOptions OptionsOf(const TExportChoices& c, const TExportOptions& old) {
   options.frameMs = c.frameMs;
   options.split = c.split;
   options.atlas = c.atlas;
+  options.frameSize = c.frameSize;
+  options.layout = c.layout == TLayout::Packed ? TSheetKind::Packed : TSheetKind::Rows;
+  options.maxSize = c.maxSize;
   return options;
 }
 }  // namespace

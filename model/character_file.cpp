@@ -105,6 +105,18 @@ void ReadExport(const json& value, TExportOptions& options) {
   }
   if (auto it = value.find("split"); it != value.end()) options.split = Flag(*it, "export.split");
   if (auto it = value.find("atlas"); it != value.end()) options.atlas = Flag(*it, "export.atlas");
+  if (auto it = value.find("frameSize"); it != value.end()) {
+    options.frameSize = WholeNumber(*it, "export.frameSize", kMinFrameSide, kMaxFrameSide);
+  }
+  if (auto it = value.find("layout"); it != value.end()) {
+    std::optional<TSheetKind> layout;
+    if (it->is_string()) layout = ParseSheetKind(it->get<std::string>());
+    if (!layout) throw EInvalid{"\"export.layout\" must be \"rows\" or \"packed\""};
+    options.layout = *layout;
+  }
+  if (auto it = value.find("maxSize"); it != value.end()) {
+    options.maxSize = WholeNumber(*it, "export.maxSize", kMinFrameSide, kMaxSheetSide);
+  }
 }
 
 void CheckVersion(const json& root) {
@@ -244,6 +256,10 @@ std::string FormatCharacterFile(const TCharacterFile& character, const std::stri
                     {"frameMs", options.frameMs},
                     {"split", options.split},
                     {"atlas", options.atlas}};
+  // Absent: automatic, the set's cell size times the zoom.
+  if (options.frameSize != 0) root["export"]["frameSize"] = options.frameSize;
+  root["export"]["layout"] = SheetKindText(options.layout);
+  root["export"]["maxSize"] = options.maxSize;
   try {
     return Layout(root);
   } catch (const json::type_error&) {

@@ -51,6 +51,16 @@ std::string BackgroundText(const TExportOptions& options) {
   return IntToText(options.red) + "," + IntToText(options.green) + "," + IntToText(options.blue);
 }
 
+std::string SheetKindText(TSheetKind layout) {
+  return layout == TSheetKind::Packed ? "packed" : "rows";
+}
+
+std::optional<TSheetKind> ParseSheetKind(const std::string& text) {
+  if (text == "rows") return TSheetKind::Rows;
+  if (text == "packed") return TSheetKind::Packed;
+  return std::nullopt;
+}
+
 void CheckExportOptions(const TExportOptions& options) {
   if (options.padding < 0 || options.padding > kMaxPadding) {
     throw EMessage("The padding must be 0 to " + IntToText(kMaxPadding) + " pixels, not " +
@@ -59,5 +69,14 @@ void CheckExportOptions(const TExportOptions& options) {
   if (options.frameMs < kMinFrameMs || options.frameMs > kMaxFrameMs) {
     throw EMessage("The frame duration must be " + IntToText(kMinFrameMs) + " to " +
                    IntToText(kMaxFrameMs) + " ms, not " + IntToText(options.frameMs));
+  }
+  if (options.frameSize != 0 &&
+      (options.frameSize < kMinFrameSide || options.frameSize > kMaxFrameSide)) {
+    throw EMessage("The frame size must be " + IntToText(kMinFrameSide) + " to " +
+                   IntToText(kMaxFrameSide) + " pixels, not " + IntToText(options.frameSize));
+  }
+  if (options.maxSize < kMinFrameSide || options.maxSize > kMaxSheetSide) {
+    throw EMessage("The max size must be " + IntToText(kMinFrameSide) + " to " +
+                   IntToText(kMaxSheetSide) + " pixels, not " + IntToText(options.maxSize));
   }
 }

@@ -1,9 +1,11 @@
 // The choices an export is made with besides the pose and appearance: what lies behind the
-// character, the space between cells, the frame duration the atlas states, and which files
-// are written. One record shared by the window, charmaker-export and character files.
+// character, the space between cells, the frame duration the atlas states, the side of every
+// frame, how the sheet is laid out, and which files are written. One record shared by the window,
+// charmaker-export and character files.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 enum class TBackground {
@@ -12,9 +14,19 @@ enum class TBackground {
   Colour,       // opaque (red, green, blue)
 };
 
-constexpr int32_t kMaxPadding = 64;     // pixels
-constexpr int32_t kMinFrameMs = 1;      // milliseconds
-constexpr int32_t kMaxFrameMs = 60000;  // milliseconds
+constexpr int32_t kMaxPadding = 64;             // pixels
+constexpr int32_t kMinFrameMs = 1;              // milliseconds
+constexpr int32_t kMaxFrameMs = 60000;          // milliseconds
+constexpr int32_t kMinFrameSide = 8;            // pixels: the smallest frame size that can be asked
+constexpr int32_t kMaxFrameSide = 4096;         // pixels
+constexpr int32_t kDefaultMaxSheetSide = 4096;  // pixels: a packed sheet's default max size
+// A packed sheet is held whole in memory: 8192 x 8192 RGBA is 256 MiB, the export's band budget.
+constexpr int32_t kMaxSheetSide = 8192;  // pixels
+
+enum class TSheetKind {
+  Rows,    // one row of full frames per animation, in list order
+  Packed,  // trimmed frames, identical ones stored once, packed within maxSize
+};
 
 struct TExportOptions {
   TBackground background = TBackground::Magenta;
@@ -23,6 +35,11 @@ struct TExportOptions {
   int32_t frameMs = 100;  // milliseconds every frame lasts, kMinFrameMs..kMaxFrameMs (atlas)
   bool split = false;     // one PNG and atlas per animation (NAME-ANIMATION.png) in place of one
   bool atlas = true;      // write NAME.json beside each PNG
+  int32_t frameSize = 0;  // pixels on a side of every frame, kMinFrameSide..kMaxFrameSide;
+                          // 0 = automatic: the set's cell size x zoom
+  TSheetKind layout = TSheetKind::Rows;
+  int32_t maxSize = kDefaultMaxSheetSide;  // pixels: a packed sheet's largest width and height,
+                                           // kMinFrameSide..kMaxSheetSide
   bool operator==(const TExportOptions&) const = default;
 };
 
@@ -32,5 +49,10 @@ void ParseBackground(const std::string& text, TExportOptions& options);
 // The background as ParseBackground reads it back.
 std::string BackgroundText(const TExportOptions& options);
 
-// Raises EMessage when padding or frameMs lies outside its range.
+// "rows" or "packed"; and back, nothing for any other text.
+std::string SheetKindText(TSheetKind layout);
+std::optional<TSheetKind> ParseSheetKind(const std::string& text);
+
+// Raises EMessage when padding, frameMs, frameSize (unless 0) or maxSize lies outside its range,
+// naming the range.
 void CheckExportOptions(const TExportOptions& options);

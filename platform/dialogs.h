@@ -25,6 +25,12 @@ struct TExportChoices {
   int32_t frameMs = 0, frameMsMin = 0, frameMsMax = 0;
   bool split = false;
   bool atlas = true;
+  // Frame size 0 is "automatic". The defaults are the export options' own, so that a record
+  // made for the default options compares equal without naming them.
+  int32_t frameSize = 0, frameSizeMin = 8, frameSizeMax = 4096;  // pixels
+  enum class TLayout { Rows, Packed };
+  TLayout layout = TLayout::Rows;
+  int32_t maxSize = 4096, maxSizeMin = 8, maxSizeMax = 8192;  // pixels: of a packed sheet
   bool operator==(const TExportChoices&) const = default;
 };
 

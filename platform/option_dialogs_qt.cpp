@@ -16,6 +16,7 @@
 
 namespace {
 using TBackdrop = TExportChoices::TBackdrop;
+using TLayout = TExportChoices::TLayout;
 
 // The fields of the export options dialog, found again by their object names.
 struct TOptionFields {
@@ -26,13 +27,17 @@ struct TOptionFields {
   QSpinBox* frameMs;
   QCheckBox* split;
   QCheckBox* atlas;
+  QSpinBox* frameSize;
+  QComboBox* layout;
+  QSpinBox* maxSize;
 };
 
 TOptionFields Fields(QDialog& dialog) {
   return {dialog.findChild<QComboBox*>("backdrop"), dialog.findChild<QPushButton*>("chooseColour"),
           dialog.findChild<QFrame*>("swatch"),      dialog.findChild<QSpinBox*>("padding"),
           dialog.findChild<QSpinBox*>("frameMs"),   dialog.findChild<QCheckBox*>("split"),
-          dialog.findChild<QCheckBox*>("atlas")};
+          dialog.findChild<QCheckBox*>("atlas"),    dialog.findChild<QSpinBox*>("frameSize"),
+          dialog.findChild<QComboBox*>("layout"),   dialog.findChild<QSpinBox*>("maxSize")};
 }
 
 // The custom colour travels in the swatch's palette, the one place the dialog shows it.
@@ -55,6 +60,28 @@ QSpinBox* NumberField(const char* name, int32_t lowest, int32_t highest, int32_t
   field->setValue(value);
   field->setSuffix(suffix);
   return field;
+}
+
+// The frame size field: its lowest step, one below the smallest size, reads "Automatic".
+QSpinBox* FrameSizeField(const TExportChoices& initial) {
+  QSpinBox* field =
+      NumberField("frameSize", initial.frameSizeMin - 1, initial.frameSizeMax,
+                  initial.frameSize == 0 ? initial.frameSizeMin - 1 : initial.frameSize, " px");
+  field->setSpecialValueText("Automatic (cell size \u00d7 zoom)");
+  return field;
+}
+
+QComboBox* LayoutField(const TExportChoices& initial, QSpinBox* maxSize) {
+  auto* layout = new QComboBox;
+  layout->setObjectName("layout");
+  // In the order of TLayout.
+  layout->addItems({"Rows (one row per animation)", "Packed (trimmed, repeats stored once)"});
+  layout->setCurrentIndex(int(initial.layout));
+  // The max size bounds a packed sheet only.
+  maxSize->setEnabled(initial.layout == TLayout::Packed);
+  QObject::connect(layout, &QComboBox::currentIndexChanged, maxSize,
+                   [maxSize](int index) { maxSize->setEnabled(index == int(TLayout::Packed)); });
+  return layout;
 }
 
 QWidget* BackdropRow(const TExportChoices& initial) {
@@ -97,6 +124,11 @@ std::unique_ptr<QDialog> MakeExportOptionsDialog(const TExportChoices& initial) 
   form->addRow("Padding:", NumberField("padding", 0, initial.paddingMax, initial.padding, " px"));
   form->addRow("Frame duration:", NumberField("frameMs", initial.frameMsMin, initial.frameMsMax,
                                               initial.frameMs, " ms"));
+  form->addRow("Frame size:", FrameSizeField(initial));
+  QSpinBox* maxSize =
+      NumberField("maxSize", initial.maxSizeMin, initial.maxSizeMax, initial.maxSize, " px");
+  form->addRow("Layout:", LayoutField(initial, maxSize));
+  form->addRow("Max size:", maxSize);
   auto* split = new QCheckBox("One sheet per animation");
   split->setObjectName("split");
   split->setChecked(initial.split);
@@ -113,6 +145,10 @@ std::unique_ptr<QDialog> MakeExportOptionsDialog(const TExportChoices& initial) 
   dialog->setProperty("paddingMax", initial.paddingMax);
   dialog->setProperty("frameMsMin", initial.frameMsMin);
   dialog->setProperty("frameMsMax", initial.frameMsMax);
+  dialog->setProperty("frameSizeMin", initial.frameSizeMin);
+  dialog->setProperty("frameSizeMax", initial.frameSizeMax);
+  dialog->setProperty("maxSizeMin", initial.maxSizeMin);
+  dialog->setProperty("maxSizeMax", initial.maxSizeMax);
   return dialog;
 }
 
@@ -128,6 +164,13 @@ TExportChoices ReadExportOptionsDialog(QDialog& dialog) {
   choices.frameMsMax = dialog.property("frameMsMax").toInt();
   choices.split = f.split->isChecked();
   choices.atlas = f.atlas->isChecked();
+  choices.frameSizeMin = dialog.property("frameSizeMin").toInt();
+  choices.frameSizeMax = dialog.property("frameSizeMax").toInt();
+  choices.frameSize = f.frameSize->value() < choices.frameSizeMin ? 0 : f.frameSize->value();
+  choices.layout = TLayout(f.layout->currentIndex());
+  choices.maxSize = f.maxSize->value();
+  choices.maxSizeMin = dialog.property("maxSizeMin").toInt();
+  choices.maxSizeMax = dialog.property("maxSizeMax").toInt();
   return choices;
 }
 

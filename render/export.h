@@ -1,11 +1,15 @@
 // Sprite-sheet export: every animation of a document, posed with its look, as one PNG (or one
-// per animation) with a JSON atlas beside each. One row per animation in list order, one cell
-// of the set's cell size x zoom pixels on a side per frame.
+// per animation) with a JSON atlas beside each. The rows layout has one row per animation in
+// list order and one cell per frame; the packed layout stores every frame trimmed, identical
+// frames once, in the smallest sheet within a max size. Every frame is the set's cell size x
+// zoom pixels on a side, or the export options' frame size.
 //
-// The steps: collect the animations, plan the files and lay out each sheet, refuse what
-// cannot be made within memory, render one row of cells at a time on an off-screen surface
-// of one cell, stream each row to the PNG encoder, write the atlas, and move every file into
-// place together. Memory holds one row of cells however many rows a sheet has.
+// The steps (render/export_plan.h): collect the animations, plan the files and lay out each
+// sheet, refuse what cannot be made within memory, draw every frame on an off-screen surface
+// and reduce it to the frame size, stream each row of cells to the PNG encoder (rows) or
+// collect the trimmed frames and pack them (packed), write the files beside, and move every
+// file into place together. A rows sheet holds one row of cells in memory at a time; a packed
+// sheet holds its distinct trimmed frames and then the sheet, at most kMaxSheetSide squared.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +20,7 @@
 
 #include "model/document.h"
 #include "model/export_options.h"
+#include "platform/image.h"
 
 // Limits of what an export makes in memory, the same as the image decoders' own: the
 // off-screen surface of one cell, and the band of one row of cells.
@@ -25,7 +30,8 @@ constexpr int64_t kMaxBandBytes = int64_t(256) << 20;  // bytes of RGBA
 // With padding P and cells of C pixels, the cell of frame k in row i has its top-left pixel
 // at (P + k(C + P), P + i(C + P)); the sheet is P + F(C + P) by P + N(C + P) pixels.
 struct TSheetLayout {
-  int32_t cell = 0;     // pixels on a side: the set's cell size x zoom
+  int32_t cell = 0;     // pixels on a side: the frame side (the set's cell size x zoom, or the
+                        // frame size)
   int32_t padding = 0;  // pixels, transparent, around and between cells
   int32_t columns = 0;  // the most frames of any animation on the sheet
   int32_t rows = 0;     // one per animation
@@ -39,21 +45,49 @@ struct TSheetLayout {
 TSheetLayout LayOutSheet(const std::vector<std::shared_ptr<TAnim>>& anims, int32_t cell,
                          int32_t padding);
 
-// Draws every frame of anim in doc's look on the drawing target, which must be a surface of
-// layout.cell x layout.cell pixels, each over options' background with the origin at the
-// surface's corner, and copies them into band: layout.Width() x layout.cell RGBA pixels.
-// Padding columns and the columns past the last frame are transparent. onCell is called after
-// each cell and may answer false to stop.
-bool RenderSheetRow(const TDocument& doc, const std::shared_ptr<TAnim>& anim,
-                    const TSheetLayout& layout, const TExportOptions& options,
-                    std::vector<uint8_t>& band, const std::function<bool()>& onCell);
+// How every frame of an export is drawn: at a whole zoom on a square surface, then reduced by
+// area averaging to the frame side when that is smaller.
+struct TFrameDrawing {
+  int32_t zoom = 1;   // the zoom the pose is drawn at, at least 1
+  int32_t drawn = 0;  // pixels: the drawing surface's side, the set's cell size x zoom
+  int32_t side = 0;   // pixels: the exported frame's side, at most drawn
+};
 
-// One sheet written: its PNG and its atlas (empty when options.atlas is off).
+// For doc's set and options: without a frame size (0), doc's zoom (clamped to 1..255) and
+// frames of the set's cell size x zoom; with a frame size N, the smallest whole zoom whose
+// cell is at least N pixels, reduced to N (when N is a whole multiple of the set's cell size,
+// that zoom exactly, with no reduction). The set's cell size must be at least 1.
+TFrameDrawing FrameDrawingFor(const TDocument& doc);
+
+// Draws frame in doc's look on the drawing target, which must be a surface of drawing.drawn
+// pixels on a side, over options' background with the origin at the surface's corner, and
+// answers it reduced to drawing.side pixels on a side (ReduceByArea).
+TRgbaImage RenderFrame(const TDocument& doc, const TFrame* frame, const TFrameDrawing& drawing,
+                       const TExportOptions& options);
+
+// Draws every frame of anim with RenderFrame and copies them into band: layout.Width() x
+// layout.cell RGBA pixels, where layout.cell is drawing.side. Padding columns and the columns
+// past the last frame are transparent. onCell is called after each cell and may answer false
+// to stop.
+bool RenderSheetRow(const TDocument& doc, const std::shared_ptr<TAnim>& anim,
+                    const TFrameDrawing& drawing, const TSheetLayout& layout,
+                    const TExportOptions& options, std::vector<uint8_t>& band,
+                    const std::function<bool()>& onCell);
+
+// One sheet written: its PNG and the files beside it.
 struct TWrittenSheet {
   std::string png;
-  std::string atlas;
-  TSheetLayout layout;
+  std::string atlas;       // empty when options.atlas is off
+  int32_t width = 0;       // pixels: the whole sheet
+  int32_t height = 0;      // pixels
+  int32_t animations = 0;  // on this sheet, with or without frames
+  int32_t frameSide = 0;   // pixels: every frame's side
 };
+
+// The warning a sheet of width x height pixels deserves, or "" when GPUs load it: "Warning: the
+// sheet is W × H pixels; many GPUs load at most 8192 (phones 4096). The packed layout or one
+// sheet per animation makes it smaller."
+std::string SheetSizeWarning(int64_t width, int64_t height);
 
 enum class TExportOutcome { Written, Cancelled };
 
@@ -65,13 +99,20 @@ struct TExportResult {
 // The atlas beside a PNG: path without a final ".png" (any case), then ".json".
 std::string AtlasPathFor(const std::string& png);
 
-// Writes the sheet(s) of doc's animations for path, posed in its look at its zoom, made with
-// its export options. One sheet: the PNG at path exactly. Split: path without ".png", "-", the
-// animation's name and ".png" per animation with frames. Every file goes to a temporary file
-// in its folder and all are moved into place together once complete. progress(done, total)
-// is called per cell and answers false to cancel. Changes nothing but the files and the
-// drawing layer (whose target it leaves at none). Raises EMessage with the user's text when
-// there is nothing to export, a sheet would not fit in memory, or a file cannot be written;
-// no file is then left behind and existing files are unchanged.
+// Raises EMessage when doc's packed sheets could not hold even one frame: a frame side outside
+// kMinFrameSide..kMaxFrameSide, or a max size below one frame and its padding, each message
+// saying what would help. Nothing for the rows layout. charmaker-export treats these as wrong
+// arguments.
+void CheckPackedFrame(const TDocument& doc);
+
+// Writes the sheet(s) of doc's animations for path, posed in its look at its zoom (or frame
+// size), laid out and made with its export options. One sheet: the PNG at path exactly. Split:
+// path without ".png", "-", the animation's name and ".png" per animation with frames. Every
+// file goes to a temporary file in its folder and all are moved into place together once
+// complete. progress(done, total) is called per frame and answers false to cancel. Changes
+// nothing but the files and the drawing layer (whose target it leaves at none). Raises
+// EMessage with the user's text when an option is out of range, there is nothing to export, a
+// sheet would not fit in memory, packed frames do not fit the max size, or a file cannot be
+// written; no file is then left behind and existing files are unchanged.
 TExportResult WriteSheet(const TDocument& doc, const std::string& path,
                          const std::function<bool(int64_t done, int64_t total)>& progress);

@@ -17,11 +17,7 @@
 #include "platform/image.h"
 #include "render/sheet_info.h"
 
-constexpr int32_t kMinFrameSide = 8;            // pixels: --frame-size
-constexpr int32_t kMaxFrameSide = 4096;         // pixels
-constexpr int32_t kDefaultMaxSheetSide = 4096;  // pixels: --max-size
-// The whole sheet is held in memory: 8192 x 8192 RGBA is 256 MiB, the export's band budget.
-constexpr int32_t kMaxSheetSide = 8192;  // pixels
+// The frame and sheet limits (kMinFrameSide, kMaxSheetSide, ...) are the export options' own.
 
 // The pixel every cell is cleared to before drawing: R, G, B, A.
 std::array<uint8_t, 4> BackgroundPixel(const TExportOptions& options);

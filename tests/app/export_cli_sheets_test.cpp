@@ -1,0 +1,165 @@
+// charmaker-export's frame size, layout and max size: options in any order, hostile values as
+// wrong arguments, character files' own values, and the warning for sheets too wide for GPUs.
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/export_cli.h"
+#include "gtest/gtest.h"
+#include "model/anim_file.h"
+#include "model/character_file.h"
+#include "platform/decode.h"
+#include "platform/png_writer.h"
+#include "tests/support/scratch.h"
+
+using nlohmann::json;
+
+namespace {
+// A root with the image set "default" (part "bar": one 32 x 2 cell of red, cell size 32) and the
+// animations "walk" (3 frames), "run" (2) and "long" (257), a bar at a new height every frame.
+struct ExportCliSheetsTest : testing::Test {
+  TScratchDir root;
+  std::ostringstream out, err;
+
+  void SetUp() override {
+    TRgbaImage strip{32, 2, {}};
+    for (int i = 0; i < 64; ++i) strip.pixels.insert(strip.pixels.end(), {255, 0, 0, 255});
+    root.Write("imagesets/default/bar.png", EncodePng(strip));
+    root.Write("imagesets/default/setinfo", std::string("\x20") + "bar\nbar.png\n1\n");
+    root.Write("animations/walk", EncodeAnim(*BarAnim(3)));
+    root.Write("animations/run", EncodeAnim(*BarAnim(2)));
+    root.Write("animations/long", EncodeAnim(*BarAnim(257)));
+  }
+
+  static std::shared_ptr<TAnim> BarAnim(int frames) {
+    auto anim = std::make_shared<TAnim>();
+    for (int k = 0; k < frames; ++k) {
+      auto frame = std::make_shared<TFrame>();
+      frame->num = k;
+      frame->joints.reserve(2);
+      float y = float(k % 28 + 2) / 32;
+      frame->joints.push_back(TJoint{0.1f, y, 0, nullptr, frame.get(), ""});
+      frame->joints.push_back(TJoint{0.9f, y, 1, &frame->joints[0], frame.get(), "bar"});
+      anim->framelist.push_back(frame);
+    }
+    return anim;
+  }
+
+  int Run(const std::vector<std::string>& args) {
+    out.str("");
+    err.str("");
+    return RunExportCli(args, out, err);
+  }
+  json Atlas(const std::string& name) {
+    auto bytes = ReadBytes(root.path + "/" + name);
+    return json::parse(bytes.begin(), bytes.end());
+  }
+  std::vector<std::string> Pngs() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root.path)) {
+      if (entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+};
+}  // namespace
+
+TEST_F(ExportCliSheetsTest, OptionsInAnyOrderMakeTheSameSheet) {
+  const std::string r = root.path;
+  const std::vector<std::vector<std::string>> orders = {
+      {"--root", r, "-o", r + "/a.png", "--frame-size", "16", "--layout", "packed", "--max-size",
+       "128", "walk", "run"},
+      {"walk", "--layout", "packed", "run", "--max-size", "128", "--root", r, "-o", r + "/b.png",
+       "--frame-size", "16"},
+      {"--max-size=128", "walk", "--frame-size=16", "run", "--layout=packed", "--output",
+       r + "/c.png", "--root=" + r},
+  };
+  for (size_t i = 0; i < orders.size(); ++i) ASSERT_EQ(Run(orders[i]), 0) << i << err.str();
+  const std::string wrote = out.str();
+  EXPECT_EQ(wrote.rfind("Wrote " + r + "/c.png (", 0), 0u) << wrote;
+  EXPECT_NE(wrote.find(" pixels, 2 animations) and " + r + "/c.json\n"), std::string::npos);
+  for (const char* other : {"a", "b"}) {
+    EXPECT_EQ(ReadBytes(r + "/" + other + ".png"), ReadBytes(r + "/c.png")) << other;
+    EXPECT_EQ(Atlas(std::string(other) + ".json")["frames"], Atlas("c.json")["frames"]) << other;
+  }
+  const json atlas = Atlas("c.json");
+  ASSERT_EQ(atlas["frames"].size(), 5u);
+  for (const auto& [key, frame] : atlas["frames"].items()) {
+    EXPECT_EQ(frame["sourceSize"], (json{{"w", 16}, {"h", 16}})) << key;
+    EXPECT_TRUE(frame["trimmed"].get<bool>()) << key;
+  }
+  EXPECT_LE(atlas["meta"]["size"]["w"].get<int>(), 128);
+}
+
+TEST_F(ExportCliSheetsTest, HostileSizesAreWrongArgumentsAndWriteNothing) {
+  const std::string r = root.path, output = r + "/x.png";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--frame-size", "0"}, "--frame-size: must be a whole number from 8 to 4096, not '0'"},
+      {{"--frame-size", "5000"}, "--frame-size: must be a whole number from 8 to 4096, not '5000'"},
+      {{"--frame-size", "7"}, "not '7'"},
+      {{"--frame-size", "sixty"}, "not 'sixty'"},
+      {{"--max-size", "4"}, "--max-size: must be a whole number from 8 to 8192, not '4'"},
+      {{"--max-size", "9000"}, "not '9000'"},
+      {{"--layout", "diagonal"}, "--layout: diagonal not in {rows,packed}"},
+      {{"--layout", "packed", "--frame-size", "64", "--max-size", "32"},
+       "A packed sheet of at most 32 x 32 pixels cannot hold one frame of 64 pixels with its "
+       "padding. A max size of at least 64 or a smaller frame size would help."},
+      // Without a frame size the frame is the set's cell size x zoom: 32 x 200 pixels.
+      {{"--layout", "packed", "--zoom", "200"},
+       "The packed layout takes frames of 8 to 4096 pixels, and these are 6400"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--root", r, "-o", output, "walk"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(Run(args), 2) << c.message;
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    EXPECT_TRUE(Pngs().empty()) << c.message;
+  }
+}
+
+// Distinct frames that cannot share the max size fail to export (status 1), naming what helps.
+TEST_F(ExportCliSheetsTest, FramesThatDoNotFitTheMaxSizeAreRefused) {
+  EXPECT_EQ(Run({"--root", root.path, "-o", root.path + "/x.png", "--layout", "packed",
+                 "--max-size", "40", "long"}),
+            1);
+  EXPECT_EQ(err.str(),
+            "charmaker-export: The frames do not fit one sheet of 40 x 40 pixels. A smaller frame "
+            "size, one sheet per animation or a larger max size would help.\n");
+  EXPECT_TRUE(Pngs().empty());
+}
+
+// A character file's sizes are used, and the command line overrides them.
+TEST_F(ExportCliSheetsTest, CharacterFilesKeepTheirSizesUnlessOverridden) {
+  TCharacterFile character;
+  character.imageset = root.path + "/imagesets/default";
+  character.animations = {root.path + "/animations/walk"};
+  character.options.frameSize = 16;
+  character.options.layout = TSheetKind::Packed;
+  character.options.maxSize = 64;
+  const std::string file = root.path + "/hero.character";
+  WriteCharacterFile(character, file);
+  ASSERT_EQ(Run({"--character", file, "-o", root.path + "/packed.png"}), 0) << err.str();
+  EXPECT_TRUE(Atlas("packed.json")["frames"]["0"]["trimmed"].get<bool>());
+  EXPECT_EQ(Atlas("packed.json")["frames"]["0"]["sourceSize"]["w"], 16);
+  ASSERT_EQ(Run({"--character", file, "-o", root.path + "/rows.png", "--layout", "rows",
+                 "--frame-size", "24"}),
+            0)
+      << err.str();
+  EXPECT_EQ(out.str(), "Wrote " + root.path + "/rows.png (72 x 24 pixels, 1 animation) and " +
+                           root.path + "/rows.json\n");
+}
+
+// A rows sheet wider than GPUs load is written, with a warning on the standard error stream.
+TEST_F(ExportCliSheetsTest, ASheetTooWideForGpusIsWrittenWithAWarning) {
+  ASSERT_EQ(Run({"--root", root.path, "-o", root.path + "/long.png", "long"}), 0);
+  EXPECT_EQ(err.str(),
+            "Warning: the sheet is 8224 \u00d7 32 pixels; many GPUs load at most 8192 (phones "
+            "4096). The packed layout or one sheet per animation makes it smaller.\n");
+  EXPECT_TRUE(std::filesystem::exists(root.path + "/long.png"));
+  ASSERT_EQ(
+      Run({"--root", root.path, "-o", root.path + "/packed.png", "--layout", "packed", "long"}), 0);
+  EXPECT_EQ(err.str(), "");
+}
