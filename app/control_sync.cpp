@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/menus.h"
 #include "app/status_text.h"
+#include "commands/anim_save.h"
 #include "model/controls.h"
 #include "model/state.h"
 #include "model/text.h"
@@ -26,7 +27,7 @@ struct TShown {
 
 std::vector<std::string> ListTexts() {
   std::vector<std::string> texts;
-  for (const auto& anim : Doc.animations) texts.push_back(anim->name);
+  for (const auto& anim : Doc.animations) texts.push_back(AnimListText(*anim));
   return texts;
 }
 

@@ -4,20 +4,24 @@
 #include "app/exit.h"
 #include "app/main_window.h"
 #include "app/menus.h"
+#include "commands/anim_save.h"
 #include "commands/animations.h"
 #include "commands/appearance.h"
 #include "commands/character.h"
 #include "commands/drop.h"
 #include "commands/export.h"
 #include "commands/export_options_command.h"
+#include "commands/frames.h"
 #include "commands/history.h"
 #include "commands/imagesets.h"
 #include "commands/look.h"
+#include "commands/pose.h"
 #include "model/controls.h"
 #include "model/state.h"
 #include "platform/draw.h"
 #include "platform/gui.h"
 #include "render/canvas.h"
+#include "render/pose_canvas.h"
 
 std::vector<TDispatchRow> DispatchTable = StandardDispatchTable();
 
@@ -32,7 +36,20 @@ TCommand Run(void (*command)()) {
 void PaintAndPresent(const TEvent&) {
   SetTarget(CanvasSurface.get());
   PaintCanvas(Doc, View.frame.get());
+  if (View.editPose && View.frame) {
+    DrawFrameOverlay(Doc, View.anim.get(), *View.frame, View.joint, View.onionSkin);
+  }
   PresentCanvas(Gadgets.canvas);
+}
+
+// Where the pose lies on the canvas now.
+TPosePlacement CanvasPlacement() {
+  if (!CanvasSurface) return {};
+  return PosePlacement(Doc, SurfaceWidth(*CanvasSurface), SurfaceHeight(*CanvasSurface));
+}
+
+TCommand Nudge(int32_t dx, int32_t dy) {
+  return [dx, dy](const TEvent&) { NudgeJointCommand(CanvasPlacement(), dx, dy); };
 }
 }  // namespace
 
@@ -82,6 +99,22 @@ std::vector<TDispatchRow> StandardDispatchTable() {
       action("play or stop", &g.playStopItem, Run(PlayOrStop)),
       action("previous frame", &g.prevFrameItem, Run(PrevFrame)),
       action("next frame", &g.nextFrameItem, Run(NextFrame)),
+      action("edit pose", &g.editPoseItem, Run(EditPoseCommand)),
+      action("onion skin", &g.onionSkinItem, Run(OnionSkinCommand)),
+      action("nudge joint left", &g.nudgeLeftItem, Nudge(-1, 0)),
+      action("nudge joint right", &g.nudgeRightItem, Nudge(+1, 0)),
+      action("nudge joint up", &g.nudgeUpItem, Nudge(0, -1)),
+      action("nudge joint down", &g.nudgeDownItem, Nudge(0, +1)),
+      action("insert frame", &g.insertFrameItem, Run(InsertFrameCommand)),
+      action("delete frame", &g.deleteFrameItem, Run(DeleteFrameCommand)),
+      action("move frame earlier", &g.moveFrameEarlierItem,
+             [](const TEvent&) { MoveFrameCommand(-1); }),
+      action("move frame later", &g.moveFrameLaterItem,
+             [](const TEvent&) { MoveFrameCommand(+1); }),
+      action("insert in-betweens", &g.inbetweensItem, Run(InsertInbetweensCommand)),
+      action("new animation", &g.newAnimItem, Run(NewAnimationCommand)),
+      action("save animation", &g.saveAnimItem, Run(SaveAnimationCommand)),
+      action("save animation as", &g.saveAnimAsItem, Run(SaveAnimationAsCommand)),
       action("previous part", &g.prevPartItem, [](const TEvent&) { StepPart(-1); }),
       action("next part", &g.nextPartItem, [](const TEvent&) { StepPart(+1); }),
       action("previous cell", &g.prevCellItem, [](const TEvent&) { StepCell(-1); }),
@@ -93,6 +126,20 @@ std::vector<TDispatchRow> StandardDispatchTable() {
       action("nothing", nullptr, {}),
       // The playback step asks for its own redraw when it advanced the frame.
       {"playback step", EventTimerTick, nullptr, {}, Run(PlaybackTick), false},
+      // The pose editor's mouse; the commands ask for their own redraws.
+      {"pick or drag a joint",
+       EventCanvasPress,
+       &g.canvas,
+       {},
+       [](const TEvent& event) { PosePress(CanvasPlacement(), event.x, event.y, event.shift); },
+       false},
+      {"drag a joint",
+       EventCanvasMove,
+       &g.canvas,
+       {},
+       [](const TEvent& event) { PoseDrag(CanvasPlacement(), event.x, event.y); },
+       false},
+      {"end a drag", EventCanvasRelease, &g.canvas, {}, Run(PoseRelease), false},
       {"paint", EventGadgetPaint, &g.canvas, {}, PaintAndPresent, false},
       {"nothing", EventGadgetPaint, nullptr, {}, {}, false},
   };

@@ -13,6 +13,9 @@ TEventQueue EventQueue;
 void PostRawEvent(const TRawEvent& raw) {
   TEvent event{raw.id, raw.source, raw.data, nullptr};
   event.path = raw.path;
+  event.x = raw.x;
+  event.y = raw.y;
+  event.shift = raw.shift;
   if (raw.id == EventGadgetSelect && raw.source && raw.source == Gadgets.animList &&
       raw.data >= 0 && size_t(raw.data) < Doc.animations.size()) {
     event.extra = Doc.animations[size_t(raw.data)];

@@ -9,6 +9,13 @@ bool Merges(int32_t id) {
 }  // namespace
 
 bool PostEvent(TEventQueue& queue, TEvent event) {
+  if (event.id == EventCanvasMove && !queue.waiting.empty()) {
+    TEvent& last = queue.waiting.back();
+    if (last.id == event.id && last.source == event.source) {
+      last = std::move(event);
+      return true;
+    }
+  }
   if (Merges(event.id)) {
     for (TEvent& waiting : queue.waiting) {
       if (waiting.id == event.id && waiting.source == event.source) {

@@ -1,6 +1,8 @@
 // The program's own event queue: first in, first out, at most 256 waiting. A new tick or
 // action whose id and source match a waiting event updates that event instead of queueing
-// behind it, so a slow command never leaves a backlog.
+// behind it, so a slow command never leaves a backlog. A canvas mouse move updates the last
+// waiting event when that is a move of the same canvas (never one before a press or a
+// release, which keeps the drag's order).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,8 @@ struct TEvent {
                                  // the number of items dropped
   std::shared_ptr<TAnim> extra;  // AnimList selection: the selected item's animation
   std::string path;              // WindowDrop: the dropped file or folder (platform/gui.h)
+  int32_t x = 0, y = 0;          // canvas mouse events: the canvas pixel (platform/gui.h)
+  bool shift = false;            // canvas mouse events: Shift was held
 
   TEvent(int32_t id_ = 0, TGadget* source_ = nullptr, int32_t data_ = 0,
          std::shared_ptr<TAnim> extra_ = nullptr)

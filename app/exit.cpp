@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "commands/anim_save.h"
 #include "commands/history.h"
 #include "platform/dialogs.h"
 
@@ -15,7 +16,8 @@ void EndProgram(int status) {
 }
 
 void ExitProcedure() {
-  if (!IsModified() || Dialogs.confirm("Character has not been saved. Exit?", true)) EndProgram(0);
+  if (IsModified() && !Dialogs.confirm("Character has not been saved. Exit?", true)) return;
+  if (MayDropUnsavedAnimations("Exit")) EndProgram(0);
 }
 
 int RunGuarded(const std::function<int()>& body) {

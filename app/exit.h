@@ -9,8 +9,9 @@ extern int ExitStatus;
 
 // Ends the program with status (the loop returns it).
 void EndProgram(int status);
-// WindowClose and AppTerminate: ends at once when the character is saved, otherwise asks
-// first; Cancel leaves everything as it was.
+// WindowClose and AppTerminate: ends at once when the character and every listed animation
+// are saved, otherwise asks first (the character, then the animations, naming them); Cancel
+// leaves everything as it was.
 void ExitProcedure();
 
 // Runs body and returns its status; a failure nothing else caught writes its text to the

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "commands/history.h"
+#include "commands/pose.h"
 #include "model/state.h"
 #include "platform/files.h"
 #include "platform/gui.h"
@@ -46,7 +47,24 @@ const std::vector<TMenu>& Menus() {
        {{"Play", &G::playStopItem, {K::None, {"Enter", "Return"}}, "Enter on the canvas"},
         separator,
         {"Previous Frame", &G::prevFrameItem, {K::None, {","}}},
-        {"Next Frame", &G::nextFrameItem, {K::None, {"."}}}}},
+        {"Next Frame", &G::nextFrameItem, {K::None, {"."}}},
+        separator,
+        {"Edit Pose", &G::editPoseItem, {K::None, {"P"}}},
+        {"Onion Skin", &G::onionSkinItem, {K::None, {"O"}}},
+        {"Nudge Joint Left", &G::nudgeLeftItem, {K::None, {"Left"}}, "Left on the canvas"},
+        {"Nudge Joint Right", &G::nudgeRightItem, {K::None, {"Right"}}, "Right on the canvas"},
+        {"Nudge Joint Up", &G::nudgeUpItem, {K::None, {"Up"}}, "Up on the canvas"},
+        {"Nudge Joint Down", &G::nudgeDownItem, {K::None, {"Down"}}, "Down on the canvas"},
+        separator,
+        {"Insert Frame", &G::insertFrameItem, {K::None, {"Ins"}}, "Insert"},
+        {"Delete Frame", &G::deleteFrameItem, {K::None, {"Ctrl+Del"}}, "Ctrl+Delete"},
+        {"Move Frame Earlier", &G::moveFrameEarlierItem, {K::None, {"Ctrl+,"}}},
+        {"Move Frame Later", &G::moveFrameLaterItem, {K::None, {"Ctrl+."}}},
+        {"Insert In-betweens...", &G::inbetweensItem, {}},
+        separator,
+        {"New Animation", &G::newAnimItem, {}},
+        {"Save Animation", &G::saveAnimItem, {K::None, {"Ctrl+Alt+S"}}},
+        {"Save Animation As...", &G::saveAnimAsItem, {}}}},
       {"&Character",
        {{"Previous Part", &G::prevPartItem, {K::None, {"{"}}},
         {"Next Part", &G::nextPartItem, {K::None, {"}"}}},
@@ -78,8 +96,12 @@ void BuildMenus() {
       }
     }
   }
-  // Enter belongs to whichever control has the focus; on the canvas it plays and stops.
-  LimitShortcutsTo(Gadgets.playStopItem, Gadgets.canvas);
+  // Enter belongs to whichever control has the focus; on the canvas it plays and stops. So do
+  // the arrow keys, which nudge a joint on the canvas.
+  for (TGadget* item : {Gadgets.playStopItem, Gadgets.nudgeLeftItem, Gadgets.nudgeRightItem,
+                        Gadgets.nudgeUpItem, Gadgets.nudgeDownItem}) {
+    LimitShortcutsTo(item, Gadgets.canvas);
+  }
 }
 
 void ShowMenus() {
@@ -90,6 +112,12 @@ void ShowMenus() {
   SetItemText(g.redoItem, RedoText());
   SetItemEnabled(g.redoItem, CanRedo());
   SetItemText(g.playStopItem, View.frameDelay > 0 ? "Stop" : "Play");
+  SetItemChecked(g.editPoseItem, View.editPose);
+  SetItemChecked(g.onionSkinItem, View.onionSkin);
+  const bool nudging = SelectedJoint() != nullptr;
+  for (TGadget* item : {g.nudgeLeftItem, g.nudgeRightItem, g.nudgeUpItem, g.nudgeDownItem}) {
+    SetItemEnabled(item, nudging);
+  }
   SetWindowTitle(g.mainWindow, WindowTitle());
 }
 

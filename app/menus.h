@@ -12,7 +12,8 @@
 // stops).
 void BuildMenus();
 // Puts what the items and the title show in step with the program: the Undo and Redo texts
-// and whether they can run, Play or Stop, the character's name and modified mark.
+// and whether they can run, Play or Stop, the check marks of Edit Pose and Onion Skin, the
+// nudge keys (only with a selected joint), the character's name and modified mark.
 void ShowMenus();
 // "hero.character* — " and the program's name: the character file's name ("Untitled" for a
 // new one), and "*" while the character has unsaved changes.

@@ -1,14 +1,41 @@
 #include "app/status_text.h"
 
+#include <charconv>
+#include <system_error>
 #include <vector>
 
+#include "commands/pose.h"
+#include "model/pose_edit.h"
 #include "model/state.h"
 #include "model/text.h"
 #include "platform/gui.h"
 
 namespace {
 constexpr const char* Separator = "  |  ";
-constexpr const char* Times = "\u00D7";  // the multiplication sign
+constexpr const char* Times = "\u00D7";    // the multiplication sign
+constexpr const char* Degrees = "\u00B0";  // the degree sign
+
+// Fixed-point decimals with a point whatever the locale (Qt sets the C library's locale from
+// the environment, so printf could write a comma).
+std::string Decimal(double value, int digits) {
+  char text[64];
+  auto [end, failed] =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, digits);
+  if (failed != std::errc()) return "?";
+  std::string written(text, end);
+  return written == "-0.0" || written == "-0.000" ? written.substr(1) : written;
+}
+
+// "joint head: angle 90.0°, length 0.250" (degrees clockwise from pointing right, cell units);
+// a root gives its place instead: "joint hip (root): 0.500, 0.750".
+std::string JointField(const TJoint& joint, int32_t index) {
+  std::string name = joint.name.empty() ? IntToText(index) : NameToUtf8(joint.name);
+  if (!joint.parent) {
+    return "joint " + name + " (root): " + Decimal(joint.x, 3) + ", " + Decimal(joint.y, 3);
+  }
+  return "joint " + name + ": angle " + Decimal(BoneAngleDegrees(joint), 1) + Degrees +
+         ", length " + Decimal(BoneLength(joint), 3);
+}
 
 std::string Join(const std::vector<std::string>& fields) {
   std::string text;
@@ -22,7 +49,9 @@ std::string Join(const std::vector<std::string>& fields) {
 
 std::string LookStatusText() {
   std::vector<std::string> fields;
-  if (!View.part.empty()) {
+  // A picked joint takes the place of the part and its tint: the bar has room for one of them.
+  const TJoint* joint = SelectedJoint();
+  if (!View.part.empty() && !joint) {
     const TPartLook look = PartLookOf(Doc.look, View.part);
     fields.push_back(NameToUtf8(View.part) + ": cell " + IntToText(look.cell + 1) + " of " +
                      IntToText(CellCount(Doc.imageset, View.part)));
@@ -39,6 +68,7 @@ std::string LookStatusText() {
                        IntToText(int32_t(frames)));
     }
   }
+  if (joint) fields.push_back(JointField(*joint, View.joint));
   fields.push_back("zoom " + IntToText(Doc.zoom) + Times);
   return Join(fields);
 }

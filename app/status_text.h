@@ -6,7 +6,11 @@
 #include <string>
 
 // The text for the current state, in UTF-8. Without a picked part the
-// part and tint fields are left out; without an animation, its field.
+// part and tint fields are left out; without an animation, its field. In Edit Pose with a
+// selected joint, a field in place of the part and tint (after the animation's) names the
+// joint with its bone's angle (degrees, 0 pointing right, clockwise) and length (cell units),
+// e.g. "joint head: angle -90.0°, length 0.250", or a root with its place: "joint hip (root):
+// 0.500, 0.750".
 std::string LookStatusText();
 // Puts LookStatusText into the main window's status bar (after every handled event).
 void ShowLookStatus();

@@ -24,8 +24,7 @@ bool KeepGoing(int64_t, int64_t) {
 }
 
 TDocument SyntheticDocument(int32_t anims, int32_t frames, int32_t setSize) {
-  TDocument doc;
-  InstallImageSet(doc, 16, setSize, setSize);
+  TDocument doc = MakeBenchDocument(16, setSize, setSize);
   for (int32_t i = 0; i < anims; ++i) {
     doc.animations.push_back(
         MakePoseAnim("anim" + std::to_string(i), frames, 16, 16, uint32_t(i + 1)));

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // Raw RGBA bytes of the sheet that RunLargeExport writes (64 animations x 256 frames at
-// SetSize 255).
+// a set size of 255).
 int64_t LargeExportSheetBytes();
 // Exports that sheet to a scratch folder; run in a child process so that its peak memory
 // is its own.

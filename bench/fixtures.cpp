@@ -34,8 +34,8 @@ TImageStrip SoftSquareStrip(int32_t size, uint8_t red, uint8_t green, uint8_t bl
 }
 }  // namespace
 
-void InstallImageSet(TDocument& doc, int32_t parts, int32_t cellsize, int32_t setSize) {
-  doc.imageset = {};
+TDocument MakeBenchDocument(int32_t parts, int32_t cellsize, int32_t setSize) {
+  TDocument doc;
   std::mt19937 random(7);
   for (int32_t part = 0; part < parts; ++part) {
     doc.imageset.strips[PartName(part)] = std::make_shared<TImageStrip>(
@@ -43,11 +43,13 @@ void InstallImageSet(TDocument& doc, int32_t parts, int32_t cellsize, int32_t se
   }
   doc.imageset.size = setSize;
   doc.look = DefaultLook(doc.imageset);
-  for (auto& [name, look] : doc.look) {
+  for (int32_t part = 0; part < parts; ++part) {
+    TPartLook& look = doc.look[PartName(part)];
     look.red = uint8_t(96 + random() % 160);
     look.green = uint8_t(96 + random() % 160);
     look.blue = uint8_t(96 + random() % 160);
   }
+  return doc;
 }
 
 std::shared_ptr<TFrame> MakePoseFrame(int32_t bones, int32_t parts, uint32_t seed) {

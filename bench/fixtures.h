@@ -10,10 +10,11 @@
 #include "model/document.h"
 #include "model/records.h"
 
-// doc's image set becomes `parts` strips named "part00", "part01"... of one cellsize x cellsize
-// cell each (opaque middle, soft transparent rim, so blending is exercised) at a cell size of
-// setSize, and its look an arbitrary tint per part.
-void InstallImageSet(TDocument& doc, int32_t parts, int32_t cellsize, int32_t setSize);
+// A document whose image set has `parts` strips named "part00", "part01"... of one
+// cellsize x cellsize cell each (opaque middle, soft transparent rim, so blending is
+// exercised) and cells of setSize pixels, and whose look gives every part an arbitrary tint.
+// No animations, zoom 1.
+TDocument MakeBenchDocument(int32_t parts, int32_t cellsize, int32_t setSize);
 
 // One frame: a root joint in the middle and `bones` joints, each hanging on an earlier joint
 // at an arbitrary angle, a tenth to a quarter of the cell away, naming the parts in turn.

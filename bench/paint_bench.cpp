@@ -11,9 +11,8 @@ namespace {
 constexpr int32_t kWidth = 430, kHeight = 470;  // the canvas
 
 void PaintAtZoom(benchmark::State& state, int32_t zoom) {
-  TDocument doc;
-  InstallImageSet(doc, 64, 128, 128);
-  const std::shared_ptr<TFrame> frame = MakePoseFrame(64, 64, 1);
+  TDocument doc = MakeBenchDocument(64, 128, 128);
+  std::shared_ptr<TFrame> frame = MakePoseFrame(64, 64, 1);
   doc.zoom = zoom;
   auto surface = CreateSurface(kWidth, kHeight);
   SetTarget(surface.get());

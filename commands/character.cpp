@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "commands/anim_save.h"
 #include "commands/appearance.h"
 #include "commands/history.h"
 #include "commands/imagesets.h"
@@ -15,6 +16,20 @@
 namespace {
 const char* const kFilterName = "Character Files";
 const char* const kExtension = "character";
+
+// A character file names its animations' files, so an animation made here must have one
+// first; false after saying so.
+bool AnimationsHaveFiles() {
+  for (const auto& anim : Doc.animations) {
+    if (anim && anim->path.empty() && anim->version != 0) {
+      Dialogs.notify("Animation '" + anim->name +
+                         "' has no file yet. Save it with Save Animation As... first.",
+                     true);
+      return false;
+    }
+  }
+  return true;
+}
 
 void SaveTo(const std::string& path) {
   try {
@@ -40,7 +55,10 @@ void ShowNewDocument(TDocument doc) {
 }
 
 bool MayReplaceCharacter(const std::string& question) {
-  return !IsModified() || Dialogs.confirm("Character has not been saved. " + question + "?", true);
+  if (IsModified() && !Dialogs.confirm("Character has not been saved. " + question + "?", true)) {
+    return false;
+  }
+  return MayDropUnsavedAnimations(question);
 }
 
 void OpenCharacterCommand() {
@@ -85,6 +103,7 @@ void NewCharacterCommand() {
 }
 
 void SaveCharacterCommand() {
+  if (!AnimationsHaveFiles()) return;
   if (Doc.path.empty()) {
     SaveCharacterAsCommand();
     return;
@@ -93,6 +112,7 @@ void SaveCharacterCommand() {
 }
 
 void SaveCharacterAsCommand() {
+  if (!AnimationsHaveFiles()) return;
   std::string path = Dialogs.saveFile("Save Character As...", kFilterName, kExtension);
   if (!path.empty()) SaveTo(path);
 }

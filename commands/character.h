@@ -8,7 +8,8 @@
 
 // True when the current character may be replaced: it has no unsaved changes, or the user
 // agrees to lose them when asked "Character has not been saved. <question>?", as the exit
-// procedure asks.
+// procedure asks; and the same for listed animations with unsaved edits
+// (MayDropUnsavedAnimations).
 bool MayReplaceCharacter(const std::string& question = "Open another character");
 // File > Open Character...: asks first when the character has unsaved changes, then for a
 // .character file, and opens it with OpenCharacterPath.
@@ -23,7 +24,9 @@ bool OpenCharacterPath(const std::string& path);
 // with a fresh history. A load failure is shown in a serious box and changes nothing.
 void NewCharacterCommand();
 // File > Save Character: saves to the document's path, or asks for a path as Save As when the
-// character has none yet.
+// character has none yet. While the list holds an animation made here that has no file yet
+// (New Animation), a serious box says "Animation 'untitled' has no file yet. Save it with Save
+// Animation As... first." and nothing is saved; the same for Save Character As.
 void SaveCharacterCommand();
 // File > Save Character As...: asks for a path and saves there.
 void SaveCharacterAsCommand();

@@ -26,14 +26,36 @@ TStep Capture(const std::string& action) {
   return {action, Doc, PartCombo.selected};
 }
 
+// The list position of the shown animation, -1 when it is not listed.
+int32_t ShownPosition() {
+  auto it = std::find(Doc.animations.begin(), Doc.animations.end(), View.anim);
+  return it == Doc.animations.end() ? -1 : int32_t(it - Doc.animations.begin());
+}
+
+// Pose and frame edits list a copy in place of the shown animation: when the shown one is not
+// in the restored list, the view follows to the animation at its list position, at the frame
+// of the same number (the last one when it has fewer).
+void FollowShownAnimation(int32_t position) {
+  if (position < 0 || ShownPosition() >= 0 || size_t(position) >= Doc.animations.size()) return;
+  const int32_t number = View.frame ? View.frame->num : 0;
+  View.anim = Doc.animations[size_t(position)];
+  const auto& frames = View.anim->framelist;
+  View.frame = frames.empty()
+                   ? nullptr
+                   : frames[size_t(std::clamp<int64_t>(number, 0, int64_t(frames.size()) - 1))];
+}
+
 void Restore(const TStep& step) {
   // The zoom and the file's path are the window's, not the character's edits.
   const int32_t zoom = Doc.zoom;
   const std::string path = Doc.path;
   const bool setChanged = !(step.doc.imageset == Doc.imageset);
+  const int32_t shownPosition = ShownPosition();
   Doc = step.doc;
   Doc.zoom = zoom;
   Doc.path = path;
+  FollowShownAnimation(shownPosition);
+  View.drag = {};
   if (setChanged) {
     ShowPartsOfSet(step.shownPart);
   } else {

@@ -1,9 +1,9 @@
 // The image-set loader on a scratch set folder. The input is split at each "#STRIP#": the
 // first piece is the setinfo file, the next (up to four) are the files s0 to s3 beside it, so
-// a setinfo naming s0... reaches the decoders through the loader. The loader either fills
-// the maps with strips whose cells match their counts, or raises one of its failures.
-#include <algorithm>
+// a setinfo naming s0... reaches the decoders through the loader. The loader either gives a
+// set whose parts and cell counts are the ones setinfo names, or raises one of its failures.
 #include <cstdlib>
+#include <map>
 #include <string_view>
 
 #include "fuzz/fuzz_files.h"
@@ -15,11 +15,36 @@ namespace {
 constexpr std::string_view kSeparator = "#STRIP#";
 constexpr int kMaxStrips = 4;
 
-void CheckSet(const TImageMap& images, const TTextMap& counts) {
-  if (images.size() != counts.size()) std::abort();
-  for (const auto& [part, strip] : images) {
-    int32_t cells = TextToInt(counts.at(part));
-    if (!strip || cells < 1 || strip->cells.size() != size_t(cells)) std::abort();
+// The parts setinfo names with their cell counts, read by the format's own rules: a size
+// byte, then entries of three lines (ending at LF, NUL or the end, CR dropped); a later
+// entry of a part replaces an earlier one.
+std::map<std::string, int32_t> NamedParts(std::string_view setinfo) {
+  std::map<std::string, int32_t> parts;
+  size_t at = 1;
+  auto line = [&setinfo, &at] {
+    std::string text;
+    while (at < setinfo.size()) {
+      char c = setinfo[at++];
+      if (c == '\n' || c == '\0') break;
+      if (c != '\r') text.push_back(c);
+    }
+    return text;
+  };
+  while (at < setinfo.size()) {
+    std::string part = line();
+    line();
+    parts[part] = TextToInt(line());
+  }
+  return parts;
+}
+
+void CheckSet(const TImageSet& set, std::string_view setinfo) {
+  if (setinfo.empty() || set.size != uint8_t(setinfo[0])) std::abort();
+  std::map<std::string, int32_t> named = NamedParts(setinfo);
+  if (set.strips.size() != named.size()) std::abort();
+  for (const auto& [part, strip] : set.strips) {
+    if (!strip || !named.count(part) || strip->cells.size() != size_t(named[part])) std::abort();
+    if (CellCount(set, part) < 1) std::abort();
     for (const TRgbaImage& cell : strip->cells) {
       if (cell.width != strip->cellwidth || cell.height != strip->cellheight || cell.width < 1 ||
           cell.pixels.size() != size_t(cell.width) * size_t(cell.height) * 4)
@@ -50,15 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     folder.Write(name, reinterpret_cast<const uint8_t*>(strip.data()), strip.size());
   }
 
-  int32_t setSize = -1;
-  TImageMap images;
-  TTextMap counts;
   try {
-    LoadImageSetFolder(folder.path.string(), "fuzz", setSize, images, counts);
-    if (setSize < 0 || setSize > 255) std::abort();
+    CheckSet(LoadImageSetFolder(folder.path.string(), "fuzz"), setinfo);
   } catch (const EMessage&) {
   } catch (const EReadError&) {
   }
-  CheckSet(images, counts);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "model/anim_versions.h"
 #include "model/errors.h"
 #include "platform/png_writer.h"
 #include "platform/save_file.h"
@@ -99,6 +100,7 @@ std::shared_ptr<TAnim> LoadAnimFile(const std::string& path, const std::string& 
   auto anim = std::make_shared<TAnim>();
   anim->name = name;
   anim->path = path;
+  anim->version = WrittenAnimVersion(path);
   TReadStream in(path);
   if (!in.IsOpen()) throw EMessage("Could not find animation file '" + name + "'!");
 

@@ -52,6 +52,8 @@ TPartLook PartLookOf(const TLook& look, const std::string& part);
 TLook DefaultLook(const TImageSet& set);
 
 // Whether a and b hold the same character, as a file would keep it: the image set, the
-// look, the animation list (the same records in the same order) and the export options. The
-// zoom and the file's path do not count: neither is an edit of the character.
+// look, the animation list (in the same order, the same records or records of the same file
+// under the same name: an edited pose is the animation file's change, not the character's)
+// and the export options. The zoom and the file's path do not count: neither is an edit of
+// the character.
 bool SameCharacter(const TDocument& a, const TDocument& b);

@@ -35,6 +35,9 @@ struct TFrame {
 // One animation: its frames in file order.
 struct TAnim {
   std::vector<std::shared_ptr<TFrame>> framelist;
-  std::string name;  // the file name it was loaded under; AnimList shows it
-  std::string path;  // the file it was loaded from, as given; a character file saves it
+  std::string name;      // the file name it was loaded under; AnimList shows it
+  std::string path;      // the file it was loaded from, as given; a character file saves it
+  uint64_t version = 0;  // which content this is (model/anim_versions.h): 0 as read from a
+                         // file never written by this program, else a number no other
+                         // content had; an edited copy takes a new one
 };

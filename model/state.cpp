@@ -1,5 +1,6 @@
 #include "model/state.h"
 
+#include "model/anim_versions.h"
 #include "model/controls.h"
 
 TDocument Doc;
@@ -8,6 +9,7 @@ TView View;
 void ResetState() {
   Doc = {};
   View = {};
+  ForgetWrittenAnims();
   ResetControls();
 }
 

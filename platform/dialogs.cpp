@@ -9,7 +9,11 @@ void UseSilentDialogs() {
   Dialogs.saveFile = [](const std::string&, const std::string&, const std::string&) {
     return std::string();
   };
+  Dialogs.saveFileIn = [](const std::string&, const std::string&) { return std::string(); };
   Dialogs.chooseFolder = [](const std::string&, const std::string&) { return std::string(); };
+  Dialogs.askNumber = [](const std::string&, const std::string&, int32_t, int32_t, int32_t) {
+    return std::optional<int32_t>();
+  };
   Dialogs.chooseColor = [](TRgb) { return std::optional<TRgb>(); };
   Dialogs.notify = [](const std::string&, bool) {};
   Dialogs.confirm = [](const std::string&, bool) { return false; };

@@ -51,10 +51,20 @@ struct TDialogs {
   std::function<std::string(const std::string& title, const std::string& filterName,
                             const std::string& extension)>
       saveFile;
+  // Save requester for a file of any name (animation files have no extension): title,
+  // starting folder. It asks before an existing file is replaced. Answers the full path or the
+  // empty text.
+  std::function<std::string(const std::string& title, const std::string& folder)> saveFileIn;
   // Folder requester: title, starting folder. Answers the full path or the empty text.
   std::function<std::string(const std::string& title, const std::string& folder)> chooseFolder;
   // Colour requester opening with initial; answers the accepted colour, or nothing on cancel.
   std::function<std::optional<TRgb>(TRgb initial)> chooseColor;
+  // Number requester: title, label, the number it opens with and the range it allows (both
+  // ends included). Answers the accepted number, always within the range, or nothing on
+  // Cancel.
+  std::function<std::optional<int32_t>(const std::string& title, const std::string& label,
+                                       int32_t initial, int32_t lowest, int32_t highest)>
+      askNumber;
   // Notification with one OK button; serious shows a warning icon, otherwise information.
   std::function<void(const std::string& text, bool serious)> notify;
   // Confirmation with OK and Cancel; true for OK, false for Cancel or when closed otherwise.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <algorithm>
@@ -67,6 +68,10 @@ void UseToolkitDialogs() {
     }
     return PathBytes(dialog.selectedFiles().first());
   };
+  Dialogs.saveFileIn = [](const std::string& title, const std::string& folder) {
+    return PathBytes(
+        QFileDialog::getSaveFileName(Owner(), QtText(title), StartFolder(folder), QString()));
+  };
   Dialogs.chooseFolder = [](const std::string& title, const std::string& folder) {
     QString chosen = QFileDialog::getExistingDirectory(Owner(), QtText(title), StartFolder(folder));
     return PathBytes(QDir::cleanPath(chosen));
@@ -75,6 +80,14 @@ void UseToolkitDialogs() {
     QColor chosen = QColorDialog::getColor(QColor(initial.r, initial.g, initial.b), Owner());
     if (!chosen.isValid()) return std::nullopt;
     return TRgb{uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue())};
+  };
+  Dialogs.askNumber = [](const std::string& title, const std::string& label, int32_t initial,
+                         int32_t lowest, int32_t highest) -> std::optional<int32_t> {
+    bool accepted = false;
+    int value = QInputDialog::getInt(Owner(), QtText(title), QtText(label), initial, lowest,
+                                     highest, 1, &accepted);
+    if (!accepted) return std::nullopt;
+    return std::clamp<int32_t>(value, lowest, highest);
   };
   Dialogs.notify = [](const std::string& text, bool serious) {
     QMessageBox box(Owner());

@@ -32,6 +32,7 @@ struct TGadget {
 
 // Hands one event to the program's sink (nothing while gadgets are being destroyed).
 void Post(int32_t id, TGadget* source, int32_t data, const std::string& path = {});
+void Post(const TRawEvent& event);
 
 // Set up while the main window is built (status_qt.cpp, drop_qt.cpp): the status bar's text
 // field, before the window takes its size, and the taking of drops.

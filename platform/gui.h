@@ -15,6 +15,9 @@
 // and separators. An item is a gadget like a button: choosing it or pressing one of its
 // keys raises GadgetAction with the item as source.
 //
+// The left mouse button on a canvas raises CanvasPress, CanvasMove (while held) and
+// CanvasRelease with the pixel and whether Shift was held.
+//
 // Files and folders dropped on the main window raise WindowDrop (the window accepts any drag
 // that carries addresses; what a drop means is the program's decision).
 //
@@ -42,13 +45,21 @@ constexpr int32_t EventGadgetSelect = 8195;
 constexpr int32_t EventWindowClose = 16387;
 // The program's own number (the toolkit has none): something was dropped on the main window.
 constexpr int32_t EventWindowDrop = 16400;
+// The program's numbers too: the left mouse button on a canvas. Moves come only while the
+// button is held (a drag); x and y name the canvas pixel under the pointer, which lies outside
+// the canvas when a drag leaves it.
+constexpr int32_t EventCanvasPress = 16401;
+constexpr int32_t EventCanvasMove = 16402;
+constexpr int32_t EventCanvasRelease = 16403;
 
 struct TRawEvent {
   int32_t id;
-  TGadget* source;   // the control or timer that raised it
-  int32_t data;      // picked index, new value, selected index (-1 none), tick count; a drop:
-                     // how many items were dropped
-  std::string path;  // a drop of one local file or folder: its path as the file system's bytes
+  TGadget* source;       // the control or timer that raised it
+  int32_t data;          // picked index, new value, selected index (-1 none), tick count; a drop:
+                         // how many items were dropped
+  std::string path;      // a drop of one local file or folder: its path as the file system's bytes
+  int32_t x = 0, y = 0;  // canvas mouse events: the pixel under the pointer, from the top left
+  bool shift = false;    // canvas mouse events: Shift was held
 
   TRawEvent(int32_t id_ = 0, TGadget* source_ = nullptr, int32_t data_ = 0, std::string path_ = {})
       : id(id_), source(source_), data(data_), path(std::move(path_)) {}
@@ -177,6 +188,10 @@ void LimitShortcutsTo(TGadget* item, TGadget* control);
 void SetItemText(TGadget* item, const std::string& text);
 void SetItemEnabled(TGadget* item, bool enabled);
 bool ItemEnabled(TGadget* item);
+// Makes the item a check item showing a check mark while checked. Choosing it still only
+// raises GadgetAction: the program sets the mark.
+void SetItemChecked(TGadget* item, bool checked);
+bool ItemChecked(TGadget* item);
 // The item's keys in portable text, the desktop's own first, without repeats.
 std::vector<std::string> ItemShortcuts(TGadget* item);
 

@@ -135,6 +135,15 @@ bool ItemEnabled(TGadget* item) {
   return item->action->isEnabled();
 }
 
+void SetItemChecked(TGadget* item, bool checked) {
+  item->action->setCheckable(true);
+  item->action->setChecked(checked);
+}
+
+bool ItemChecked(TGadget* item) {
+  return item->action->isChecked();
+}
+
 std::vector<std::string> ItemShortcuts(TGadget* item) {
   std::vector<std::string> keys;
   for (const QKeySequence& key : item->action->shortcuts()) {

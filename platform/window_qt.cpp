@@ -10,12 +10,14 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -84,6 +86,24 @@ struct TCanvasWidget : QWidget {
       Post(EventGadgetPaint, owner, 0);
     }
   }
+  // The left button only; the other buttons do nothing on the canvas. Qt sends moves only
+  // while a button is held, since mouse tracking stays off.
+  void PostMouse(int32_t id, QMouseEvent* event) {
+    TRawEvent raw{id, owner, 0};
+    raw.x = int32_t(std::floor(event->position().x()));
+    raw.y = int32_t(std::floor(event->position().y()));
+    raw.shift = event->modifiers().testFlag(Qt::ShiftModifier);
+    Post(raw);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) PostMouse(EventCanvasPress, event);
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (event->buttons().testFlag(Qt::LeftButton)) PostMouse(EventCanvasMove, event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) PostMouse(EventCanvasRelease, event);
+  }
 };
 
 // The application's quit request becomes AppTerminate; the program decides about ending.
@@ -108,7 +128,11 @@ void CentreWindow(QWidget* window) {
 }
 
 void Post(int32_t id, TGadget* source, int32_t data, const std::string& path) {
-  if (eventSink && !destroying) eventSink(TRawEvent{id, source, data, path});
+  Post(TRawEvent{id, source, data, path});
+}
+
+void Post(const TRawEvent& event) {
+  if (eventSink && !destroying) eventSink(event);
 }
 
 TGadget* NewGadget(TGadgetKind kind, TGadget* parent) {

@@ -1,5 +1,6 @@
 // Every app test starts from a program that has built nothing yet: no window, no timer, an
-// empty queue, the standard dispatch table and silent dialogs.
+// empty queue, an empty document with no history, the standard dispatch table and silent
+// dialogs.
 #pragma once
 
 #include <QTest>
@@ -8,6 +9,7 @@
 #include "app/event_loop.h"
 #include "app/exit.h"
 #include "app/main_window.h"
+#include "commands/history.h"
 #include "gtest/gtest.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
@@ -23,6 +25,7 @@ inline void ResetApp() {
   ExitStatus = 0;
   DispatchTable = StandardDispatchTable();
   ResetState();
+  StartHistory();
   UseSilentDialogs();
   InstallEventSink();
 }

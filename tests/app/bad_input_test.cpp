@@ -361,9 +361,10 @@ struct BadInputTest : CommandTest {
     ResetState();
     ChangeImageSet(root.path + "/imagesets/good", "good");
     ShowAnim(LoadAnimFile(root.path + "/animations/good", "good"), 2);
-    Character->bodypart["bar"] = "1";
-    Character->bodypartr["bar"] = "40";
-    Saved = false;
+    RecordChange("Cell of bar");
+    Doc.look["bar"].cell = 1;
+    RecordChange("Tint of bar");
+    Doc.look["bar"].red = 40;
     View.frameDelay = 500;
     AnimList.selected = 0;
     shown.clear();

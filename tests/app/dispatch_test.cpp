@@ -1,6 +1,13 @@
+#include "app/dispatch.h"
+
+#include <functional>
 #include <string>
 
+#include "commands/appearance.h"
+#include "commands/history.h"
+#include "commands/look.h"
 #include "model/controls.h"
+#include "platform/draw.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -10,114 +17,421 @@ TGadget* Fake(int k) {
   return reinterpret_cast<TGadget*>(&handles[k]);
 }
 
+std::shared_ptr<TAnim> ArmAnim(const std::string& name, int frames) {
+  auto anim = std::make_shared<TAnim>();
+  anim->name = name;
+  for (int k = 0; k < frames; ++k) {
+    auto frame = std::make_shared<TFrame>();
+    frame->num = k;
+    frame->joints.reserve(2);
+    frame->joints.push_back(TJoint{0.5f, 0.5f, 0, nullptr, frame.get(), ""});
+    frame->joints.push_back(
+        TJoint{0.9f, 0.5f + 0.1f * float(k), 1, &frame->joints[0], frame.get(), "arm"});
+    anim->framelist.push_back(frame);
+  }
+  return anim;
+}
+
+// The real table with the real commands, on a small character (parts arm and head, two
+// animations of three frames) with requesters that record what they were asked and cancel.
 struct DispatchTest : AppTest {
-  std::vector<std::string> ran;  // names of the rows whose command ran
-  TEvent seen;
+  std::vector<std::string> asked;  // requester titles and boxes' texts, in order
   void SetUp() override {
     AppTest::SetUp();
     TWindowGadgets& g = Gadgets;
-    TGadget** all[] = {
-        &g.mainWindow,      &g.canvas,          &g.zoomInButton,      &g.zoomOutButton,
-        &g.partCombo,       &g.cellStepper,     &g.colorButton,       &g.colorSwatch,
-        &g.imageSetButton,  &g.animList,        &g.addAnimButton,     &g.deleteAnimButton,
-        &g.prevFrameButton, &g.nextFrameButton, &g.playButton,        &g.stopButton,
-        &g.speedSlider,     &g.exportButton,    &g.openItem,          &g.saveItem,
-        &g.saveAsItem,      &g.exportItem,      &g.exportOptionsItem, &g.quitItem,
-        &g.undoItem,        &g.redoItem,        &g.zoomInItem,        &g.zoomOutItem,
-        &g.playStopItem,    &g.prevFrameItem,   &g.nextFrameItem,     &g.prevPartItem,
-        &g.nextPartItem,    &g.prevCellItem,    &g.nextCellItem,      &g.randomLookItem,
-        &g.resetLookItem,   &g.shortcutsItem};
+    TGadget** all[] = {&g.mainWindow,
+                       &g.canvas,
+                       &g.zoomInButton,
+                       &g.zoomOutButton,
+                       &g.partCombo,
+                       &g.cellStepper,
+                       &g.colorButton,
+                       &g.colorSwatch,
+                       &g.imageSetButton,
+                       &g.animList,
+                       &g.addAnimButton,
+                       &g.deleteAnimButton,
+                       &g.prevFrameButton,
+                       &g.nextFrameButton,
+                       &g.playButton,
+                       &g.stopButton,
+                       &g.speedSlider,
+                       &g.exportButton,
+                       &g.newItem,
+                       &g.openItem,
+                       &g.saveItem,
+                       &g.saveAsItem,
+                       &g.exportItem,
+                       &g.exportOptionsItem,
+                       &g.quitItem,
+                       &g.undoItem,
+                       &g.redoItem,
+                       &g.zoomInItem,
+                       &g.zoomOutItem,
+                       &g.playStopItem,
+                       &g.prevFrameItem,
+                       &g.nextFrameItem,
+                       &g.editPoseItem,
+                       &g.onionSkinItem,
+                       &g.nudgeLeftItem,
+                       &g.nudgeRightItem,
+                       &g.nudgeUpItem,
+                       &g.nudgeDownItem,
+                       &g.insertFrameItem,
+                       &g.deleteFrameItem,
+                       &g.moveFrameEarlierItem,
+                       &g.moveFrameLaterItem,
+                       &g.inbetweensItem,
+                       &g.newAnimItem,
+                       &g.saveAnimItem,
+                       &g.saveAnimAsItem,
+                       &g.prevPartItem,
+                       &g.nextPartItem,
+                       &g.prevCellItem,
+                       &g.nextCellItem,
+                       &g.randomLookItem,
+                       &g.resetLookItem,
+                       &g.shortcutsItem};
     for (size_t k = 0; k < std::size(all); ++k) *all[k] = Fake(int(k));
     DispatchTable = StandardDispatchTable();
+    // Presenting needs the real canvas (the window tests paint it); here painting only records.
     for (TDispatchRow& row : DispatchTable) {
-      if (!row.command) continue;
-      row.command = [this, name = std::string(row.name)](const TEvent& event) {
-        ran.push_back(name);
-        seen = event;
-      };
+      if (row.id == EventGadgetPaint && row.command) {
+        row.command = [this](const TEvent&) { asked.push_back("paint"); };
+      }
     }
+    auto title = [this](const std::string& text, const auto&...) {
+      asked.push_back(text);
+      return std::string();
+    };
+    Dialogs.openFile = title;
+    Dialogs.openTypedFile = title;
+    Dialogs.saveFile = title;
+    Dialogs.saveFileIn = title;
+    Dialogs.chooseFolder = title;
+    Dialogs.chooseColor = [](TRgb) { return std::optional<TRgb>(TRgb{10, 20, 30}); };
+    Dialogs.askNumber = [this](const std::string& text, const auto&...) {
+      asked.push_back(text);
+      return std::optional<int32_t>();
+    };
+    Dialogs.exportOptions = [this](const TExportChoices&) {
+      asked.push_back("export options");
+      return std::optional<TExportChoices>();
+    };
+    Dialogs.showShortcuts = [this](const std::vector<TShortcutRow>&) {
+      asked.push_back("shortcuts");
+    };
+    Dialogs.notify = [this](const std::string& text, bool) { asked.push_back(text); };
+    Dialogs.confirm = [this](const std::string& text, bool) {
+      asked.push_back(text);
+      return false;
+    };
   }
-  // What one event runs: the command's name ("" for none) and whether a redraw followed.
-  std::pair<std::string, bool> Run(const TEvent& event) {
-    ran.clear();
+  // The character every case starts from, with nothing to undo and nothing unsaved.
+  void GiveCharacter() {
+    ResetState();
+    auto strip = [](int cells) {
+      auto s = std::make_shared<TImageStrip>();
+      s->cells.resize(size_t(cells));
+      return s;
+    };
+    Doc.imageset = {"imagesets/test", 32, {{"arm", strip(3)}, {"head", strip(2)}}};
+    Doc.look = DefaultLook(Doc.imageset);
+    Doc.animations = {ArmAnim("walk", 3), ArmAnim("run", 3)};
+    View.anim = Doc.animations[0];
+    View.frame = View.anim->framelist[0];
+    PartCombo.items = {"arm", "head"};
+    PartCombo.selected = 0;
+    ApplyShownPart();
+    CanvasSurface = CreateSurface(430, 470);
+    StartHistory();
+    asked.clear();
+    ExitRequested = false;
+  }
+  // Dispatches event; answers whether a canvas redraw was requested.
+  bool Run(const TEvent& event) {
     CanvasRedrawRequested = false;
     Dispatch(event);
-    EXPECT_LE(ran.size(), 1u);
-    return {ran.empty() ? "" : ran[0], CanvasRedrawRequested};
+    return CanvasRedrawRequested;
   }
 };
 }  // namespace
 
-TEST_F(DispatchTest, EveryRowReachesItsCommandAndEveryActionEndsWithARedraw) {
+// Each row is checked by what it does to the program, so a row that reaches the wrong command
+// (or none) fails here, whatever it is called.
+TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw) {
   const TWindowGadgets& g = Gadgets;
+  using TCheck = std::function<void()>;
+  auto askedFor = [this](const std::string& text) {
+    return [this, text] { EXPECT_EQ(asked, std::vector<std::string>{text}); };
+  };
+  auto frameIs = [](int32_t num) { return [num] { EXPECT_EQ(View.frame->num, num); }; };
+  auto delayIs = [](int32_t ms) { return [ms] { EXPECT_EQ(View.frameDelay, ms); }; };
+  auto zoomIs = [](int32_t zoom) { return [zoom] { EXPECT_EQ(Doc.zoom, zoom); }; };
+  auto undoes = [](const std::string& text) { return [text] { EXPECT_EQ(UndoText(), text); }; };
+  auto armCellIs = [](int32_t cell) { return [cell] { EXPECT_EQ(Doc.look["arm"].cell, cell); }; };
+  auto ends = [] { EXPECT_TRUE(ExitRequested); };
+  auto nothing = [this] {
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(CanUndo());
+  };
+  auto editPose = [] {
+    View.editPose = true;
+    View.joint = 1;
+  };
   struct Case {
+    const char* what;
     TEvent event;
-    std::string command;
+    std::function<void()> prepare;
+    TCheck check;
     bool redraw;
   } cases[] = {
-      {{EventWindowClose, g.mainWindow}, "exit procedure", false},
-      {{EventAppTerminate, nullptr}, "exit procedure", false},
-      {{EventGadgetAction, g.partCombo, 1}, "select part", true},
-      {{EventGadgetAction, g.cellStepper, 2}, "set cell", true},
-      {{EventGadgetAction, g.colorButton}, "set tint", true},
-      {{EventGadgetAction, g.zoomInButton}, "zoom in", true},
-      {{EventGadgetAction, g.zoomOutButton}, "zoom out", true},
-      {{EventGadgetAction, g.prevFrameButton}, "previous frame", true},
-      {{EventGadgetAction, g.nextFrameButton}, "next frame", true},
-      {{EventGadgetAction, g.playButton}, "play", true},
-      {{EventGadgetAction, g.stopButton}, "stop", true},
-      {{EventGadgetAction, g.speedSlider, 5}, "set speed", true},
-      {{EventGadgetAction, g.addAnimButton}, "add animation", true},
-      {{EventGadgetAction, g.exportButton}, "export", true},
-      {{EventGadgetAction, g.imageSetButton}, "change image set", true},
-      {{EventGadgetAction, g.deleteAnimButton}, "delete animation", true},
-      {{EventGadgetAction, g.openItem}, "open character", true},
-      {{EventGadgetAction, g.saveItem}, "save character", true},
-      {{EventGadgetAction, g.saveAsItem}, "save character as", true},
-      {{EventGadgetAction, g.exportItem}, "export", true},
-      {{EventGadgetAction, g.exportOptionsItem}, "export options", true},
-      {{EventGadgetAction, g.quitItem}, "exit procedure", false},
-      {{EventGadgetAction, g.undoItem}, "undo", true},
-      {{EventGadgetAction, g.redoItem}, "redo", true},
-      {{EventGadgetAction, g.zoomInItem}, "zoom in", true},
-      {{EventGadgetAction, g.zoomOutItem}, "zoom out", true},
-      {{EventGadgetAction, g.playStopItem}, "play or stop", true},
-      {{EventGadgetAction, g.prevFrameItem}, "previous frame", true},
-      {{EventGadgetAction, g.nextFrameItem}, "next frame", true},
-      {{EventGadgetAction, g.prevPartItem}, "previous part", true},
-      {{EventGadgetAction, g.nextPartItem}, "next part", true},
-      {{EventGadgetAction, g.prevCellItem}, "previous cell", true},
-      {{EventGadgetAction, g.nextCellItem}, "next cell", true},
-      {{EventGadgetAction, g.randomLookItem}, "random look", true},
-      {{EventGadgetAction, g.resetLookItem}, "reset look", true},
-      {{EventGadgetAction, g.shortcutsItem}, "keyboard shortcuts", true},
-      {{EventGadgetAction, g.animList, 0}, "", true},
-      {{EventGadgetAction, Fake(63)}, "", true},
-      {{EventGadgetAction, nullptr}, "", true},
-      {{EventTimerTick, Fake(63), 3}, "playback step", false},
-      {{EventGadgetPaint, g.canvas}, "paint", false},
-      {{EventGadgetPaint, g.animList}, "", false},
-      {{EventGadgetPaint, g.mainWindow}, "", false},
-      {{EventGadgetSelect, g.partCombo, 0}, "", false},
-      {{4242, g.canvas}, "", false},
+      {"close", {EventWindowClose, g.mainWindow}, {}, ends, false},
+      {"terminate", {EventAppTerminate, nullptr}, {}, ends, false},
+      {"quit", {EventGadgetAction, g.quitItem}, {}, ends, false},
+      {"pick part",
+       {EventGadgetAction, g.partCombo},
+       [] { PartCombo.selected = 1; },
+       [] { EXPECT_EQ(View.part, "head"); },
+       true},
+      {"stepper",
+       {EventGadgetAction, g.cellStepper},
+       [] { CellStepper.value = 2; },
+       armCellIs(2),
+       true},
+      {"color",
+       {EventGadgetAction, g.colorButton},
+       {},
+       [] {
+         EXPECT_EQ(Doc.look["arm"], (TPartLook{0, 10, 20, 30}));
+       },
+       true},
+      {"zoom + button", {EventGadgetAction, g.zoomInButton}, {}, zoomIs(2), true},
+      {"zoom + item", {EventGadgetAction, g.zoomInItem}, {}, zoomIs(2), true},
+      {"zoom - button",
+       {EventGadgetAction, g.zoomOutButton},
+       [] { Doc.zoom = 3; },
+       zoomIs(2),
+       true},
+      {"zoom - item", {EventGadgetAction, g.zoomOutItem}, [] { Doc.zoom = 3; }, zoomIs(2), true},
+      {"prev frame button", {EventGadgetAction, g.prevFrameButton}, {}, frameIs(2), true},
+      {"prev frame item", {EventGadgetAction, g.prevFrameItem}, {}, frameIs(2), true},
+      {"next frame button", {EventGadgetAction, g.nextFrameButton}, {}, frameIs(1), true},
+      {"next frame item", {EventGadgetAction, g.nextFrameItem}, {}, frameIs(1), true},
+      {"play", {EventGadgetAction, g.playButton}, [] { View.frameDelay = -1; }, delayIs(500), true},
+      {"stop", {EventGadgetAction, g.stopButton}, {}, delayIs(-1), true},
+      {"play or stop", {EventGadgetAction, g.playStopItem}, {}, delayIs(-1), true},
+      {"speed",
+       {EventGadgetAction, g.speedSlider},
+       [] { SpeedSlider.value = 5; },
+       delayIs(995),
+       true},
+      {"add animation",
+       {EventGadgetAction, g.addAnimButton},
+       {},
+       askedFor("Load animation..."),
+       true},
+      {"delete animation",
+       {EventGadgetAction, g.deleteAnimButton},
+       [] { AnimList.selected = 1; },
+       [] { EXPECT_EQ(Doc.animations.size(), 1u); },
+       true},
+      {"export button",
+       {EventGadgetAction, g.exportButton},
+       {},
+       askedFor("Export to PNG..."),
+       true},
+      {"export item", {EventGadgetAction, g.exportItem}, {}, askedFor("Export to PNG..."), true},
+      {"image set",
+       {EventGadgetAction, g.imageSetButton},
+       {},
+       askedFor("Select desired image set directory..."),
+       true},
+      {"new character",
+       {EventGadgetAction, g.newItem},
+       [] { View.part = "gone"; },
+       [this] {
+         // The test's folder has no image set "default": the load failure is shown.
+         EXPECT_EQ(asked, std::vector<std::string>{"Image set not found 'default'!"});
+       },
+       true},
+      {"open character", {EventGadgetAction, g.openItem}, {}, askedFor("Open Character..."), true},
+      {"save character",
+       {EventGadgetAction, g.saveItem},
+       {},
+       askedFor("Save Character As..."),
+       true},
+      {"save character as",
+       {EventGadgetAction, g.saveAsItem},
+       {},
+       askedFor("Save Character As..."),
+       true},
+      {"export options",
+       {EventGadgetAction, g.exportOptionsItem},
+       {},
+       askedFor("export options"),
+       true},
+      {"undo", {EventGadgetAction, g.undoItem}, [] { StepCell(+1); }, armCellIs(0), true},
+      {"redo",
+       {EventGadgetAction, g.redoItem},
+       [] {
+         StepCell(+1);
+         UndoCommand();
+       },
+       armCellIs(1),
+       true},
+      {"edit pose",
+       {EventGadgetAction, g.editPoseItem},
+       {},
+       [] { EXPECT_TRUE(View.editPose); },
+       true},
+      {"onion skin",
+       {EventGadgetAction, g.onionSkinItem},
+       {},
+       [] { EXPECT_TRUE(View.onionSkin); },
+       true},
+      {"nudge left",
+       {EventGadgetAction, g.nudgeLeftItem},
+       editPose,
+       [] { EXPECT_LT(View.frame->joints[1].x, 0.9f); },
+       true},
+      {"nudge right",
+       {EventGadgetAction, g.nudgeRightItem},
+       editPose,
+       [] { EXPECT_GT(View.frame->joints[1].x, 0.9f); },
+       true},
+      {"nudge up",
+       {EventGadgetAction, g.nudgeUpItem},
+       editPose,
+       [] { EXPECT_LT(View.frame->joints[1].y, 0.5f); },
+       true},
+      {"nudge down",
+       {EventGadgetAction, g.nudgeDownItem},
+       editPose,
+       [] { EXPECT_GT(View.frame->joints[1].y, 0.5f); },
+       true},
+      {"insert frame",
+       {EventGadgetAction, g.insertFrameItem},
+       {},
+       [] { EXPECT_EQ(Doc.animations[0]->framelist.size(), 4u); },
+       true},
+      {"delete frame",
+       {EventGadgetAction, g.deleteFrameItem},
+       {},
+       [] { EXPECT_EQ(Doc.animations[0]->framelist.size(), 2u); },
+       true},
+      {"move frame earlier",
+       {EventGadgetAction, g.moveFrameEarlierItem},
+       [] { SetFrame(1); },
+       frameIs(0),
+       true},
+      {"move frame later", {EventGadgetAction, g.moveFrameLaterItem}, {}, frameIs(1), true},
+      {"in-betweens",
+       {EventGadgetAction, g.inbetweensItem},
+       {},
+       askedFor("Insert In-betweens"),
+       true},
+      {"new animation",
+       {EventGadgetAction, g.newAnimItem},
+       {},
+       [] { EXPECT_EQ(Doc.animations.back()->name, "untitled"); },
+       true},
+      {"save animation",
+       {EventGadgetAction, g.saveAnimItem},
+       [] { View.anim->path.clear(); },
+       askedFor("Save Animation As..."),
+       true},
+      {"save animation as",
+       {EventGadgetAction, g.saveAnimAsItem},
+       {},
+       askedFor("Save Animation As..."),
+       true},
+      {"previous part",
+       {EventGadgetAction, g.prevPartItem},
+       [] {
+         PartCombo.selected = 1;
+         SelectPart();
+       },
+       [] { EXPECT_EQ(View.part, "arm"); },
+       true},
+      {"next part",
+       {EventGadgetAction, g.nextPartItem},
+       {},
+       [] { EXPECT_EQ(View.part, "head"); },
+       true},
+      {"previous cell",
+       {EventGadgetAction, g.prevCellItem},
+       [] { StepCell(+1); },
+       armCellIs(0),
+       true},
+      {"next cell", {EventGadgetAction, g.nextCellItem}, {}, armCellIs(1), true},
+      {"random look",
+       {EventGadgetAction, g.randomLookItem},
+       [] { SeedRandomLook(3); },
+       undoes("Undo Random Look"),
+       true},
+      {"reset look",
+       {EventGadgetAction, g.resetLookItem},
+       [] { StepCell(+1); },
+       armCellIs(0),
+       true},
+      {"shortcuts", {EventGadgetAction, g.shortcutsItem}, {}, askedFor("shortcuts"), true},
+      {"drop", {EventWindowDrop, g.mainWindow, 2}, {}, nothing, true},
+      {"list double-click", {EventGadgetAction, g.animList, 0}, {}, nothing, true},
+      {"unknown source", {EventGadgetAction, Fake(63)}, {}, nothing, true},
+      {"no source", {EventGadgetAction, nullptr}, {}, nothing, true},
+      {"tick", {EventTimerTick, Fake(63), 3}, [] { View.lastFrameTime = -1000; }, frameIs(1), true},
+      {"paint the canvas", {EventGadgetPaint, g.canvas}, {}, askedFor("paint"), false},
+      {"paint another control", {EventGadgetPaint, g.animList}, {}, nothing, false},
+      {"select in the part list", {EventGadgetSelect, g.partCombo, 0}, {}, nothing, false},
+      {"an event no row knows", {4242, g.canvas}, {}, nothing, false},
   };
   for (const Case& c : cases) {
-    auto [command, redraw] = Run(c.event);
-    EXPECT_EQ(command, c.command) << "event " << c.event.id << " expected " << c.command;
-    EXPECT_EQ(redraw, c.redraw) << "event " << c.event.id << " expected " << c.command;
+    SCOPED_TRACE(c.what);
+    GiveCharacter();
+    if (c.prepare) c.prepare();
+    asked.clear();
+    EXPECT_EQ(Run(c.event), c.redraw);
+    c.check();
   }
 }
 
+// A press on a joint's handle in Edit Pose picks it, a move drags it, the release ends the
+// drag: one undo step.
+TEST_F(DispatchTest, CanvasMouseRowsPickDragAndEndAJointDrag) {
+  GiveCharacter();
+  View.editPose = true;
+  auto mouse = [](int32_t id, int32_t x, int32_t y) {
+    TEvent event{id, Gadgets.canvas};
+    event.x = x;
+    event.y = y;
+    return event;
+  };
+  // The cell's corner is at (215 - 16, 235 - 16); the arm's joint at (0.9, 0.5) cell units.
+  Run(mouse(EventCanvasPress, 199 + 28, 219 + 16));
+  EXPECT_EQ(View.joint, 1);
+  // Straight below the root: the bone turns to point down, keeping its length of 0.4.
+  Run(mouse(EventCanvasMove, 199 + 16, 219 + 32));
+  Run(mouse(EventCanvasRelease, 199 + 16, 219 + 32));
+  EXPECT_NEAR(View.frame->joints[1].x, 0.5f, 0.02f);
+  EXPECT_NEAR(View.frame->joints[1].y, 0.9f, 0.02f);
+  EXPECT_EQ(UndoText(), "Undo Pose");
+  UndoCommand();
+  EXPECT_EQ(View.frame->joints[1].x, 0.9f);
+  EXPECT_FALSE(CanUndo());
+}
+
 TEST_F(DispatchTest, SelectingAnAnimationHandsOnTheItemsAnimationOnlyWhileARowIsSelected) {
-  auto run = std::make_shared<TAnim>();
+  GiveCharacter();
+  auto run = Doc.animations[1];
   AnimList.selected = 1;
-  EXPECT_EQ(Run({EventGadgetSelect, Gadgets.animList, 1, run}),
-            std::make_pair(std::string("select animation"), false));
-  EXPECT_EQ(seen.extra, run);
+  Run({EventGadgetSelect, Gadgets.animList, 1, run});
+  EXPECT_EQ(View.anim, run);
   // The list's own selection decides, not the event's data.
+  View.anim = Doc.animations[0];
   AnimList.selected = -1;
-  EXPECT_EQ(Run({EventGadgetSelect, Gadgets.animList, 1, run}),
-            std::make_pair(std::string(), false));
+  Run({EventGadgetSelect, Gadgets.animList, 1, run});
+  EXPECT_EQ(View.anim, Doc.animations[0]);
 }
 
 TEST_F(DispatchTest, EachActionSourceHasExactlyOneRow) {
@@ -127,11 +441,13 @@ TEST_F(DispatchTest, EachActionSourceHasExactlyOneRow) {
     for (TGadget* const* other : sources) EXPECT_NE(*other, *row.source) << row.name;
     sources.push_back(row.source);
   }
-  EXPECT_EQ(sources.size(), 34u);
+  EXPECT_EQ(sources.size(), 49u);
 }
 
 TEST_F(DispatchTest, RowsForControlsMatchNothingBeforeTheWindowExists) {
+  GiveCharacter();
   Gadgets = {};
-  EXPECT_EQ(Run({EventGadgetAction, nullptr}), std::make_pair(std::string(), true));
-  EXPECT_EQ(Run({EventGadgetPaint, nullptr}), std::make_pair(std::string(), false));
+  EXPECT_TRUE(Run({EventGadgetAction, nullptr}));
+  EXPECT_FALSE(Run({EventGadgetPaint, nullptr}));
+  EXPECT_TRUE(asked.empty());
 }

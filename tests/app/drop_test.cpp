@@ -48,7 +48,7 @@ struct DropTest : LookWindowTest {
   }
   static std::vector<std::string> ListTexts() {
     std::vector<std::string> texts;
-    for (const TAnimListItem& item : AnimList.items) texts.push_back(item.text);
+    for (const auto& anim : Doc.animations) texts.push_back(anim->name);
     return texts;
   }
 };
@@ -56,9 +56,10 @@ struct DropTest : LookWindowTest {
 
 TEST_F(DropTest, AnAnimationFileIsAddedToTheList) {
   ASSERT_TRUE(DropUrls({Local(root.path + "/animations/walk")}));
-  EXPECT_EQ(ListTexts(), (std::vector<std::string>{"default", "walk"}));
-  EXPECT_EQ(AnimList.items[1].anim->framelist.size(), 5u);
+  EXPECT_EQ(ListTexts(), (std::vector<std::string>{"run", "walk"}));
+  EXPECT_EQ(Doc.animations[1]->framelist.size(), 5u);
   EXPECT_EQ(ItemCount(Gadgets.animList), 2);
+  EXPECT_EQ(UndoText(), "Undo Add Animation");
   EXPECT_EQ(StatusBarText(), "Added animation walk");
   EXPECT_TRUE(shown.empty());
 }
@@ -66,13 +67,14 @@ TEST_F(DropTest, AnAnimationFileIsAddedToTheList) {
 TEST_F(DropTest, AnImageSetFolderIsSwitchedTo) {
   root.Write("imagesets/other/setinfo", std::string("\x08") + "tail\ntail.png\n3\n");
   root.Write("imagesets/other/tail.png", RedPng(24, 8));
-  Character->bodypart["arm"] = "1";
+  Doc.look["arm"].cell = 1;
   // A folder's address may end in a separator.
   ASSERT_TRUE(DropUrls({Local(root.path + "/imagesets/other/")}));
   EXPECT_EQ(PartCombo.items, std::vector<std::string>{"tail"});
   EXPECT_EQ(ItemText(Gadgets.partCombo, 0), "tail");
   EXPECT_EQ(Doc.imageset.size, 8);
-  EXPECT_TRUE(Character->bodypart.empty());
+  EXPECT_EQ(Doc.look, (TLook{{"tail", {}}}));
+  EXPECT_EQ(UndoText(), "Undo Image Set");
   EXPECT_EQ(StatusBarText(), "Switched to image set other");
   EXPECT_TRUE(shown.empty());
 }
@@ -137,14 +139,20 @@ TEST_F(DropTest, ACharacterFileAsksFirstWhenUnsavedAndIsNeverTakenForAnAnimation
     size_t asked;
   } cases[] = {{true, false, 0}, {false, false, 1}, {false, true, 1}};
   for (const Case& c : cases) {
-    Saved = c.saved;
+    if (c.saved) {
+      MarkSaved();
+    } else {
+      RecordChange("Tint of arm");
+      Doc.look["arm"].red--;  // differs from the saved point whatever the case before left
+    }
     confirmed.clear();
     confirmAnswers = {c.answer};
     TStateSnapshot before;
     ASSERT_TRUE(DropUrls({Local(hero)}));
     ASSERT_EQ(confirmed.size(), c.asked) << "saved " << c.saved;
     if (c.asked) {
-      EXPECT_EQ(confirmed[0], (TShownBox{"Character has not been saved. Open another character?", true}));
+      EXPECT_EQ(confirmed[0],
+                (TShownBox{"Character has not been saved. Open another character?", true}));
     }
     if (!c.saved && !c.answer) ExpectUnchanged(before);
     for (const std::string& text : ListTexts()) EXPECT_NE(text, "hero.character");

@@ -31,7 +31,7 @@ TEST_F(ExitTest, SavedCharacterEndsAtOnceWithoutAsking) {
 }
 
 TEST_F(ExitTest, UnsavedCharacterAsksEveryTimeAndCancelKeepsRunning) {
-  Saved = false;
+  Doc.look["arm"].cell = 1;  // an edit not saved
   HandleEvent({EventWindowClose, nullptr});
   HandleEvent({EventAppTerminate, nullptr});
   EXPECT_FALSE(ExitRequested);

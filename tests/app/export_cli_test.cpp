@@ -6,11 +6,12 @@
 #include <set>
 #include <sstream>
 
+#include "commands/export.h"
 #include "gtest/gtest.h"
 #include "model/anim_file.h"
 #include "model/character_file.h"
-#include "model/controls.h"
 #include "model/imageset.h"
+#include "model/look.h"
 #include "model/state.h"
 #include "platform/decode.h"
 #include "platform/png_writer.h"
@@ -217,24 +218,18 @@ TEST_F(ExportCliTest, WritesTheSamePixelsAsTheEditorWithTheSameAppearance) {
   EXPECT_EQ(out.str(), "Wrote " + cliPath + " (192 x 128 pixels, 2 animations) and " + root.path +
                            "/cli.json\n");
 
-  // The same appearance set up as the editor's commands leave it.
+  // The same look set up in the editor's document, exported as the editor exports.
   ResetState();
   {
     TWorkingDir cwd(root.path);
-    LoadImageSetFolder("imagesets/default", "default", Doc.imageset.size, Doc.imageset.strips, PartCellCounts);
-    Character = std::make_shared<TCharacter>();
-    Character->bodypart["bar"] = "1";
-    Character->bodypartr["bar"] = "0";
-    Character->bodypartg["bar"] = "255";
-    Character->bodypartb["bar"] = "128";
-    for (const char* name : {"walk", "default"}) {
-      auto anim = LoadAnim(name);
-      AnimList.items.push_back({name, anim});
-    }
+    Doc.imageset = LoadImageSetFolder("imagesets/default", "default");
+    Doc.look = DefaultLook(Doc.imageset);
+    Doc.look["bar"] = TPartLook{1, 0, 255, 128};
+    for (const char* name : {"walk", "default"}) Doc.animations.push_back(LoadAnim(name));
   }
-  Zoom = 2;
+  Doc.zoom = 2;
   std::string editorPath = root.path + "/editor.png";
-  Character->Export(editorPath);
+  ExportSheet(editorPath);
 
   TRgbaImage cli = ReadPng(cliPath), editor = ReadPng(editorPath);
   ASSERT_EQ(cli.width, 192);

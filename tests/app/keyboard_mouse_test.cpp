@@ -10,18 +10,18 @@
 
 #include "app/control_sync.h"
 #include "model/controls.h"
-#include "model/text.h"
 #include "platform/gui_qt.h"
 #include "tests/app/app_fixture.h"
+#include "tests/commands/command_fixture.h"
 
 namespace {
 struct KeyboardMouseTest : AppTest {
   QWidget* window = nullptr;
   void SetUp() override {
     AppTest::SetUp();
-    for (const char* part : {"arm", "head", "leg"}) Doc.imageset.strips[part] = nullptr;
+    GiveParts({{"arm", 3}, {"head", 3}, {"leg", 3}});
     View.anim = std::make_shared<TAnim>();
-    Character = std::make_shared<TCharacter>();
+    Doc.animations = {View.anim};
     BuildMainWindow();
     window = GadgetWidget(Gadgets.mainWindow);
     window->activateWindow();
@@ -91,8 +91,7 @@ TEST_F(KeyboardMouseTest, StepperStepsWithArrowKeysAndWheelExactlyAsWithItsArrow
     EXPECT_EQ(actions[0].source, Gadgets.cellStepper) << c.what;
     while (auto event = TakeEvent(EventQueue)) HandleEvent(*event);
     EXPECT_EQ(CellStepper.value, c.value) << c.what;
-    // A part that never had a cell picked shows cell 0, as one set to "0" does.
-    EXPECT_EQ(TextToInt(Character->bodypart[View.part]), c.value) << c.what;
+    EXPECT_EQ(PartLookOf(Doc.look, View.part).cell, c.value) << c.what;
   }
 }
 
@@ -114,7 +113,7 @@ TEST_F(KeyboardMouseTest, TabVisitsEveryControlOnceAndShiftTabGoesBack) {
 }
 
 TEST_F(KeyboardMouseTest, KeysOnTheFocusedControlRaiseWhatTheMouseWould) {
-  AnimList.items.push_back({"run", std::make_shared<TAnim>()});
+  Doc.animations.push_back(std::make_shared<TAnim>());
   AnimList.selected = 0;
   ShowControls();
   const TWindowGadgets& g = Gadgets;

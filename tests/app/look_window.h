@@ -62,10 +62,10 @@ struct LookWindowTest : CommandTest {
     return static_cast<QMainWindow*>(GadgetWidget(Gadgets.mainWindow));
   }
 
-  // What the status bar shows, as bytes.
+  // What the status bar shows, as UTF-8.
   static std::string StatusBarText() {
     auto* field = Window()->statusBar()->findChild<QLabel*>("statusText");
     if (!field || !field->isVisible()) return "(no visible status text)";
-    return field->text().toLatin1().toStdString();
+    return field->text().toUtf8().toStdString();
   }
 };

@@ -15,6 +15,10 @@ struct MainWindowTest : AppTest {
     AppTest::SetUp();
     for (const char* part : {"arm", "Zeta", "leg"}) Doc.imageset.strips[part] = nullptr;
     View.anim = std::make_shared<TAnim>();
+    View.anim->name = "default";
+    Doc.animations = {View.anim};
+    Doc.look["Zeta"] = {0, 10, 20, 30};
+    StartHistory();  // as start-up leaves it: nothing unsaved
     BuildMainWindow();
     ProcessPendingEvents();
   }
@@ -158,16 +162,14 @@ TEST_F(MainWindowTest, ControlsStartWithTheirContents) {
   ASSERT_EQ(ItemCount(g.animList), 1);
   EXPECT_EQ(ItemText(g.animList, 0), "default");
   EXPECT_EQ(SelectedItem(g.animList), -1);
-  ASSERT_EQ(AnimList.items.size(), 1u);
-  EXPECT_EQ(AnimList.items[0].anim, View.anim);
   EXPECT_EQ(AnimList.selected, -1);
 
   EXPECT_EQ(RangeLowest(g.speedSlider), 0);
   EXPECT_EQ(RangeHighest(g.speedSlider), 999);
   EXPECT_EQ(GadgetValue(g.speedSlider), 0);
 
-  EXPECT_EQ(GadgetWidget(g.colorSwatch)->palette().color(QPalette::Window),
-            QPalette().color(QPalette::Window));
+  // The swatch shows the tint of the part shown.
+  EXPECT_EQ(GadgetWidget(g.colorSwatch)->palette().color(QPalette::Window), QColor(10, 20, 30));
 }
 
 TEST_F(MainWindowTest, BuildingRaisesNoActionsOrSelections) {
@@ -182,4 +184,7 @@ TEST_F(MainWindowTest, AnEmptyImageSetLeavesThePartListEmpty) {
   EXPECT_EQ(ItemCount(Gadgets.partCombo), 0);
   EXPECT_EQ(SelectedItem(Gadgets.partCombo), -1);
   EXPECT_EQ(PartCombo.selected, -1);
+  // No part to tint: the swatch keeps the system's panel colour.
+  EXPECT_EQ(GadgetWidget(Gadgets.colorSwatch)->palette().color(QPalette::Window),
+            QPalette().color(QPalette::Window));
 }

@@ -10,11 +10,12 @@
 #include <functional>
 
 #include "app/control_sync.h"
-#include "commands/history.h"
 #include "app/menus.h"
+#include "commands/history.h"
 #include "model/controls.h"
 #include "platform/gui_qt.h"
 #include "tests/app/app_fixture.h"
+#include "tests/commands/command_fixture.h"
 
 namespace {
 struct MenusTest : AppTest {
@@ -24,22 +25,19 @@ struct MenusTest : AppTest {
 
   void SetUp() override {
     AppTest::SetUp();
-    for (const char* part : {"arm", "head", "leg"}) {
-      Doc.imageset.strips[part] = nullptr;
-      PartCellCounts[part] = "3";
-    }
+    GiveParts({{"arm", 3}, {"head", 3}, {"leg", 3}});
     View.anim = std::make_shared<TAnim>();
     for (int32_t k = 0; k < 4; ++k) {
       View.anim->framelist.push_back(std::make_shared<TFrame>());
       View.anim->framelist.back()->num = k;
     }
     View.frame = View.anim->framelist[0];
-    Character = std::make_shared<TCharacter>();
     // Commands that belong to other parts of the program are only seen to run.
     for (TDispatchRow& row : DispatchTable) {
       std::string name = row.name;
-      for (const char* recorded : {"open character", "save character", "save character as", "undo",
-                                   "redo", "random look", "reset look"}) {
+      for (const char* recorded :
+           {"new character", "open character", "save character", "save character as", "undo",
+            "redo", "random look", "reset look"}) {
         if (name == recorded) row.command = [this, name](const TEvent&) { ran.push_back(name); };
       }
     }
@@ -88,6 +86,7 @@ TEST_F(MenusTest, EveryItemSitsInItsMenuWithItsTextAndKeys) {
     const char* text;
     std::vector<std::string> keys;
   } cases[] = {
+      {g.newItem, "&File", "New Character", {"Ctrl+N"}},
       {g.openItem, "&File", "Open Character...", {"Ctrl+O"}},
       {g.saveItem, "&File", "Save Character", {"Ctrl+S"}},
       {g.saveAsItem, "&File", "Save Character As...", {"Ctrl+Shift+S"}},
@@ -139,9 +138,9 @@ TEST_F(MenusTest, EveryShortcutRunsItsCommand) {
     Qt::KeyboardModifiers modifiers;
     std::function<bool()> done;
   } cases[] = {
-      {"Ctrl++ zooms in", Qt::Key_Plus, Qt::ControlModifier, [] { return Zoom == 2; }},
-      {"Ctrl+= zooms in", Qt::Key_Equal, Qt::ControlModifier, [] { return Zoom == 3; }},
-      {"Ctrl+- zooms out", Qt::Key_Minus, Qt::ControlModifier, [] { return Zoom == 2; }},
+      {"Ctrl++ zooms in", Qt::Key_Plus, Qt::ControlModifier, [] { return Doc.zoom == 2; }},
+      {"Ctrl+= zooms in", Qt::Key_Equal, Qt::ControlModifier, [] { return Doc.zoom == 3; }},
+      {"Ctrl+- zooms out", Qt::Key_Minus, Qt::ControlModifier, [] { return Doc.zoom == 2; }},
       {". steps on", Qt::Key_Period, {}, [] { return View.frame->num == 1; }},
       {", steps back", Qt::Key_Comma, {}, [] { return View.frame->num == 0; }},
       {", wraps to the last", Qt::Key_Comma, {}, [] { return View.frame->num == 3; }},
@@ -152,13 +151,13 @@ TEST_F(MenusTest, EveryShortcutRunsItsCommand) {
       {"] shows the next cell",
        Qt::Key_BracketRight,
        {},
-       [] { return CellStepper.value == 1 && Character->bodypart["head"] == "1"; }},
+       [] { return CellStepper.value == 1 && Doc.look["head"].cell == 1; }},
       {"] again", Qt::Key_BracketRight, {}, [] { return CellStepper.value == 2; }},
       {"] stops at the last cell", Qt::Key_BracketRight, {}, [] { return CellStepper.value == 2; }},
       {"[ shows the previous cell",
        Qt::Key_BracketLeft,
        {},
-       [] { return Character->bodypart["head"] == "1"; }},
+       [] { return Doc.look["head"].cell == 1; }},
       {"{ picks the previous part, showing its cell",
        Qt::Key_BraceLeft,
        {},
@@ -167,7 +166,7 @@ TEST_F(MenusTest, EveryShortcutRunsItsCommand) {
       {"[ stops at cell 0",
        Qt::Key_BracketLeft,
        {},
-       [] { return CellStepper.value == 0 && !Character->bodypart.count("arm"); }},
+       [] { return CellStepper.value == 0 && UndoText() == "Undo Cell of head"; }},
   };
   for (const Case& c : cases) {
     Key(c.key, c.modifiers);
@@ -183,6 +182,7 @@ TEST_F(MenusTest, EveryShortcutRunsItsCommand) {
     std::string ran;     // the replaced command that ran
     std::string dialog;  // or the dialog that was asked
   } recorded[] = {
+      {Qt::Key_N, Qt::ControlModifier, "new character", ""},
       {Qt::Key_O, Qt::ControlModifier, "open character", ""},
       {Qt::Key_S, Qt::ControlModifier, "save character", ""},
       {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "save character as", ""},
@@ -212,11 +212,12 @@ TEST_F(MenusTest, EveryShortcutRunsItsCommand) {
 }
 
 TEST_F(MenusTest, QuitGoesThroughTheExitProcedure) {
-  Saved = false;
+  RecordChange("Cell of arm");
+  Doc.look["arm"].cell = 1;
   Key(Qt::Key_Q, Qt::ControlModifier);
   EXPECT_EQ(dialogs, std::vector<std::string>{"Character has not been saved. Exit?"});
   EXPECT_FALSE(ExitRequested);
-  Saved = true;
+  MarkSaved();
   Key(Qt::Key_Q, Qt::ControlModifier);
   EXPECT_TRUE(ExitRequested);
   EXPECT_EQ(dialogs.size(), 1u);
@@ -241,7 +242,8 @@ TEST_F(MenusTest, EnterOnTheClickedCanvasPlaysAndStops) {
 }
 
 TEST_F(MenusTest, AFocusedControlKeepsTheKeysItUses) {
-  AnimList.items.push_back({"run", View.anim});
+  View.anim->name = "run";
+  Doc.animations = {View.anim};
   AnimList.selected = 0;
   View.frameDelay = -1;
   ShowControls();
@@ -283,13 +285,17 @@ TEST_F(MenusTest, TheTitleNamesTheCharacterFileAndMarksUnsavedChanges) {
   EXPECT_EQ(Title(), "Untitled*" + program);
   // As a save leaves it.
   Doc.path = "/home/someone/heroes/hero.character";
-  Saved = true;
+  MarkSaved();
   Key(Qt::Key_Period);
   EXPECT_EQ(Title(), "hero.character" + program);
   Key(Qt::Key_BracketLeft);
   EXPECT_EQ(Title(), "hero.character*" + program);
+  // Undone back to the saved point, nothing is unsaved.
+  UndoCommand();
+  ShowControls();
+  EXPECT_EQ(Title(), "hero.character" + program);
   // Zoom and frame steps are no edits of the character.
-  Saved = true;
+  MarkSaved();
   Key(Qt::Key_Equal, Qt::ControlModifier);
   EXPECT_EQ(Title(), "hero.character" + program);
 }
@@ -304,6 +310,7 @@ TEST_F(MenusTest, KeyboardShortcutsListsEveryKeyOfTheMenus) {
   ProcessPendingEvents();
   while (auto event = TakeEvent(EventQueue)) HandleEvent(*event);
   EXPECT_EQ(shown, (std::vector<TShortcutRow>{
+                       {"New Character", "Ctrl+N"},
                        {"Open Character...", "Ctrl+O"},
                        {"Save Character", "Ctrl+S"},
                        {"Save Character As...", "Ctrl+Shift+S"},
@@ -316,6 +323,17 @@ TEST_F(MenusTest, KeyboardShortcutsListsEveryKeyOfTheMenus) {
                        {"Play / Stop", "Enter on the canvas"},
                        {"Previous Frame", ","},
                        {"Next Frame", "."},
+                       {"Edit Pose", "P"},
+                       {"Onion Skin", "O"},
+                       {"Nudge Joint Left", "Left on the canvas"},
+                       {"Nudge Joint Right", "Right on the canvas"},
+                       {"Nudge Joint Up", "Up on the canvas"},
+                       {"Nudge Joint Down", "Down on the canvas"},
+                       {"Insert Frame", "Insert"},
+                       {"Delete Frame", "Ctrl+Delete"},
+                       {"Move Frame Earlier", "Ctrl+,"},
+                       {"Move Frame Later", "Ctrl+."},
+                       {"Save Animation", "Ctrl+Alt+S"},
                        {"Previous Part", "{"},
                        {"Next Part", "}"},
                        {"Previous Cell", "["},

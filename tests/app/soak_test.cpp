@@ -187,8 +187,8 @@ TEST_F(SoakTest, TenMinutesOfUseKeepMemoryFlatTheQueueShortAndTheRightFrameDrawn
     PlayOneMinute();
     heap.push_back(HeapBytesInUse());
     ASSERT_EQ(View.frameDelay, 1) << "the merged slider action carries the last value";
-    ASSERT_EQ(AnimList.items.size(), 1u);
-    ASSERT_EQ(View.anim, AnimList.items[0].anim);
+    ASSERT_EQ(Doc.animations.size(), 1u);
+    ASSERT_EQ(View.anim, Doc.animations[0]);
   }
 
   EXPECT_EQ(ticks, kRepetitions * kTicksPerRepetition);

@@ -118,15 +118,16 @@ TEST_F(StartUpTest, LoadsTheDefaultsAndBuildsTheWindow) {
   EXPECT_EQ(View.frame, View.anim->framelist[0]);
   EXPECT_EQ(Doc.imageset.size, 8);
   EXPECT_EQ(PartCombo.items, (std::vector<std::string>{"Zeta", "arm"}));
-  ASSERT_TRUE(Character);
-  ASSERT_EQ(Character->bodypartr.count("arm"), 1u);
-  EXPECT_EQ(Character->bodypartr["arm"], "255");
+  EXPECT_EQ(Doc.look, (TLook{{"Zeta", {}}, {"arm", {}}}));
   EXPECT_EQ(View.frameDelay, 200);
   EXPECT_EQ(View.lastFrameTime, 0);
   EXPECT_FALSE(IsModified());
   EXPECT_EQ(Doc.zoom, 1);
-  ASSERT_EQ(AnimList.items.size(), 1u);
-  EXPECT_EQ(AnimList.items[0].anim, View.anim);
+  EXPECT_FALSE(CanUndo());
+  EXPECT_TRUE(Doc.path.empty());
+  ASSERT_EQ(Doc.animations.size(), 1u);
+  EXPECT_EQ(Doc.animations[0], View.anim);
+  EXPECT_EQ(ItemText(Gadgets.animList, 0), "default");
 }
 
 TEST_F(StartUpTest, AnAnimationWithoutFramesStartsWithNothingCurrent) {

@@ -7,16 +7,17 @@
 namespace {
 using StatusBarTest = LookWindowTest;
 
-// The look as the status bar shows it; the multiplication sign is one byte.
+// The look as the status bar shows it, in UTF-8.
 std::string Look(const std::string& part, const std::string& tint, const std::string& anim,
                  int zoom) {
-  return part + "  |  tint " + tint + "  |  " + anim + "  |  zoom " + std::to_string(zoom) + "\xD7";
+  return part + "  |  tint " + tint + "  |  " + anim + "  |  zoom " + std::to_string(zoom) +
+         "\u00D7";
 }
 }  // namespace
 
 TEST_F(StatusBarTest, ShowsTheLookAfterEveryKindOfChange) {
   const TWindowGadgets& g = Gadgets;
-  AnimList.items.push_back({"walk", LoadAnimFile(root.path + "/animations/walk", "walk")});
+  Doc.animations.push_back(LoadAnimFile(root.path + "/animations/walk", "walk"));
   ShowControls();
   struct Step {
     const char* what;
@@ -90,9 +91,9 @@ TEST_F(StatusBarTest, LeavesOutWhatThereIsNone) {
   View.part.clear();
   View.anim = MakeAnim("empty", 0);
   View.frame = nullptr;
-  EXPECT_EQ(LookStatusText(), "empty: no frames  |  zoom 1\xD7");
+  EXPECT_EQ(LookStatusText(), "empty: no frames  |  zoom 1\u00D7");
   View.anim = nullptr;
-  EXPECT_EQ(LookStatusText(), "zoom 1\xD7");
+  EXPECT_EQ(LookStatusText(), "zoom 1\u00D7");
 }
 
 TEST_F(StatusBarTest, AMessageShowsForItsTimeThenTheLookComesBackAsItIsThen) {

@@ -19,6 +19,7 @@ struct UserEventsTest : AppTest {
     AppTest::SetUp();
     for (const char* part : {"arm", "head", "leg"}) Doc.imageset.strips[part] = nullptr;
     View.anim = walk;
+    Doc.animations = {walk};
     BuildMainWindow();
     ProcessPendingEvents();
     EventQueue = {};
@@ -123,7 +124,7 @@ TEST_F(UserEventsTest, SliderDraggedWhileACommandRunsLeavesOneActionWithTheLastV
 }
 
 TEST_F(UserEventsTest, ListSelectionCarriesTheItemsAnimationAndEmptySpaceClearsIt) {
-  AnimList.items.push_back({"run", run});
+  Doc.animations.push_back(run);
   ShowControls();
   EXPECT_TRUE(Raised(EventGadgetSelect).empty());
 
@@ -146,12 +147,12 @@ TEST_F(UserEventsTest, ListSelectionCarriesTheItemsAnimationAndEmptySpaceClearsI
 }
 
 TEST_F(UserEventsTest, ASelectionOfARowRemovedSinceLeavesNothingSelected) {
-  AnimList.items.push_back({"run", run});
+  Doc.animations.push_back(run);
   ShowControls();
   QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowCentre(1));
   ASSERT_EQ(Raised(EventGadgetSelect).size(), 1u);
   // A command handled before the selection removes that row.
-  AnimList.items.pop_back();
+  Doc.animations.pop_back();
   ShowControls();
   bool selected = false;
   for (TDispatchRow& row : DispatchTable) {

@@ -1,0 +1,33 @@
+#include "render/pose_canvas.h"
+
+#include "platform/draw.h"
+#include "render/pose_overlay.h"
+
+TPosePlacement PosePlacement(const TDocument& doc, int32_t width, int32_t height) {
+  // As DrawCharacter: the middle of the target less half a cell, in whole pixels.
+  const int32_t half = doc.imageset.size / 2 * doc.zoom;
+  return {float(width / 2 - half), float(height / 2 - half),
+          float(doc.imageset.size) * float(doc.zoom)};
+}
+
+void DrawFrameOverlay(const TDocument& doc, const TAnim* anim, const TFrame& frame,
+                      int32_t selectedJoint, bool onionSkin) {
+  const TSurface* target = Target();
+  if (!target) return;
+  const TPosePlacement at = PosePlacement(doc, SurfaceWidth(*target), SurfaceHeight(*target));
+  const TFrame* previous = nullptr;
+  const TFrame* next = nullptr;
+  if (onionSkin && anim) {
+    const auto& frames = anim->framelist;
+    const int64_t count = int64_t(frames.size());
+    const int64_t n = frame.num;
+    if (n >= 0 && n < count && frames[size_t(n)].get() == &frame) {
+      previous = frames[size_t((n + count - 1) % count)].get();
+      next = frames[size_t((n + 1) % count)].get();
+      if (previous == &frame) previous = nullptr;
+      // Two frames: the other one is both neighbours; it shows once.
+      if (next == &frame || next == previous) next = nullptr;
+    }
+  }
+  DrawPoseOverlay(frame, at.originX, at.originY, at.unit, selectedJoint, previous, next);
+}
