@@ -42,6 +42,8 @@ struct TExportArgs {
   std::optional<int32_t> frameSize;       // --frame-size N, pixels
   std::optional<TSheetKind> layout;       // --layout rows|packed
   std::optional<int32_t> maxSize;         // --max-size N, pixels
+  bool godot = false;                     // --godot
+  std::optional<TPreviewKind> preview;    // --preview none|gif|webp
   std::string output;                     // -o FILE; empty: not given
   std::string character;                  // --character FILE
   std::string outputDir;                  // --output-dir DIR: a batch

@@ -132,6 +132,14 @@ void DescribeOptions(CLI::App& app, TExportArgs& args, std::vector<std::string>&
       ->check(CLI::IsMember({"rows", "packed"}));
   AddNumber(app, "--max-size", args.maxSize, kMinFrameSide, kMaxSheetSide,
             "the packed sheet's largest width and height, 8..8192 (default: 4096)");
+  app.add_flag("--godot", args.godot,
+               "write FILE.tres beside each PNG: Godot 4 sprite frames for an AnimatedSprite2D")
+      ->disable_flag_override();
+  app.add_option_function<std::string>(
+         "--preview", [&args](const std::string& text) { args.preview = ParsePreviewKind(text); },
+         "one looping FILE-ANIMATION.gif or .webp per animation with frames (default: none)")
+      ->option_text("none|gif|webp")
+      ->check(CLI::IsMember({"none", "gif", "webp"}));
   app.add_option("-o,--output", args.output, "the PNG file to write")->option_text("FILE");
   app.add_option("--character", args.character,
                  "the look, image set, zoom, animations and export options of a .character "

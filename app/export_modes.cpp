@@ -31,6 +31,8 @@ TExportOptions WithGivenOptions(TExportOptions options, const TExportArgs& args)
   if (args.frameSize) options.frameSize = *args.frameSize;
   if (args.layout) options.layout = *args.layout;
   if (args.maxSize) options.maxSize = *args.maxSize;
+  if (args.godot) options.godot = true;
+  if (args.preview) options.preview = *args.preview;
   return options;
 }
 
@@ -101,8 +103,19 @@ void ReportWritten(const TExportResult& result, std::ostream& out, std::ostream&
     const int32_t count = sheet.animations;
     out << "Wrote " << sheet.png << " (" << sheet.width << " x " << sheet.height << " pixels, "
         << count << (count == 1 ? " animation)" : " animations)");
-    if (!sheet.atlas.empty()) out << " and " << sheet.atlas;
+    std::vector<std::string> beside;
+    for (const std::string* file : {&sheet.atlas, &sheet.godot}) {
+      if (!file->empty()) beside.push_back(*file);
+    }
+    for (size_t i = 0; i < beside.size(); ++i) {
+      out << (i + 1 == beside.size() ? " and " : ", ") << beside[i];
+    }
     out << "\n";
+    for (const TWrittenPreview& preview : sheet.previews) {
+      out << "Wrote " << preview.path << " (" << preview.frames
+          << (preview.frames == 1 ? " frame of " : " frames of ") << sheet.frameSide << " x "
+          << sheet.frameSide << " pixels)\n";
+    }
   }
   for (const TWrittenSheet& sheet : result.sheets) {
     std::string warning = SheetSizeWarning(sheet.width, sheet.height);
@@ -144,6 +157,8 @@ std::vector<std::string> Forwarded(const TExportArgs& args) {
   if (args.frameSize) pass("--frame-size", IntToText(*args.frameSize));
   if (args.layout) pass("--layout", SheetKindText(*args.layout));
   if (args.maxSize) pass("--max-size", IntToText(*args.maxSize));
+  if (args.godot) forwarded.push_back("--godot");
+  if (args.preview) pass("--preview", PreviewKindText(*args.preview));
   return forwarded;
 }
 

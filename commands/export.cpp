@@ -30,6 +30,8 @@ void ExportSheet(const std::string& path) {
   for (const TWrittenSheet& sheet : result.sheets) {
     text += "\n" + sheet.png;
     if (!sheet.atlas.empty()) text += "\n" + sheet.atlas;
+    if (!sheet.godot.empty()) text += "\n" + sheet.godot;
+    for (const TWrittenPreview& preview : sheet.previews) text += "\n" + preview.path;
   }
   for (const TWrittenSheet& sheet : result.sheets) {
     std::string warning = SheetSizeWarning(sheet.width, sheet.height);

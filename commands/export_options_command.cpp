@@ -8,6 +8,7 @@
 namespace {
 using TBackdrop = TExportChoices::TBackdrop;
 using TLayout = TExportChoices::TLayout;
+using TPreview = TExportChoices::TPreview;
 
 TExportChoices ChoicesOf(const TExportOptions& options) {
   TExportChoices c;
@@ -29,6 +30,10 @@ TExportChoices ChoicesOf(const TExportOptions& options) {
   c.maxSize = options.maxSize;
   c.maxSizeMin = kMinFrameSide;
   c.maxSizeMax = kMaxSheetSide;
+  c.godot = options.godot;
+  c.preview = options.preview == TPreviewKind::Gif    ? TPreview::Gif
+              : options.preview == TPreviewKind::Webp ? TPreview::Webp
+                                                      : TPreview::None;
   return c;
 }
 
@@ -51,6 +56,10 @@ TExportOptions OptionsOf(const TExportChoices& c, const TExportOptions& old) {
   options.frameSize = c.frameSize;
   options.layout = c.layout == TLayout::Packed ? TSheetKind::Packed : TSheetKind::Rows;
   options.maxSize = c.maxSize;
+  options.godot = c.godot;
+  options.preview = c.preview == TPreview::Gif    ? TPreviewKind::Gif
+                    : c.preview == TPreview::Webp ? TPreviewKind::Webp
+                                                  : TPreviewKind::None;
   return options;
 }
 }  // namespace

@@ -117,6 +117,13 @@ void ReadExport(const json& value, TExportOptions& options) {
   if (auto it = value.find("maxSize"); it != value.end()) {
     options.maxSize = WholeNumber(*it, "export.maxSize", kMinFrameSide, kMaxSheetSide);
   }
+  if (auto it = value.find("godot"); it != value.end()) options.godot = Flag(*it, "export.godot");
+  if (auto it = value.find("preview"); it != value.end()) {
+    std::optional<TPreviewKind> preview;
+    if (it->is_string()) preview = ParsePreviewKind(it->get<std::string>());
+    if (!preview) throw EInvalid{"\"export.preview\" must be \"none\", \"gif\" or \"webp\""};
+    options.preview = *preview;
+  }
 }
 
 void CheckVersion(const json& root) {
@@ -260,6 +267,8 @@ std::string FormatCharacterFile(const TCharacterFile& character, const std::stri
   if (options.frameSize != 0) root["export"]["frameSize"] = options.frameSize;
   root["export"]["layout"] = SheetKindText(options.layout);
   root["export"]["maxSize"] = options.maxSize;
+  root["export"]["godot"] = options.godot;
+  root["export"]["preview"] = PreviewKindText(options.preview);
   try {
     return Layout(root);
   } catch (const json::type_error&) {

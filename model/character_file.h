@@ -7,7 +7,8 @@
 //    "animations": ["../animations/default", "../animations/run"],
 //    "zoom": 1,
 //    "export": {"background": "magenta", "padding": 0, "frameMs": 100, "split": false,
-//               "atlas": true, "frameSize": 64, "layout": "packed", "maxSize": 4096}}
+//               "atlas": true, "frameSize": 64, "layout": "packed", "maxSize": 4096,
+//               "godot": false, "preview": "none"}}
 //
 // Paths are relative to the folder of the character file, with '/' between folders; an
 // absolute path is taken as it is. A part name's bytes are the code points U+0000..U+00FF of

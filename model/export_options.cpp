@@ -61,6 +61,25 @@ std::optional<TSheetKind> ParseSheetKind(const std::string& text) {
   return std::nullopt;
 }
 
+std::string PreviewKindText(TPreviewKind preview) {
+  switch (preview) {
+    case TPreviewKind::Gif:
+      return "gif";
+    case TPreviewKind::Webp:
+      return "webp";
+    case TPreviewKind::None:
+      break;
+  }
+  return "none";
+}
+
+std::optional<TPreviewKind> ParsePreviewKind(const std::string& text) {
+  for (TPreviewKind kind : {TPreviewKind::None, TPreviewKind::Gif, TPreviewKind::Webp}) {
+    if (text == PreviewKindText(kind)) return kind;
+  }
+  return std::nullopt;
+}
+
 void CheckExportOptions(const TExportOptions& options) {
   if (options.padding < 0 || options.padding > kMaxPadding) {
     throw EMessage("The padding must be 0 to " + IntToText(kMaxPadding) + " pixels, not " +

@@ -23,6 +23,8 @@ constexpr int32_t kDefaultMaxSheetSide = 4096;  // pixels: a packed sheet's defa
 // A packed sheet is held whole in memory: 8192 x 8192 RGBA is 256 MiB, the export's band budget.
 constexpr int32_t kMaxSheetSide = 8192;  // pixels
 
+enum class TPreviewKind { None, Gif, Webp };
+
 enum class TSheetKind {
   Rows,    // one row of full frames per animation, in list order
   Packed,  // trimmed frames, identical ones stored once, packed within maxSize
@@ -40,6 +42,9 @@ struct TExportOptions {
   TSheetKind layout = TSheetKind::Rows;
   int32_t maxSize = kDefaultMaxSheetSide;  // pixels: a packed sheet's largest width and height,
                                            // kMinFrameSide..kMaxSheetSide
+  bool godot = false;                      // write NAME.tres (Godot 4 SpriteFrames) beside each PNG
+  TPreviewKind preview = TPreviewKind::None;  // one looping NAME-ANIMATION.gif or .webp per
+                                              // animation with frames
   bool operator==(const TExportOptions&) const = default;
 };
 
@@ -52,6 +57,10 @@ std::string BackgroundText(const TExportOptions& options);
 // "rows" or "packed"; and back, nothing for any other text.
 std::string SheetKindText(TSheetKind layout);
 std::optional<TSheetKind> ParseSheetKind(const std::string& text);
+
+// "none", "gif" or "webp"; and back, nothing for any other text.
+std::string PreviewKindText(TPreviewKind preview);
+std::optional<TPreviewKind> ParsePreviewKind(const std::string& text);
 
 // Raises EMessage when padding, frameMs, frameSize (unless 0) or maxSize lies outside its range,
 // naming the range.

@@ -31,6 +31,9 @@ struct TExportChoices {
   enum class TLayout { Rows, Packed };
   TLayout layout = TLayout::Rows;
   int32_t maxSize = 4096, maxSizeMin = 8, maxSizeMax = 8192;  // pixels: of a packed sheet
+  bool godot = false;  // a Godot 4 sprite frames resource (.tres) beside each sheet
+  enum class TPreview { None, Gif, Webp };
+  TPreview preview = TPreview::None;  // one animated preview per animation
   bool operator==(const TExportChoices&) const = default;
 };
 

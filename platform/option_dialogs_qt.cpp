@@ -30,6 +30,8 @@ struct TOptionFields {
   QSpinBox* frameSize;
   QComboBox* layout;
   QSpinBox* maxSize;
+  QCheckBox* godot;
+  QComboBox* preview;
 };
 
 TOptionFields Fields(QDialog& dialog) {
@@ -37,7 +39,8 @@ TOptionFields Fields(QDialog& dialog) {
           dialog.findChild<QFrame*>("swatch"),      dialog.findChild<QSpinBox*>("padding"),
           dialog.findChild<QSpinBox*>("frameMs"),   dialog.findChild<QCheckBox*>("split"),
           dialog.findChild<QCheckBox*>("atlas"),    dialog.findChild<QSpinBox*>("frameSize"),
-          dialog.findChild<QComboBox*>("layout"),   dialog.findChild<QSpinBox*>("maxSize")};
+          dialog.findChild<QComboBox*>("layout"),   dialog.findChild<QSpinBox*>("maxSize"),
+          dialog.findChild<QCheckBox*>("godot"),    dialog.findChild<QComboBox*>("preview")};
 }
 
 // The custom colour travels in the swatch's palette, the one place the dialog shows it.
@@ -137,6 +140,16 @@ std::unique_ptr<QDialog> MakeExportOptionsDialog(const TExportChoices& initial) 
   atlas->setObjectName("atlas");
   atlas->setChecked(initial.atlas);
   form->addRow(atlas);
+  auto* godot = new QCheckBox("Godot sprite frames (.tres) beside each sheet");
+  godot->setObjectName("godot");
+  godot->setChecked(initial.godot);
+  form->addRow(godot);
+  auto* preview = new QComboBox;
+  preview->setObjectName("preview");
+  // In the order of TPreview.
+  preview->addItems({"None", "GIF", "WebP"});
+  preview->setCurrentIndex(int(initial.preview));
+  form->addRow("Animated previews:", preview);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
@@ -171,6 +184,8 @@ TExportChoices ReadExportOptionsDialog(QDialog& dialog) {
   choices.maxSize = f.maxSize->value();
   choices.maxSizeMin = dialog.property("maxSizeMin").toInt();
   choices.maxSizeMax = dialog.property("maxSizeMax").toInt();
+  choices.godot = f.godot->isChecked();
+  choices.preview = TExportChoices::TPreview(f.preview->currentIndex());
   return choices;
 }
 

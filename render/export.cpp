@@ -6,6 +6,7 @@
 #include "platform/save_file.h"
 #include "render/atlas.h"
 #include "render/export_plan.h"
+#include "render/godot_frames.h"
 
 namespace {
 // The export draws on a surface of its own, which is gone once it returns.
@@ -53,18 +54,37 @@ TExportResult WriteSheet(const TDocument& doc, const std::string& path,
   TExportResult result{TExportOutcome::Written, {}};
   try {
     for (const TSheetPlan& sheet : plan.sheets) {
-      files.Add(sheet.png);
-      files.Add(sheet.atlas);
+      for (const std::string* file : {&sheet.png, &sheet.atlas, &sheet.godot}) files.Add(*file);
+      for (const std::string& preview : sheet.previews) files.Add(preview);
     }
     auto surface = CreateSurface(plan.drawing.drawn, plan.drawing.drawn);
     SetTarget(surface.get());
     for (const TSheetPlan& sheet : plan.sheets) {
+      TWrittenSheet written{sheet.png, sheet.atlas, sheet.godot, {}, 0, 0, 0, 0};
+      // A preview's frames are held for one animation at a time, and written once it is whole.
+      std::vector<TRgbaImage> frames;
+      auto onFrame = [&](size_t anim, const TRgbaImage& frame) {
+        frames.push_back(frame);
+        if (frames.size() < sheet.anims[anim]->framelist.size()) return;
+        files.For(sheet.previews[anim])
+            .WriteAll(EncodePreview(options.preview, frames, options.frameMs));
+        written.previews.push_back({sheet.previews[anim], int32_t(frames.size())});
+        frames.clear();
+        files.concerned = sheet.png;
+      };
       const std::string& png = files.For(sheet.png).TempPath();
-      const std::optional<TSheetInfo> info = encode(doc, plan.drawing, sheet, png, {}, onCell);
+      const std::optional<TSheetInfo> info =
+          encode(doc, plan.drawing, sheet, png,
+                 options.preview == TPreviewKind::None ? TFrameSink() : onFrame, onCell);
       if (!info) return {};
+      files.concerned = sheet.png;
       if (!sheet.atlas.empty()) files.For(sheet.atlas).WriteAll(AtlasJson(*info));
-      result.sheets.push_back({sheet.png, sheet.atlas, info->width, info->height,
-                               int32_t(sheet.anims.size()), info->frameSide});
+      if (!sheet.godot.empty()) files.For(sheet.godot).WriteAll(GodotSpriteFrames(*info));
+      written.width = info->width;
+      written.height = info->height;
+      written.animations = int32_t(sheet.anims.size());
+      written.frameSide = info->frameSide;
+      result.sheets.push_back(std::move(written));
     }
     files.concerned = path;
     files.CommitAll();

@@ -26,6 +26,8 @@
 // off-screen surface of one cell, and the band of one row of cells.
 constexpr int32_t kMaxCellSide = 16384;                // pixels
 constexpr int64_t kMaxBandBytes = int64_t(256) << 20;  // bytes of RGBA
+// An animated preview is encoded from its animation's frames held together.
+constexpr int64_t kMaxPreviewBytes = int64_t(256) << 20;  // bytes of RGBA, one animation
 
 // With padding P and cells of C pixels, the cell of frame k in row i has its top-left pixel
 // at (P + k(C + P), P + i(C + P)); the sheet is P + F(C + P) by P + N(C + P) pixels.
@@ -74,14 +76,22 @@ bool RenderSheetRow(const TDocument& doc, const std::shared_ptr<TAnim>& anim,
                     const TExportOptions& options, std::vector<uint8_t>& band,
                     const std::function<bool()>& onCell);
 
+// One animated preview written.
+struct TWrittenPreview {
+  std::string path;    // NAME-ANIMATION.gif or .webp
+  int32_t frames = 0;  // of the frame side on a side each
+};
+
 // One sheet written: its PNG and the files beside it.
 struct TWrittenSheet {
   std::string png;
-  std::string atlas;       // empty when options.atlas is off
-  int32_t width = 0;       // pixels: the whole sheet
-  int32_t height = 0;      // pixels
-  int32_t animations = 0;  // on this sheet, with or without frames
-  int32_t frameSide = 0;   // pixels: every frame's side
+  std::string atlas;                      // empty when options.atlas is off
+  std::string godot;                      // NAME.tres; empty when options.godot is off
+  std::vector<TWrittenPreview> previews;  // of the sheet's animations with frames, in order
+  int32_t width = 0;                      // pixels: the whole sheet
+  int32_t height = 0;                     // pixels
+  int32_t animations = 0;                 // on this sheet, with or without frames
+  int32_t frameSide = 0;                  // pixels: every frame's side
 };
 
 // The warning a sheet of width x height pixels deserves, or "" when GPUs load it: "Warning: the
@@ -107,12 +117,15 @@ void CheckPackedFrame(const TDocument& doc);
 
 // Writes the sheet(s) of doc's animations for path, posed in its look at its zoom (or frame
 // size), laid out and made with its export options. One sheet: the PNG at path exactly. Split:
-// path without ".png", "-", the animation's name and ".png" per animation with frames. Every
-// file goes to a temporary file in its folder and all are moved into place together once
-// complete. progress(done, total) is called per frame and answers false to cancel. Changes
-// nothing but the files and the drawing layer (whose target it leaves at none). Raises
-// EMessage with the user's text when an option is out of range, there is nothing to export, a
-// sheet would not fit in memory, packed frames do not fit the max size, or a file cannot be
-// written; no file is then left behind and existing files are unchanged.
+// path without ".png", "-", the animation's name and ".png" per animation with frames. Beside
+// each PNG its atlas (.json) and Godot resource (.tres) as the options ask; and with previews,
+// path without ".png", "-", the animation's name and ".gif" or ".webp" per animation with
+// frames (names as split gives them), every frame at the frame side lasting the frame
+// duration, looping. Every file goes to a temporary file in its folder and all are moved into
+// place together once complete. progress(done, total) is called per frame and answers false to
+// cancel. Changes nothing but the files and the drawing layer (whose target it leaves at none).
+// Raises EMessage with the user's text when an option is out of range, there is nothing to export,
+// a sheet or an animation's preview would not fit in memory, packed frames do not fit the max size,
+// or a file cannot be written; no file is then left behind and existing files are unchanged.
 TExportResult WriteSheet(const TDocument& doc, const std::string& path,
                          const std::function<bool(int64_t done, int64_t total)>& progress);

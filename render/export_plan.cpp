@@ -26,30 +26,64 @@ std::string FileNamePart(std::string name) {
   return name;
 }
 
+const char* PreviewExtension(TPreviewKind kind) {
+  return kind == TPreviewKind::Gif ? ".gif" : ".webp";
+}
+
 std::vector<TSheetPlan> PlanSheets(const std::vector<std::shared_ptr<TAnim>>& anims,
                                    const std::string& path, const TExportOptions& options,
                                    int32_t side) {
-  std::vector<std::string> names;
+  // Names in files: distinct once slashes are gone. The atlas of one sheet keeps the names.
+  std::vector<std::string> fileNames, names;
   for (const auto& anim : anims) {
-    std::string name = anim ? anim->name : "";
-    names.push_back(options.split ? FileNamePart(name) : name);
+    names.push_back(anim ? anim->name : "");
+    fileNames.push_back(FileNamePart(names.back()));
   }
-  names = DistinctNames(names);
+  fileNames = DistinctNames(fileNames);
+  names = options.split ? fileNames : DistinctNames(names);
+  const std::string base = WithoutPngExtension(path);
+  std::vector<std::string> previews(anims.size());
+  for (size_t i = 0; i < anims.size(); ++i) {
+    if (options.preview == TPreviewKind::None || FrameCount(anims[i]) == 0) continue;
+    previews[i] = base + "-" + fileNames[i] + PreviewExtension(options.preview);
+  }
   std::vector<TSheetPlan> plans;
   if (!options.split) {
-    plans.push_back({anims, names, path, "", {}});
+    plans.push_back({anims, names, path, "", "", previews, {}});
   } else {
-    const std::string base = WithoutPngExtension(path);
     for (size_t i = 0; i < anims.size(); ++i) {
       if (FrameCount(anims[i]) == 0) continue;  // a sheet without cells is no image
-      plans.push_back({{anims[i]}, {names[i]}, base + "-" + names[i] + ".png", "", {}});
+      plans.push_back(
+          {{anims[i]}, {names[i]}, base + "-" + names[i] + ".png", "", "", {previews[i]}, {}});
     }
   }
   for (TSheetPlan& plan : plans) {
     plan.layout = LayOutSheet(plan.anims, side, options.padding);
     if (options.atlas) plan.atlas = AtlasPathFor(plan.png);
+    if (options.godot) plan.godot = WithoutPngExtension(plan.png) + ".tres";
   }
   return plans;
+}
+
+// Refuses previews whose frames, held for one animation at a time, would not fit in memory.
+void CheckPreviewsFitInMemory(const TDocument& doc, int32_t side) {
+  if (doc.options.preview == TPreviewKind::None) return;
+  constexpr int32_t kWebpSide = 16383;  // pixels: the most WebP holds on a side
+  if (doc.options.preview == TPreviewKind::Webp && side > kWebpSide) {
+    throw EMessage("Cannot make WebP previews of frames of " + IntToText(side) +
+                   " pixels: WebP holds at most " + IntToText(kWebpSide) +
+                   ". A smaller frame size would help.");
+  }
+  const int64_t frameBytes = int64_t(side) * side * 4;
+  for (const auto& anim : doc.animations) {
+    const int64_t frames = FrameCount(anim);
+    if (frames * frameBytes <= kMaxPreviewBytes) continue;
+    throw EMessage("Cannot make the animated previews: the " + std::to_string(frames) +
+                   " frames of '" + NameToUtf8(anim->name) + "' at " + IntToText(side) +
+                   " pixels would take " + std::to_string((frames * frameBytes) >> 20) +
+                   " MiB, more than " + std::to_string(kMaxPreviewBytes >> 20) +
+                   " MiB. A smaller frame size would help.");
+  }
 }
 
 // Whether rows sheets of frames of side pixels, drawn on surfaces of drawn pixels, fit.
@@ -147,5 +181,6 @@ TExportPlan PlanExport(const TDocument& doc, const std::string& path) {
   } else {
     CheckRowsFitInMemory(plan.sheets, doc, plan.drawing);
   }
+  CheckPreviewsFitInMemory(doc, plan.drawing.side);
   return plan;
 }

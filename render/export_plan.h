@@ -18,7 +18,9 @@ struct TSheetPlan {
   std::vector<std::shared_ptr<TAnim>> anims;  // in list order
   std::vector<std::string> names;             // distinct, one per animation, as the atlas says
   std::string png;
-  std::string atlas;    // empty when no atlas is written
+  std::string atlas;                  // empty when no atlas is written
+  std::string godot;                  // the Godot resource; empty when none is written
+  std::vector<std::string> previews;  // one per animation: its preview, or empty for none
   TSheetLayout layout;  // rows: where the cells lie; packed: only cell and padding count
 };
 
@@ -31,12 +33,18 @@ struct TExportPlan {
 // The files of doc's export to path (see WriteSheet) and how its frames are drawn. Raises
 // EMessage, before anything is drawn or written, when an option is out of range, the set's cell
 // size is 0, no animation has a frame, a rows sheet cannot be made within memory (naming the
-// largest zoom that fits) or packed sheets cannot hold one frame (CheckPackedFrame).
+// largest zoom that fits), packed sheets cannot hold one frame (CheckPackedFrame) or an
+// animation's preview frames would take more than kMaxPreviewBytes.
 TExportPlan PlanExport(const TDocument& doc, const std::string& path);
 
 // Called with every frame as exported (drawing.side on a side), with the index of its
 // animation among its sheet plan's animations.
 using TFrameSink = std::function<void(size_t anim, const TRgbaImage& frame)>;
+
+// The whole file of an animated preview of kind (not None) of frames, each lasting frameMs.
+// Raises EWriteError when the encoder fails.
+std::string EncodePreview(TPreviewKind kind, const std::vector<TRgbaImage>& frames,
+                          int32_t frameMs);
 
 // Draws plan's rows sheet a row of cells at a time and streams it to a PNG at file. Answers
 // what the sheet holds (its image: plan.png's file name), or nothing once onCell answers false.
