@@ -1,5 +1,6 @@
-// charmaker-export's frame size, layout and max size: options in any order, hostile values as
-// wrong arguments, character files' own values, and the warning for sheets too wide for GPUs.
+// charmaker-export's frame size, layout, max size, Godot resource and previews: options in any
+// order, hostile values as wrong arguments, character files' own values, the files named, and
+// the warning for sheets too wide for GPUs.
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -104,6 +105,9 @@ TEST_F(ExportCliSheetsTest, HostileSizesAreWrongArgumentsAndWriteNothing) {
       {{"--max-size", "4"}, "--max-size: must be a whole number from 8 to 8192, not '4'"},
       {{"--max-size", "9000"}, "not '9000'"},
       {{"--layout", "diagonal"}, "--layout: diagonal not in {rows,packed}"},
+      {{"--preview", "bmp"}, "--preview: bmp not in {none,gif,webp}"},
+      {{"--preview"}, "--preview: 1 required"},
+      {{"--godot=yes"}, "godot was given a disallowed flag override"},
       {{"--layout", "packed", "--frame-size", "64", "--max-size", "32"},
        "A packed sheet of at most 32 x 32 pixels cannot hold one frame of 64 pixels with its "
        "padding. A max size of at least 64 or a smaller frame size would help."},
@@ -162,4 +166,30 @@ TEST_F(ExportCliSheetsTest, ASheetTooWideForGpusIsWrittenWithAWarning) {
   ASSERT_EQ(
       Run({"--root", root.path, "-o", root.path + "/packed.png", "--layout", "packed", "long"}), 0);
   EXPECT_EQ(err.str(), "");
+}
+
+// The Godot resource and the previews are named on the standard output, after their sheet.
+TEST_F(ExportCliSheetsTest, GodotResourcesAndPreviewsAreWrittenAndNamed) {
+  const std::string r = root.path;
+  ASSERT_EQ(Run({"--preview", "webp", "--root", r, "walk", "-o", r + "/hero.png", "--godot",
+                 "--split", "run", "--frame-size", "16"}),
+            0)
+      << err.str();
+  EXPECT_EQ(out.str(), "Wrote " + r + "/hero-walk.png (48 x 16 pixels, 1 animation), " + r +
+                           "/hero-walk.json and " + r + "/hero-walk.tres\n" + "Wrote " + r +
+                           "/hero-walk.webp (3 frames of 16 x 16 pixels)\n" + "Wrote " + r +
+                           "/hero-run.png (32 x 16 pixels, 1 animation), " + r +
+                           "/hero-run.json and " + r + "/hero-run.tres\n" + "Wrote " + r +
+                           "/hero-run.webp (2 frames of 16 x 16 pixels)\n");
+  // --preview none overrides a character file's previews.
+  TCharacterFile character;
+  character.imageset = r + "/imagesets/default";
+  character.animations = {r + "/animations/walk"};
+  character.options.preview = TPreviewKind::Gif;
+  WriteCharacterFile(character, r + "/hero.character");
+  ASSERT_EQ(
+      Run({"--character", r + "/hero.character", "-o", r + "/plain.png", "--preview", "none"}), 0);
+  EXPECT_FALSE(std::filesystem::exists(r + "/plain-walk.gif"));
+  ASSERT_EQ(Run({"--character", r + "/hero.character", "-o", r + "/gif.png"}), 0);
+  EXPECT_TRUE(std::filesystem::exists(r + "/gif-walk.gif"));
 }

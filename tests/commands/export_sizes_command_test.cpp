@@ -60,3 +60,17 @@ TEST_F(ExportSizesCommandTest, ASheetWiderThanGpusLoadIsWrittenWithAWarning) {
                        "makes it smaller."});
   EXPECT_EQ(statuses, std::vector<std::string>{"Exported wide.png, 8256 \u00d7 64 pixels"});
 }
+
+// The success message names every file written beside the sheets.
+TEST_F(ExportSizesCommandTest, TheMessageNamesTheGodotResourceAndThePreviews) {
+  Doc.options.frameSize = 16;
+  Doc.options.godot = true;
+  Doc.options.preview = TPreviewKind::Gif;
+  ExportSheet(dir.path + "/hero.png");
+  const std::string d = dir.path + "/hero";
+  EXPECT_EQ(notes, std::vector<std::string>{"Export successful.\n" + d + ".png\n" + d + ".json\n" +
+                                            d + ".tres\n" + d + "-walk.gif\n" + d + "-run.gif"});
+  for (const char* file : {".tres", "-walk.gif", "-run.gif"}) {
+    EXPECT_TRUE(std::filesystem::exists(d + file)) << file;
+  }
+}

@@ -1,5 +1,5 @@
-// The frame size, layout and max size in character files: kept through a save, absent in older
-// files, refused out of range like every other key.
+// The frame size, layout, max size, Godot resource and previews in character files: kept
+// through a save, absent in older files, refused out of range like every other key.
 #include <nlohmann/json.hpp>
 
 #include "gtest/gtest.h"
@@ -23,7 +23,11 @@ TEST(ExportSizesFileTest, FrameSizeLayoutAndMaxSizeSurviveASave) {
   packed.frameSize = 64;
   packed.layout = TSheetKind::Packed;
   packed.maxSize = 1024;
-  for (const TExportOptions& options : {packed, TExportOptions{}}) {
+  packed.godot = true;
+  packed.preview = TPreviewKind::Webp;
+  TExportOptions gif;
+  gif.preview = TPreviewKind::Gif;
+  for (const TExportOptions& options : {packed, gif, TExportOptions{}}) {
     const std::string text = FormatCharacterFile(Character(options), "/c/hero.character");
     EXPECT_EQ(ParseCharacterFile(text, "/c/hero.character").options, options) << text;
   }
@@ -32,6 +36,8 @@ TEST(ExportSizesFileTest, FrameSizeLayoutAndMaxSizeSurviveASave) {
   EXPECT_EQ(saved["export"]["frameSize"], 64);
   EXPECT_EQ(saved["export"]["layout"], "packed");
   EXPECT_EQ(saved["export"]["maxSize"], 1024);
+  EXPECT_EQ(saved["export"]["godot"], true);
+  EXPECT_EQ(saved["export"]["preview"], "webp");
   // Automatic is the absence of a frame size.
   const auto automatic =
       nlohmann::json::parse(FormatCharacterFile(Character({}), "/c/h.character"));
@@ -45,6 +51,8 @@ TEST(ExportSizesFileTest, OlderFilesReadWithTheDefaults) {
   EXPECT_EQ(read.options.frameSize, 0);
   EXPECT_EQ(read.options.layout, TSheetKind::Rows);
   EXPECT_EQ(read.options.maxSize, kDefaultMaxSheetSide);
+  EXPECT_FALSE(read.options.godot);
+  EXPECT_EQ(read.options.preview, TPreviewKind::None);
   EXPECT_EQ(read.options.padding, 2);
 }
 
@@ -60,6 +68,9 @@ TEST(ExportSizesFileTest, OutOfRangeValuesAreRefused) {
       {R"({"layout": 1})", "\"export.layout\" must be \"rows\" or \"packed\""},
       {R"({"maxSize": 4})", "\"export.maxSize\" must be a whole number from 8 to 8192"},
       {R"({"maxSize": 8193})", "\"export.maxSize\" must be a whole number from 8 to 8192"},
+      {R"({"godot": 1})", "\"export.godot\" must be true or false"},
+      {R"({"preview": "bmp"})", "\"export.preview\" must be \"none\", \"gif\" or \"webp\""},
+      {R"({"preview": true})", "\"export.preview\" must be \"none\", \"gif\" or \"webp\""},
   };
   for (const Case& c : cases) {
     try {

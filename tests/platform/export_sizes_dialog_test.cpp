@@ -1,4 +1,6 @@
-// The export options dialog's frame size, layout and max size, filled in by hand.
+// The export options dialog's frame size, layout, max size, Godot resource and previews, filled
+// in by hand.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
 
@@ -30,6 +32,12 @@ TEST(ExportSizesDialogTest, FrameSizeLayoutAndMaxSizeShowAndReadBack) {
   EXPECT_EQ(ReadExportOptionsDialog(*dialog), expected);
   frameSize->setValue(0);  // below the smallest size: automatic again
   expected.frameSize = 0;
+  EXPECT_EQ(ReadExportOptionsDialog(*dialog), expected);
+
+  dialog->findChild<QCheckBox*>("godot")->setChecked(true);
+  dialog->findChild<QComboBox*>("preview")->setCurrentIndex(int(TExportChoices::TPreview::Webp));
+  expected.godot = true;
+  expected.preview = TExportChoices::TPreview::Webp;
   EXPECT_EQ(ReadExportOptionsDialog(*dialog), expected);
 
   // A dialog opened on a packed sheet of a given size shows it.
