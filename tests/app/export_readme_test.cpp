@@ -30,6 +30,12 @@ const TExample examples[] = {
     {"--character data/characters/walker.character -o walker.png", 2, "3 animations"},
     {"--output-dir sheets data/characters/*.character", 6, "sheets/walker.png"},
     {"--root data --output-dir looks --random 20 --seed 7 --tint torso=255,90,90", 60, "Seed 7"},
+    {"--root data --layout packed --frame-size 64 --background transparent --output packed.png "
+     "default idle run jump wave",
+     2, "5 animations"},
+    {"--root data --frame-size 96 --background transparent --preview gif --split --output "
+     "walk.png default",
+     3, "walk-default.gif"},
     // The guide's sentence on the order of options and animations, made a whole command.
     {"--root data -o sheet.png --tint torso=255,90,90 default run", 2, "2 animations"},
 };
@@ -71,7 +77,7 @@ TArgs Reorder(const TArgs& args, const std::string& order) {
   for (size_t k = 0; k < args.size(); ++k) {
     if (args[k].rfind("-", 0) != 0) {
       positionals.push_back(args[k]);
-    } else if (args[k] == "--split" || args[k] == "--no-atlas") {
+    } else if (args[k] == "--split" || args[k] == "--no-atlas" || args[k] == "--godot") {
       options.push_back({args[k]});
     } else {
       options.push_back({args[k], args[k + 1]});
@@ -190,5 +196,5 @@ TEST_F(ExportReadmeTest, TheTableHoldsEveryExampleOfTheGuide) {
   std::set<std::string> inTable;
   for (const TExample& example : examples) inTable.insert(example.line);
   for (const std::string& command : inGuide) EXPECT_EQ(inTable.count(command), 1u) << command;
-  EXPECT_EQ(inGuide.size(), 4u);
+  EXPECT_EQ(inGuide.size(), 6u);
 }
