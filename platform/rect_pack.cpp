@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <vector>
 
 // stb sorts with qsort, which may order rectangles of equal size differently from one C library
 // to the next, and so put two different frames in each other's place. A stable sort gives every
@@ -14,11 +15,20 @@ static void StableSort(void* base, size_t count, size_t size,
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb_rect_pack.h>
 
+// Equal rectangles keep their order: the sort goes by stb's comparison, then by position. (A
+// plain std::sort of positions rather than std::stable_sort, whose temporary buffer the
+// sanitizers of GCC 12 report as freed the wrong way.)
 static void StableSort(void* base, size_t count, size_t, int (*compare)(const void*, const void*)) {
   stbrp_rect* rects = static_cast<stbrp_rect*>(base);
-  std::stable_sort(rects, rects + count, [compare](const stbrp_rect& a, const stbrp_rect& b) {
-    return compare(&a, &b) < 0;
+  std::vector<size_t> order(count);
+  for (size_t k = 0; k < count; ++k) order[k] = k;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const int c = compare(&rects[a], &rects[b]);
+    return c != 0 ? c < 0 : a < b;
   });
+  std::vector<stbrp_rect> sorted(count);
+  for (size_t k = 0; k < count; ++k) sorted[k] = rects[order[k]];
+  std::copy(sorted.begin(), sorted.end(), rects);
 }
 
 namespace {
