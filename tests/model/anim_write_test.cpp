@@ -5,6 +5,7 @@
 #include "model/anim_file.h"
 #include "model/errors.h"
 #include "model/pose_edit.h"
+#include "tests/support/message.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -42,14 +43,6 @@ void ExpectSameJoints(const TAnim& a, const TAnim& b, const std::string& what) {
   }
 }
 
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EMessage& e) {
-    return e.what();
-  }
-  return "(no message)";
-}
 }  // namespace
 
 TEST(AnimWriteTest, SampleAnimationsWriteBackByteForByte) {

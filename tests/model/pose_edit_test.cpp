@@ -6,26 +6,27 @@
 
 #include "gtest/gtest.h"
 #include "model/errors.h"
+#include "tests/support/message.h"
 
 namespace {
-struct TJointSpec {
+struct TJointPlan {
   float x, y;
   int parent;  // index of an earlier joint, or -1 for a root
 };
 
-// A frame with joints j0, j1, ... (id = index), linked as the specs say.
-std::shared_ptr<TFrame> FrameOf(const std::vector<TJointSpec>& specs, int32_t num = 0) {
+// A frame with joints j0, j1, ... (id = index), linked as the plans say.
+std::shared_ptr<TFrame> FrameOf(const std::vector<TJointPlan>& plans, int32_t num = 0) {
   auto frame = std::make_shared<TFrame>();
   frame->num = num;
-  frame->joints.reserve(specs.size());
-  for (const TJointSpec& spec : specs) {
+  frame->joints.reserve(plans.size());
+  for (const TJointPlan& plan : plans) {
     TJoint& joint = frame->joints.emplace_back();
     joint.id = int32_t(frame->joints.size() - 1);
     joint.name = "j" + std::to_string(joint.id);
-    joint.x = spec.x;
-    joint.y = spec.y;
+    joint.x = plan.x;
+    joint.y = plan.y;
     joint.frame = frame.get();
-    joint.parent = spec.parent < 0 ? nullptr : &frame->joints[size_t(spec.parent)];
+    joint.parent = plan.parent < 0 ? nullptr : &frame->joints[size_t(plan.parent)];
   }
   return frame;
 }
@@ -48,25 +49,25 @@ void ExpectSkeleton(const TFrame& frame, const std::vector<int>& parents, const 
 
 // Root j0 at the middle; j1 straight above it with j2 above that; j3 to the right of j0;
 // a second root j4 with its child j5.
-std::vector<TJointSpec> Figure() {
+std::vector<TJointPlan> Figure() {
   return {{0.5f, 0.5f, -1}, {0.5f, 0.3f, 0},  {0.5f, 0.1f, 1},
           {0.7f, 0.5f, 0},  {0.2f, 0.8f, -1}, {0.2f, 0.9f, 4}};
 }
 const std::vector<int> kFigureParents = {-1, 0, 1, 0, -1, 4};
 
-std::shared_ptr<TAnim> AnimOf(const std::vector<std::vector<TJointSpec>>& frames) {
+std::shared_ptr<TAnim> AnimOf(const std::vector<std::vector<TJointPlan>>& frames) {
   auto anim = std::make_shared<TAnim>();
-  for (const auto& specs : frames) {
-    anim->framelist.push_back(FrameOf(specs, int32_t(anim->framelist.size())));
+  for (const auto& plans : frames) {
+    anim->framelist.push_back(FrameOf(plans, int32_t(anim->framelist.size())));
   }
   return anim;
 }
 
 // Frames told apart by their root's x, which is the frame's original number.
 std::shared_ptr<TAnim> NumberedAnim(int frames) {
-  std::vector<std::vector<TJointSpec>> specs;
-  for (int k = 0; k < frames; ++k) specs.push_back({{float(k), 0, -1}, {float(k), 1, 0}});
-  return AnimOf(specs);
+  std::vector<std::vector<TJointPlan>> plans;
+  for (int k = 0; k < frames; ++k) plans.push_back({{float(k), 0, -1}, {float(k), 1, 0}});
+  return AnimOf(plans);
 }
 
 std::vector<float> RootXs(const TAnim& anim) {
@@ -87,14 +88,6 @@ double AngleGap(double a, double b) {
   return std::remainder(a - b, 360.0);
 }
 
-std::string MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const EMessage& e) {
-    return e.what();
-  }
-  return "(no message)";
-}
 }  // namespace
 
 TEST(PoseEditTest, CopiesLinkInsideTheCopy) {
@@ -130,7 +123,7 @@ TEST(PoseEditTest, JointMovesFollowForwardKinematics) {
   enum TMove { Rotate, Stretch, Nudge };
   struct TCase {
     const char* what;
-    std::vector<TJointSpec> start;
+    std::vector<TJointPlan> start;
     TMove move;
     int joint;
     float x, y;
@@ -138,9 +131,9 @@ TEST(PoseEditTest, JointMovesFollowForwardKinematics) {
   };
   const auto figure = Figure();
   auto bent = [&](float x1, float y1, float x2, float y2) {
-    auto specs = figure;
-    specs[1].x = x1, specs[1].y = y1, specs[2].x = x2, specs[2].y = y2;
-    return specs;
+    auto plans = figure;
+    plans[1].x = x1, plans[1].y = y1, plans[2].x = x2, plans[2].y = y2;
+    return plans;
   };
   const std::vector<TCase> cases = {
       {"turn a quarter clockwise, target beyond the bone's length",
@@ -322,13 +315,13 @@ TEST(PoseEditTest, InbetweensTurnTheShorterWayAndChangeLengthsEvenly) {
   // Frame 0: root at (0.5, 0.5), bone j1 at 170 degrees and 0.2 long, j2 hanging straight
   // down from j1. Frame 1: root at (0.7, 0.3), j1 at -170 degrees and 0.4 long, j2 pointing
   // right from j1 (a turn of -90 degrees), j3 reattached from j1 to the root.
-  auto polar = [](TJointSpec from, double degrees, double length, int parent) {
+  auto polar = [](TJointPlan from, double degrees, double length, int parent) {
     const double radians = degrees * std::numbers::pi / 180;
-    return TJointSpec{float(from.x + length * std::cos(radians)),
+    return TJointPlan{float(from.x + length * std::cos(radians)),
                       float(from.y + length * std::sin(radians)), parent};
   };
-  const TJointSpec rootA{0.5f, 0.5f, -1}, rootB{0.7f, 0.3f, -1};
-  const TJointSpec j1A = polar(rootA, 170, 0.2, 0), j1B = polar(rootB, -170, 0.4, 0);
+  const TJointPlan rootA{0.5f, 0.5f, -1}, rootB{0.7f, 0.3f, -1};
+  const TJointPlan j1A = polar(rootA, 170, 0.2, 0), j1B = polar(rootB, -170, 0.4, 0);
   auto anim = AnimOf({{rootA, j1A, polar(j1A, 90, 0.1, 1), {0.1f, 0.1f, 1}},
                       {rootB, j1B, polar(j1B, 0, 0.1, 1), {0.5f, 0.9f, 0}}});
   EXPECT_EQ(InsertInbetweens(*anim, 0, 3), 1);
