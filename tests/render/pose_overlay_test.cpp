@@ -9,21 +9,21 @@ namespace {
 constexpr TRgba kRim{16, 16, 16}, kBone{245, 245, 245}, kJoint{0, 220, 255};
 constexpr TRgba kRoot{255, 150, 0}, kSelected{255, 255, 0};
 
-struct TJointSpec {
+struct TJointPlan {
   float x, y;
   int parent;  // index of an earlier joint, or -1 for a root
 };
 
-std::shared_ptr<TFrame> FrameOf(const std::vector<TJointSpec>& specs) {
+std::shared_ptr<TFrame> FrameOf(const std::vector<TJointPlan>& plans) {
   auto frame = std::make_shared<TFrame>();
-  frame->joints.reserve(specs.size());
-  for (const TJointSpec& spec : specs) {
+  frame->joints.reserve(plans.size());
+  for (const TJointPlan& plan : plans) {
     TJoint& joint = frame->joints.emplace_back();
     joint.id = int32_t(frame->joints.size() - 1);
-    joint.x = spec.x;
-    joint.y = spec.y;
+    joint.x = plan.x;
+    joint.y = plan.y;
     joint.frame = frame.get();
-    joint.parent = spec.parent < 0 ? nullptr : &frame->joints[size_t(spec.parent)];
+    joint.parent = plan.parent < 0 ? nullptr : &frame->joints[size_t(plan.parent)];
   }
   return frame;
 }
