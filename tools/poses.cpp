@@ -197,9 +197,41 @@ std::shared_ptr<TAnim> Loop(const std::string& name, int32_t frames, TPoseAt pos
   }
   return anim;
 }
+
+// The pose a drawing is made in: arms out level, legs straight down from hips of their own, feet
+// forward. Every bone is level or upright and no two bones of one part overlap, so each part
+// can be painted on its own; every joint lies on a twelfth of the cell, a whole pixel at the
+// sample sets' cell sizes (240 and 36), so each bone is a whole number of pixels long.
+std::shared_ptr<TAnim> TPoseAnimation() {
+  auto at = [](int x, int y) { return TPoint{float(x) / 12, float(y) / 12}; };
+  TFrameBuilder b(18);
+  size_t hip = b.Add("", at(6, 7), -1);
+  size_t shoulder = b.Add("", at(6, 5), int(hip));
+  auto addLeg = [&](int x) {
+    size_t legHip = b.Add("", at(x, 7), int(hip));
+    size_t knee = b.Add("upperleg", at(x, 9), int(legHip));
+    size_t ankle = b.Add("lowerleg", at(x, 11), int(knee));
+    b.Add("foot", at(x + 1, 11), int(ankle));
+  };
+  auto addArm = [&](int side) {
+    size_t elbow = b.Add("upperarm", at(6 + 2 * side, 5), int(shoulder));
+    size_t wrist = b.Add("lowerarm", at(6 + 4 * side, 5), int(elbow));
+    b.Add("hand", at(6 + 5 * side, 5), int(wrist));
+  };
+  addLeg(5);
+  addArm(-1);
+  size_t neck = b.Add("torso", at(6, 4), int(hip));
+  addLeg(7);
+  addArm(+1);
+  b.Add("head", at(6, 2), int(neck));
+  auto anim = std::make_shared<TAnim>();
+  anim->name = "tpose";
+  anim->framelist.push_back(b.frame);
+  return anim;
+}
 }  // namespace
 
 std::vector<std::shared_ptr<TAnim>> SampleAnimations() {
   return {Loop("default", 12, Walk), Loop("idle", 16, Idle), Loop("run", 10, Run),
-          Loop("jump", 16, Jump), Loop("wave", 12, Wave)};
+          Loop("jump", 16, Jump),    Loop("wave", 12, Wave), TPoseAnimation()};
 }

@@ -9,7 +9,7 @@
 #include "tests/support/scratch.h"
 
 namespace {
-const std::vector<std::string> kSamples = {"default", "idle", "jump", "run", "wave"};
+const std::vector<std::string> kSamples = {"default", "idle", "jump", "run", "wave", "tpose"};
 
 std::string SamplePath(const std::string& name) {
   return std::string(CHARMAKER_DATA_DIR) + "/animations/" + name;

@@ -1,6 +1,7 @@
 // The shipped data/ folder must be exactly what the sample generator writes, and its
 // animations must only name parts that both sample image sets have.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -55,7 +56,7 @@ std::map<std::string, TSetEntry> ReadSetinfo(const std::string& path, int& size)
 }
 
 const char* kSets[] = {"default", "robot", "pixel"};
-const char* kAnimations[] = {"default", "idle", "run", "jump", "wave"};
+const char* kAnimations[] = {"default", "idle", "run", "jump", "wave"};  // the loops
 
 std::shared_ptr<TAnim> LoadShipped(const std::string& name) {
   return LoadAnimFile(DataDir() + "/animations/" + name, name);
@@ -201,5 +202,47 @@ TEST(SamplesTest, PixelSetIsHardEdgedAtAboutOnePixelPerPixel) {
     float bone = bones[part] * float(size);
     float cell = float(image->width / entry.cells);
     EXPECT_NEAR(cell / bone, 1.0f, 0.2f) << part << ": cell " << cell << " px, bone " << bone;
+  }
+}
+
+// The pose drawings are made in: each bone level or upright and a whole number of pixels long
+// at every sample set's cell size, and no two bones of one part overlapping, so that every part
+// can be painted on its own.
+TEST(SamplesTest, DrawingPoseHasLevelWholePixelBonesApart) {
+  auto tpose = LoadShipped("tpose");
+  ASSERT_EQ(tpose->framelist.size(), 1u);
+  std::map<std::string, std::vector<const TJoint*>> bones;
+  for (const TJoint& joint : tpose->framelist[0]->joints) {
+    if (!joint.parent || joint.name.empty()) continue;
+    bones[joint.name].push_back(&joint);
+    for (double size : {240.0, 36.0}) {
+      double dx = size * joint.x - size * joint.parent->x;
+      double dy = size * joint.y - size * joint.parent->y;
+      EXPECT_TRUE(std::abs(dx) < 1e-3 || std::abs(dy) < 1e-3) << joint.name << " is slanted";
+      for (double v : {size * joint.x, size * joint.y, std::hypot(dx, dy)})
+        EXPECT_NEAR(v, std::round(v), 1e-3) << joint.name << " at size " << size;
+    }
+  }
+  EXPECT_EQ(bones.size(), 8u);
+  // Each bone's cell as a box, as thick across the bone as the thickest limb cell (a leg's 26
+  // pixels of 240); boxes of one part may touch but not overlap.
+  const float half = 13.0f / 240;
+  auto box = [&](const TJoint* j) {
+    bool level = std::abs(j->y - j->parent->y) < 1e-4f;
+    float across = level ? 0 : half, down = level ? half : 0;
+    return std::array<float, 4>{std::min(j->x, j->parent->x) - across,
+                                std::min(j->y, j->parent->y) - down,
+                                std::max(j->x, j->parent->x) + across,
+                                std::max(j->y, j->parent->y) + down};
+  };
+  for (const auto& [part, joints] : bones) {
+    for (size_t i = 0; i < joints.size(); ++i) {
+      for (size_t k = i + 1; k < joints.size(); ++k) {
+        auto a = box(joints[i]), b = box(joints[k]);
+        float overlapx = std::min(a[2], b[2]) - std::max(a[0], b[0]);
+        float overlapy = std::min(a[3], b[3]) - std::max(a[1], b[1]);
+        EXPECT_FALSE(overlapx > 1e-4f && overlapy > 1e-4f) << part << " bones overlap";
+      }
+    }
   }
 }
