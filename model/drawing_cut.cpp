@@ -1,0 +1,223 @@
+#include "model/drawing_cut.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "model/text.h"
+
+namespace {
+// The drawing pixels where one cell's art shows (alpha above 0 after its opacity), within the
+// drawing: art beyond its edges is not part of the drawing.
+struct TMask {
+  int64_t left = 0, top = 0, width = 0, height = 0;
+  std::vector<bool> on;  // width * height, row by row
+};
+
+TMask VisibleMask(const std::vector<TArtLayer>& layers, int64_t side) {
+  TMask mask;
+  int64_t left = side, top = side, right = 0, bottom = 0;
+  for (const TArtLayer& layer : layers) {
+    if (layer.opacity <= 0 || layer.image.width <= 0) continue;
+    left = std::min(left, std::max<int64_t>(0, layer.x));
+    top = std::min(top, std::max<int64_t>(0, layer.y));
+    right = std::max(right, std::min<int64_t>(side, int64_t(layer.x) + layer.image.width));
+    bottom = std::max(bottom, std::min<int64_t>(side, int64_t(layer.y) + layer.image.height));
+  }
+  if (right <= left || bottom <= top) return mask;
+  mask = {left, top, right - left, bottom - top, {}};
+  mask.on.assign(size_t(mask.width * mask.height), false);
+  for (const TArtLayer& layer : layers) {
+    if (layer.opacity <= 0) continue;
+    const TRgbaImage& image = layer.image;
+    for (int64_t row = 0; row < image.height; ++row) {
+      int64_t y = layer.y + row;
+      if (y < top || y >= bottom) continue;
+      for (int64_t column = 0; column < image.width; ++column) {
+        int64_t x = layer.x + column;
+        if (x < left || x >= right) continue;
+        if (image.pixels[size_t((row * image.width + column) * 4 + 3)] == 0) continue;
+        mask.on[size_t((y - top) * mask.width + (x - left))] = true;
+      }
+    }
+  }
+  return mask;
+}
+
+// The layers laid over one another at drawing pixel (x, y), each by its own alpha times its
+// opacity. One fully opaque layer gives its own pixel back exactly.
+std::array<uint8_t, 4> CompositeAt(const std::vector<TArtLayer>& layers, int64_t x, int64_t y) {
+  double red = 0, green = 0, blue = 0, alpha = 0;  // premultiplied, 0..1
+  for (const TArtLayer& layer : layers) {
+    int64_t column = x - layer.x, row = y - layer.y;
+    if (column < 0 || row < 0 || column >= layer.image.width || row >= layer.image.height)
+      continue;
+    const uint8_t* pixel = &layer.image.pixels[size_t((row * layer.image.width + column) * 4)];
+    double a = pixel[3] / 255.0 * std::clamp(layer.opacity, 0.0, 1.0);
+    red = pixel[0] / 255.0 * a + red * (1 - a);
+    green = pixel[1] / 255.0 * a + green * (1 - a);
+    blue = pixel[2] / 255.0 * a + blue * (1 - a);
+    alpha = a + alpha * (1 - a);
+  }
+  if (alpha <= 0) return {0, 0, 0, 0};
+  auto level = [](double v) { return uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  return {level(red / alpha), level(green / alpha), level(blue / alpha), level(alpha)};
+}
+
+// A bone laid out in drawing pixels.
+struct TBone {
+  const TJoint* joint = nullptr;
+  double px = 0, py = 0;  // the parent joint
+  double dx = 0, dy = 0;  // unit vector along the bone
+  double length = 0;      // pixels
+  // Along the bone from the parent joint, and across it (positive on the cell's lower side).
+  double Along(double x, double y) const { return (x - px) * dx + (y - py) * dy; }
+  double Across(double x, double y) const { return (x - px) * -dy + (y - py) * dx; }
+  double Distance(double x, double y) const {
+    double along = std::clamp(Along(x, y), 0.0, length);
+    double ex = px + along * dx - x, ey = py + along * dy - y;
+    return std::hypot(ex, ey);
+  }
+};
+
+std::vector<TBone> BonesOf(const TDrawingFrame& drawing, const std::string& part) {
+  std::vector<TBone> bones;
+  for (const TJoint& joint : drawing.pose->joints) {
+    if (!joint.parent || joint.name != part) continue;
+    TBone bone;
+    bone.joint = &joint;
+    bone.px = DrawingPixel(drawing, joint.parent->x);
+    bone.py = DrawingPixel(drawing, joint.parent->y);
+    double ex = DrawingPixel(drawing, joint.x) - bone.px;
+    double ey = DrawingPixel(drawing, joint.y) - bone.py;
+    bone.length = std::hypot(ex, ey);
+    if (bone.length > 0) bone.dx = ex / bone.length, bone.dy = ey / bone.length;
+    bones.push_back(bone);
+  }
+  return bones;
+}
+
+// Calls visit(x, y) with the centre of every visible pixel of every mask.
+template <typename TVisit>
+void ForEachVisible(const std::vector<TMask>& masks, TVisit visit) {
+  for (const TMask& mask : masks)
+    for (int64_t row = 0; row < mask.height; ++row)
+      for (int64_t column = 0; column < mask.width; ++column)
+        if (mask.on[size_t(row * mask.width + column)])
+          visit(double(mask.left + column) + 0.5, double(mask.top + row) + 0.5);
+}
+
+size_t Nearest(const std::vector<TBone>& bones, double x, double y) {
+  size_t nearest = 0;
+  for (size_t i = 1; i < bones.size(); ++i)
+    if (bones[i].Distance(x, y) < bones[nearest].Distance(x, y)) nearest = i;
+  return nearest;
+}
+
+std::string Percent(uint64_t part, uint64_t whole) {
+  char text[32];
+  double share = 100.0 * double(part) / double(whole);
+  std::snprintf(text, sizeof text, share < 10 ? "%.1f%%" : "%.0f%%", share);
+  return text;
+}
+
+// Cuts one part, or explains in notes why it cannot be.
+void CutPart(const std::string& part, const std::map<int32_t, std::vector<TArtLayer>>& cells,
+             const TDrawingFrame& drawing, TCutResult& result) {
+  const std::string shown = "'" + NameToUtf8(part) + "'";
+  std::vector<TBone> bones = BonesOf(drawing, part);
+  if (bones.empty()) return;  // the caller notes parts the pose does not have
+  const int64_t side = drawing.Side();
+  const int32_t count = cells.rbegin()->first + 1;
+  std::vector<TMask> masks;
+  for (const auto& [cell, layers] : cells) masks.push_back(VisibleMask(layers, side));
+
+  // The bone nearest to most of the art, so that art drawn on either arm of a pair is found.
+  std::vector<uint64_t> nearest(bones.size(), 0);
+  uint64_t visible = 0;
+  ForEachVisible(masks, [&](double x, double y) {
+    ++nearest[Nearest(bones, x, y)];
+    ++visible;
+  });
+  if (visible == 0) {
+    result.notes.push_back("Part " + shown + " has no visible pixels; it is left out.");
+    return;
+  }
+  const size_t chosen = size_t(std::max_element(nearest.begin(), nearest.end()) - nearest.begin());
+  const TBone& bone = bones[chosen];
+  if (bone.length < 1) {
+    result.notes.push_back("Part " + shown +
+                           ": its bone in the pose is shorter than a pixel; it is left out.");
+    return;
+  }
+  // The least even thickness that holds the art along the bone.
+  double across = 0;
+  ForEachVisible(masks, [&](double x, double y) {
+    double along = bone.Along(x, y);
+    if (along >= 0 && along < bone.length && Nearest(bones, x, y) == chosen)
+      across = std::max(across, std::abs(bone.Across(x, y)));
+  });
+  const double limit = double(side);  // art that far across is beyond the drawing anyway
+  const int32_t thickness = int32_t(2 * std::max(1.0, std::ceil(std::min(across, limit))));
+  const int32_t length = int32_t(std::lround(bone.length));
+  uint64_t lost = 0;
+  ForEachVisible(masks, [&](double x, double y) {
+    double along = bone.Along(x, y);
+    if (along < 0 || along >= bone.length || std::abs(bone.Across(x, y)) >= thickness / 2.0)
+      ++lost;
+  });
+
+  TCutPart cut{part, count, length, thickness, {}};
+  cut.strip.width = length * count;
+  cut.strip.height = thickness;
+  cut.strip.pixels.assign(size_t(cut.strip.width) * size_t(thickness) * 4, 0);
+  const double step = bone.length / length;  // drawing pixels per cell pixel along the bone
+  for (int32_t cell = 0; cell < count; ++cell) {
+    auto found = cells.find(cell);
+    if (found == cells.end()) {
+      result.notes.push_back("Part " + shown + " has no art in cell " + std::to_string(cell) +
+                             "; that cell is left clear.");
+      continue;
+    }
+    for (int32_t row = 0; row < thickness; ++row) {
+      double off = row + 0.5 - thickness / 2.0;
+      for (int32_t column = 0; column < length; ++column) {
+        double along = (column + 0.5) * step;
+        double x = bone.px + along * bone.dx - off * bone.dy;
+        double y = bone.py + along * bone.dy + off * bone.dx;
+        auto pixel = CompositeAt(found->second, int64_t(std::floor(x)), int64_t(std::floor(y)));
+        size_t at = (size_t(row) * size_t(cut.strip.width) + size_t(cell * length + column)) * 4;
+        std::copy(pixel.begin(), pixel.end(), cut.strip.pixels.begin() + std::ptrdiff_t(at));
+      }
+    }
+  }
+  if (lost > 0) {
+    result.notes.push_back("Part " + shown + ": " + Percent(lost, visible) +
+                           " of its visible pixels lie outside its bone's rectangle and are "
+                           "left out.");
+  }
+  result.parts.push_back(std::move(cut));
+}
+}  // namespace
+
+double DrawingPixel(const TDrawingFrame& drawing, float at) {
+  double unit = double(drawing.setsize) * drawing.scale;
+  return unit * double(at) + unit * 0.5;
+}
+
+const TJoint* TemplateBone(const TFrame& pose, const std::string& part) {
+  for (const TJoint& joint : pose.joints)
+    if (joint.parent && joint.name == part) return &joint;
+  return nullptr;
+}
+
+TCutResult CutDrawing(const TPartArt& art, const TDrawingFrame& drawing) {
+  TCutResult result;
+  if (!drawing.pose) return result;
+  for (const auto& [part, cells] : art) {
+    if (!cells.empty()) CutPart(part, cells, drawing, result);
+  }
+  return result;
+}
