@@ -13,3 +13,9 @@ struct EReadError : std::runtime_error {
   explicit EReadError(const std::string& path)
       : std::runtime_error("Error reading from stream\n" + path) {}
 };
+
+// A layered drawing could not be read; the text is the reason, such as "not an OpenRaster
+// file (no stack.xml)". The caller adds the file name.
+struct EDrawingError : std::runtime_error {
+  explicit EDrawingError(const std::string& reason) : std::runtime_error(reason) {}
+};
