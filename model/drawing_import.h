@@ -1,0 +1,41 @@
+// A layered drawing becomes an image set: read it, sort its layers into parts and cells, cut
+// every part along its bone in the reference pose and write the set, all or nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/drawing_cut.h"
+#include "model/imageset_write.h"
+
+struct TImportRequest {
+  TImageSetSource source;  // the drawing, the pose and the scale
+  std::string root = ".";  // the folder holding imagesets/ and animations/
+  std::string name;        // the new set's folder name in imagesets/
+  int32_t setsize = 0;     // the set's cell size; 0: the canvas width / (2 · scale)
+};
+
+struct TImportResult {
+  std::string folder;              // where the set was written
+  int32_t setsize = 0;
+  std::vector<TCutPart> parts;     // as written, strips included
+  std::vector<std::string> notes;  // what was left out or changed, one line each
+};
+
+// Imports request.source.drawing into root/imagesets/name, replacing a set already there.
+// Raises EMessage, writing nothing, when:
+//   the pose cannot be loaded ("Could not find animation file ..."), or lacks the frame:
+//     "Animation '<pose>' has no frame <N>."
+//   the drawing cannot be read: "Could not read drawing '<file>': <reason>" (the canvas not
+//     square, or not 2 · cell size · scale pixels on a side, among the reasons)
+//   no part could be cut: "No part could be cut from drawing '<file>'." and the notes below it
+//   the set cannot be written: "Could not write image set '<folder>': <reason>"
+TImportResult ImportDrawing(const TImportRequest& request);
+
+// The pose animation root/animations/<pose>, with its frame checked. Raises EMessage.
+std::shared_ptr<TAnim> LoadPose(const std::string& root, const std::string& pose, int32_t frame);
+
+// Whether name can be an image set's folder name: one path component, not "." or "..".
+bool IsSetName(const std::string& name);

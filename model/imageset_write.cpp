@@ -1,0 +1,83 @@
+#include "model/imageset_write.h"
+
+#include <cctype>
+#include <filesystem>
+#include <sstream>
+
+#include "model/errors.h"
+#include "model/text.h"
+#include "platform/files.h"
+#include "platform/png_writer.h"
+#include "platform/save_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const char* const kSourceFile = "source";
+
+std::string SourceText(const TImageSetSource& source, const std::string& folder) {
+  std::error_code error;
+  fs::path drawing = fs::absolute(source.drawing, error);
+  fs::path relative = drawing.lexically_relative(fs::absolute(folder, error));
+  std::ostringstream text;
+  text << "drawing=" << (relative.empty() ? drawing.string() : relative.string()) << "\n"
+       << "pose=" << source.pose << "\n"
+       << "frame=" << source.frame << "\n"
+       << "scale=" << source.scale << "\n";
+  return text.str();
+}
+}  // namespace
+
+std::string StripFileName(const std::string& part, size_t index) {
+  bool plain = !part.empty();
+  for (unsigned char c : part) plain = plain && (std::isalnum(c) || c == '-' || c == '_');
+  return (plain ? part : "part-" + std::to_string(index)) + ".png";
+}
+
+std::vector<uint8_t> EncodeSetinfo(int32_t setsize, const std::vector<TCutPart>& parts) {
+  std::string text(1, char(uint8_t(setsize)));
+  for (size_t i = 0; i < parts.size(); ++i) {
+    text += parts[i].part + "\n" + StripFileName(parts[i].part, i) + "\n" +
+            std::to_string(parts[i].cells) + "\n";
+  }
+  return {text.begin(), text.end()};
+}
+
+void WriteImageSetFolder(const std::string& folder, int32_t setsize,
+                         const std::vector<TCutPart>& parts, const TImageSetSource& source) {
+  try {
+    TSaveFolder out(folder);
+    out.Write("setinfo", EncodeSetinfo(setsize, parts));
+    for (size_t i = 0; i < parts.size(); ++i)
+      out.Write(StripFileName(parts[i].part, i), EncodePng(parts[i].strip));
+    std::string text = SourceText(source, folder);
+    out.Write(kSourceFile, {text.begin(), text.end()});
+    out.Commit();
+  } catch (const EWriteError& failure) {
+    throw EMessage("Could not write image set '" + folder + "': " + failure.what());
+  }
+}
+
+std::optional<TImageSetSource> ReadImageSetSource(const std::string& folder) {
+  auto bytes = ReadWholeFile(folder + "/" + kSourceFile, 1 << 16);
+  if (!bytes) return std::nullopt;
+  TImageSetSource source;
+  std::istringstream text(std::string(bytes->begin(), bytes->end()));
+  for (std::string line; std::getline(text, line);) {
+    size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    std::string key = line.substr(0, equals), value = line.substr(equals + 1);
+    if (key == "drawing") {
+      fs::path drawing(value);
+      source.drawing = drawing.is_absolute() ? value : (fs::path(folder) / drawing).lexically_normal().string();
+    } else if (key == "pose") {
+      source.pose = value;
+    } else if (key == "frame") {
+      source.frame = ParseWholeNumber(value, 0, 65535).value_or(0);
+    } else if (key == "scale") {
+      source.scale = ParseWholeNumber(value, 1, 8).value_or(1);
+    }
+  }
+  if (source.drawing.empty()) return std::nullopt;
+  return source;
+}

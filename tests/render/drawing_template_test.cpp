@@ -1,0 +1,110 @@
+// A set goes to a drawing template and back: importing the template gives cells that, drawn in
+// the reference pose at the template's scale, are the template's layers pixel for pixel.
+#include <cmath>
+#include <filesystem>
+
+#include "gtest/gtest.h"
+#include "model/drawing_import.h"
+#include "model/imageset.h"
+#include "platform/clear_transparent.h"
+#include "platform/draw.h"
+#include "platform/ora.h"
+#include "render/canvas.h"
+#include "render/drawing_template.h"
+#include "tests/support/scratch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// The part drawn alone along its template bone, on a clear canvas of the drawing's size.
+TRgbaImage DrawPart(const TImageSet& set, const std::string& part, int32_t cell,
+                    const TDrawingFrame& drawing) {
+  auto surface = CreateSurface(drawing.Side(), drawing.Side());
+  SetTarget(surface.get());
+  ClearTransparent();
+  float corner = float(drawing.setsize) * float(drawing.scale) * 0.5f;
+  SetOrigin(corner, corner);
+  SetColor(255, 255, 255);
+  DrawJoint(set.strips.at(part).get(), *TemplateBone(*drawing.pose, part), cell, set.size,
+            drawing.scale);
+  TRgbaImage image{drawing.Side(), drawing.Side(), {}};
+  image.pixels.resize(size_t(image.width) * size_t(image.height) * 4);
+  ReadPixels(0, 0, image.width, image.height, image.pixels.data());
+  SetTarget(nullptr);
+  return image;
+}
+
+// A template layer put back on the whole canvas.
+TRgbaImage Uncropped(const TOraLayer& layer, int32_t side) {
+  TRgbaImage image{side, side, std::vector<uint8_t>(size_t(side) * size_t(side) * 4, 0)};
+  for (int32_t y = 0; y < layer.image.height; ++y)
+    for (int32_t x = 0; x < layer.image.width; ++x)
+      for (int c = 0; c < 4; ++c)
+        image.pixels[(size_t(layer.y + y) * size_t(side) + size_t(layer.x + x)) * 4 + size_t(c)] =
+            layer.image.pixels[(size_t(y) * size_t(layer.image.width) + size_t(x)) * 4 + size_t(c)];
+  return image;
+}
+
+size_t Differing(const TRgbaImage& a, const TRgbaImage& b) {
+  size_t count = 0;
+  for (size_t i = 0; i < a.pixels.size(); i += 4)
+    if (!std::equal(&a.pixels[i], &a.pixels[i] + 4, &b.pixels[i])) ++count;
+  return count;
+}
+
+struct TCase {
+  const char* set;
+  int32_t scale;
+};
+}  // namespace
+
+class DrawingRoundTripTest : public testing::TestWithParam<TCase> {};
+
+TEST_P(DrawingRoundTripTest, ImportedTemplateDrawsTheTemplateBack) {
+  const TCase& c = GetParam();
+  TScratchDir root;
+  fs::create_directories(root.path + "/imagesets");
+  fs::copy(CHARMAKER_DATA_DIR "/animations", root.path + "/animations");
+  TImageSet original = LoadImageSetFolder(CHARMAKER_DATA_DIR "/imagesets/" + std::string(c.set), c.set);
+  auto pose = LoadPose(root.path, "tpose", 0);
+  TDrawingFrame drawing{pose->framelist[0].get(), original.size, c.scale};
+
+  TDrawingTemplate made = MakeDrawingTemplate(original, drawing);
+  EXPECT_TRUE(made.notes.empty());
+  std::string file = root.Write("template.ora", WriteOra(made.side, made.side, made.top));
+
+  TImportRequest request;
+  request.source.drawing = file;
+  request.source.scale = c.scale;
+  request.root = root.path;
+  request.name = "back";
+  TImportResult imported = ImportDrawing(request);
+  EXPECT_EQ(imported.setsize, original.size);
+  // The guide is the one layer left out.
+  ASSERT_EQ(imported.notes.size(), 1u) << imported.notes[0];
+  EXPECT_EQ(imported.notes[0], "Left out layers that name no part of the pose: 'skeleton'.");
+  TImageSet back = LoadImageSetFolder(root.path + "/imagesets/back", "back");
+  ASSERT_EQ(back.strips.size(), original.strips.size());
+
+  TOraDrawing read = ReadOraFile(file);
+  size_t compared = 0;
+  for (const TOraLayer& layer : read.layers) {
+    if (layer.groups.empty()) continue;  // the guide
+    int32_t cell = std::stoi(layer.groups.back().substr(5));
+    SCOPED_TRACE(layer.name + " cell " + std::to_string(cell));
+    ASSERT_LT(size_t(cell), back.strips.at(layer.name)->cells.size());
+    EXPECT_EQ(Differing(DrawPart(back, layer.name, cell, drawing), Uncropped(layer, made.side)), 0u);
+    ++compared;
+  }
+  size_t cells = 0;
+  for (const auto& [part, strip] : original.strips) cells += strip->cells.size();
+  EXPECT_EQ(compared, cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleSets, DrawingRoundTripTest,
+                         testing::Values(TCase{"default", 1}, TCase{"robot", 1},
+                                         TCase{"pixel", 1}, TCase{"pixel", 3}),
+                         [](const auto& info) {
+                           return std::string(info.param.set) + "AtScale" +
+                                  std::to_string(info.param.scale);
+                         });
