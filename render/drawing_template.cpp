@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/errors.h"
 #include "model/text.h"
 #include "platform/clear_transparent.h"
 #include "platform/draw.h"
+#include "platform/png_writer.h"
+#include "platform/save_file.h"
 #include "render/canvas.h"
 
 namespace {
@@ -135,4 +138,18 @@ TDrawingTemplate MakeDrawingTemplate(const TImageSet& set, const TDrawingFrame& 
     result.top.push_back(std::move(group));
   }
   return result;
+}
+
+std::vector<std::string> WriteDrawingTemplate(const TImageSet& set, const TDrawingFrame& drawing,
+                                              const std::string& path) {
+  TDrawingTemplate made = MakeDrawingTemplate(set, drawing);
+  try {
+    std::vector<uint8_t> bytes = WriteOra(made.side, made.side, made.top);
+    TSaveFile file(path);
+    file.WriteAll(std::string(bytes.begin(), bytes.end()));
+    file.Commit();
+  } catch (const EWriteError& failure) {
+    throw EMessage("Could not write drawing '" + path + "': " + failure.what());
+  }
+  return made.notes;
 }

@@ -24,3 +24,8 @@ TDrawingTemplate MakeDrawingTemplate(const TImageSet& set, const TDrawingFrame& 
 // The guide layer's picture: every bone of the pose as a line, every joint as a square, and
 // the rectangle each part is cut from (as thick as the part's cells in set are drawn).
 TRgbaImage SkeletonGuide(const TImageSet& set, const TDrawingFrame& drawing);
+
+// Makes the template and writes it to path through a temporary file. Answers the template's
+// notes. Raises EMessage "Could not write drawing '<path>': <reason>".
+std::vector<std::string> WriteDrawingTemplate(const TImageSet& set, const TDrawingFrame& drawing,
+                                              const std::string& path);
