@@ -8,6 +8,7 @@
 #include "commands/animations.h"
 #include "commands/appearance.h"
 #include "commands/character.h"
+#include "commands/drawings.h"
 #include "commands/drop.h"
 #include "commands/export.h"
 #include "commands/export_options_command.h"
@@ -34,6 +35,7 @@ TCommand Run(void (*command)()) {
 }
 
 void PaintAndPresent(const TEvent&) {
+  FitCanvasSurface();
   SetTarget(CanvasSurface.get());
   PaintCanvas(Doc, View.frame.get());
   if (View.editPose && View.frame) {
@@ -121,6 +123,11 @@ std::vector<TDispatchRow> StandardDispatchTable() {
       action("next cell", &g.nextCellItem, [](const TEvent&) { StepCell(+1); }),
       action("random look", &g.randomLookItem, Run(RandomLookCommand)),
       action("reset look", &g.resetLookItem, Run(ResetLookCommand)),
+      action("change image set", &g.imageSetItem, Run(ChangeImageSetCommand)),
+      action("write drawing template", &g.drawingTemplateItem, Run(WriteDrawingTemplateCommand)),
+      action("new image set from drawing", &g.drawingImportItem,
+             Run(NewImageSetFromDrawingCommand)),
+      action("update from drawing", &g.drawingUpdateItem, Run(UpdateFromDrawingCommand)),
       action("keyboard shortcuts", &g.shortcutsItem, Run(ShowKeyboardShortcuts)),
       // An AnimList double-click or any other source: no command, but still the redraw.
       action("nothing", nullptr, {}),

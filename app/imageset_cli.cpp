@@ -86,9 +86,9 @@ int RunImport(const TImageSetArgs& args, std::ostream& out) {
   TImportRequest request;
   request.source = {args.drawing, poseName, frame, args.scale};
   request.root = args.root;
-  request.name = args.name;
-  request.setsize = args.setsize;
   std::string folder = args.root + "/imagesets/" + args.name;
+  request.folder = folder;
+  request.setsize = args.setsize;
   if (KindOfFile(folder) != TFileKind::Missing && !args.replace)
     throw EUsageError{"image set '" + args.name + "' exists in " + args.root +
                       "/imagesets; give --replace to replace it"};

@@ -17,6 +17,7 @@ void BuildMainWindow() {
   const int32_t w = ClientWidth(g.mainWindow), h = ClientHeight(g.mainWindow);
 
   g.canvas = CreateCanvas(g.mainWindow, 210, 5, w - 210, h - 10);
+  FillRightBottom(g.canvas);
   CanvasSurface = CreateSurface(w - 210, h - 10);
   SetCanvasSurface(g.canvas, CanvasSurface);
   SetTarget(CanvasSurface.get());
@@ -64,4 +65,16 @@ void BuildMainWindow() {
   // The part the combo shows is the part the stepper and Color act on.
   ApplyShownPart();
   ShowControls(true);
+  KeepAtLeastCurrentSize(g.mainWindow);
+}
+
+void FitCanvasSurface() {
+  TGadget* canvas = Gadgets.canvas;
+  if (!canvas) return;
+  const int32_t width = GadgetWidth(canvas), height = GadgetHeight(canvas);
+  if (CanvasSurface && SurfaceWidth(*CanvasSurface) == width &&
+      SurfaceHeight(*CanvasSurface) == height)
+    return;
+  CanvasSurface = CreateSurface(width, height);
+  SetCanvasSurface(canvas, CanvasSurface);
 }

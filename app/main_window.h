@@ -61,15 +61,24 @@ struct TWindowGadgets {
   TGadget* nextCellItem = nullptr;
   TGadget* randomLookItem = nullptr;
   TGadget* resetLookItem = nullptr;
+  TGadget* imageSetItem = nullptr;
+  TGadget* drawingTemplateItem = nullptr;
+  TGadget* drawingImportItem = nullptr;
+  TGadget* drawingUpdateItem = nullptr;
   TGadget* shortcutsItem = nullptr;
 };
 
 // Handles of the window built by BuildMainWindow; all none before.
 extern TWindowGadgets Gadgets;
-// The Canvas's back buffer, 430 x 470 pixels: the target of all drawing.
+// The Canvas's back buffer, the canvas's size (430 x 470 pixels, more in a larger window): the
+// target of all drawing.
 extern std::shared_ptr<TSurface> CanvasSurface;
 
 constexpr const char* MainWindowTitle = "Korvel's Character Maker [Tamsk Edition]";
+
+// After the window changed size: a new back buffer of the canvas's size, when it is not so
+// already. The paint calls it, so that the canvas always draws at the size it is shown.
+void FitCanvasSurface();
 
 // Builds the window and every control in creation order, then the menu bar (the window grows
 // by it), fills PartCombo from the document's image set (entry 0 shown and applied) and

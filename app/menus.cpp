@@ -73,6 +73,12 @@ const std::vector<TMenu>& Menus() {
         separator,
         {"Random Look", &G::randomLookItem, {K::None, {"Ctrl+R"}}},
         {"Reset Look", &G::resetLookItem, {}}}},
+      {"&Image Set",
+       {{"Change Image Set...", &G::imageSetItem, {}},
+        separator,
+        {"Write Drawing Template...", &G::drawingTemplateItem, {}},
+        {"New Image Set from Drawing...", &G::drawingImportItem, {}},
+        {"Update from Drawing", &G::drawingUpdateItem, {K::None, {"F5"}}}}},
       {"&Help", {{"Keyboard Shortcuts...", &G::shortcutsItem, {}}}},
   };
   return menus;

@@ -1,6 +1,7 @@
 #include "commands/imagesets.h"
 
 #include <exception>
+#include <iterator>
 
 #include "commands/appearance.h"
 #include "commands/history.h"
@@ -34,6 +35,24 @@ void ChangeImageSet(const std::string& folder, const std::string& name) {
   Doc.look = DefaultLook(set);
   Doc.imageset = std::move(set);
   ShowPartsOfSet(0);
+}
+
+void ReloadImageSet(const std::string& folder, const std::string& name) {
+  TImageSet set = LoadImageSetFolder(folder, name);
+  TLook look = DefaultLook(set);
+  for (auto& [part, shown] : look) {
+    TPartLook kept = PartLookOf(Doc.look, part);
+    if (kept.cell < CellCount(set, part)) shown = kept;
+  }
+  // The part picked stays picked when the new set still has it.
+  const int selected = PartCombo.selected;
+  const bool any = selected >= 0 && size_t(selected) < PartCombo.items.size();
+  auto found = any ? set.strips.find(PartCombo.items[size_t(selected)]) : set.strips.end();
+  const int picked = found == set.strips.end() ? 0 : int(std::distance(set.strips.begin(), found));
+  RecordChange("Update from Drawing");
+  Doc.look = std::move(look);
+  Doc.imageset = std::move(set);
+  ShowPartsOfSet(picked);
 }
 
 void ShowPartsOfSet(int shown) {

@@ -12,6 +12,10 @@ bool ChangeImageSetPath(const std::string& folder);
 // part at cell 0, untinted) once the whole set has loaded; refills PartCombo. Raises the
 // loader's failure and changes nothing when it fails. A switch is one undo step.
 void ChangeImageSet(const std::string& folder, const std::string& name);
+// Loads the set in folder again after its files changed, keeping each part's cell and tint
+// where the part is still there and the cell still in its strip (other parts start at cell 0,
+// untinted). Raises the loader's failure and changes nothing when it fails. One undo step.
+void ReloadImageSet(const std::string& folder, const std::string& name);
 // Refills PartCombo with the parts of the document's image set, shows entry shown (the first when
 // shown is out of range) and applies it to the stepper and swatch. Raises no event.
 void ShowPartsOfSet(int shown);

@@ -65,7 +65,7 @@ TImportResult ImportDrawing(const TImportRequest& request) {
     for (const std::string& note : result.notes) text += "\n" + note;
     throw EMessage(text);
   }
-  result.folder = request.root + "/imagesets/" + request.name;
+  result.folder = request.folder;
   WriteImageSetFolder(result.folder, result.setsize, cut.parts, source);
   result.parts = std::move(cut.parts);
   return result;

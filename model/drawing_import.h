@@ -12,8 +12,8 @@
 
 struct TImportRequest {
   TImageSetSource source;  // the drawing, the pose and the scale
-  std::string root = ".";  // the folder holding imagesets/ and animations/
-  std::string name;        // the new set's folder name in imagesets/
+  std::string root = ".";  // the folder holding animations/
+  std::string folder;      // where the set goes, for example root + "/imagesets/knight"
   int32_t setsize = 0;     // the set's cell size; 0: the canvas width / (2 · scale)
 };
 
@@ -24,7 +24,7 @@ struct TImportResult {
   std::vector<std::string> notes;  // what was left out or changed, one line each
 };
 
-// Imports request.source.drawing into root/imagesets/name, replacing a set already there.
+// Imports request.source.drawing into request.folder, replacing a set already there.
 // Raises EMessage, writing nothing, when:
 //   the pose cannot be loaded ("Could not find animation file ..."), or lacks the frame:
 //     "Animation '<pose>' has no frame <N>."

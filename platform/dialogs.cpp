@@ -14,6 +14,9 @@ void UseSilentDialogs() {
   Dialogs.askNumber = [](const std::string&, const std::string&, int32_t, int32_t, int32_t) {
     return std::optional<int32_t>();
   };
+  Dialogs.askText = [](const std::string&, const std::string&, const std::string&) {
+    return std::optional<std::string>();
+  };
   Dialogs.chooseColor = [](TRgb) { return std::optional<TRgb>(); };
   Dialogs.notify = [](const std::string&, bool) {};
   Dialogs.confirm = [](const std::string&, bool) { return false; };

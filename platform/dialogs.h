@@ -68,6 +68,11 @@ struct TDialogs {
   std::function<std::optional<int32_t>(const std::string& title, const std::string& label,
                                        int32_t initial, int32_t lowest, int32_t highest)>
       askNumber;
+  // Text requester: title, label and the text it opens with. Answers the accepted text, or
+  // nothing on Cancel.
+  std::function<std::optional<std::string>(const std::string& title, const std::string& label,
+                                           const std::string& initial)>
+      askText;
   // Notification with one OK button; serious shows a warning icon, otherwise information.
   std::function<void(const std::string& text, bool serious)> notify;
   // Confirmation with OK and Cancel; true for OK, false for Cancel or when closed otherwise.

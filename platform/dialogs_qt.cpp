@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <algorithm>
@@ -88,6 +89,14 @@ void UseToolkitDialogs() {
                                      highest, 1, &accepted);
     if (!accepted) return std::nullopt;
     return std::clamp<int32_t>(value, lowest, highest);
+  };
+  Dialogs.askText = [](const std::string& title, const std::string& label,
+                       const std::string& initial) -> std::optional<std::string> {
+    bool accepted = false;
+    QString text = QInputDialog::getText(Owner(), QtText(title), QtText(label), QLineEdit::Normal,
+                                         QtText(initial), &accepted);
+    if (!accepted) return std::nullopt;
+    return Utf8Text(text);
   };
   Dialogs.notify = [](const std::string& text, bool serious) {
     QMessageBox box(Owner());

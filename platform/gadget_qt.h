@@ -25,6 +25,7 @@ struct TGadget {
   QRect home;                 // rectangle given at creation, in the parent's client area
   QSize parentHome;           // the parent's client size at that moment
   bool lockedLeftTop = false;
+  bool fillsParent = false;  // grows with the parent's client area (FillRightBottom)
   int32_t ticks = 0;
   std::shared_ptr<TSurface> surface;  // canvases only
   bool presentPending = false;        // canvases: the next paint is the program's present

@@ -124,6 +124,13 @@ TGadget* CreateTrackbar(TGadget* parent, int32_t x, int32_t y, int32_t width, in
 // client area changes. An unlocked control keeps its size and keeps its centre in proportion
 // to the client area (truncating integer division, product first).
 void LockLeftTop(TGadget* gadget);
+// Locks the left and top edges and lets the control grow and shrink with its parent's client
+// area, keeping its distance from the right and bottom edges (the canvas takes the room).
+void FillRightBottom(TGadget* gadget);
+// The window may be made larger, never smaller than it is now.
+void KeepAtLeastCurrentSize(TGadget* window);
+// A control's size now, in pixels.
+int32_t GadgetWidth(TGadget* gadget);
 
 int32_t ClientWidth(TGadget* gadget);
 int32_t ClientHeight(TGadget* gadget);

@@ -39,6 +39,13 @@ void PlaceChildren(TGadget* owner, QSize size) {
   for (const auto& child : gadgets) {
     if (child->parent != owner || child->lockedLeftTop) continue;
     const QRect& r = child->home;
+    if (child->fillsParent) {
+      int64_t width = r.width() + w - child->parentHome.width();
+      int64_t height = r.height() + h - child->parentHome.height();
+      child->widget->setGeometry(r.x(), r.y(), int(std::max<int64_t>(1, width)),
+                                 int(std::max<int64_t>(1, height)));
+      continue;
+    }
     int64_t w0 = std::max(1, child->parentHome.width());
     int64_t h0 = std::max(1, child->parentHome.height());
     int64_t x = w * (r.x() + r.width() / 2) / w0 - r.width() / 2;
@@ -248,6 +255,18 @@ void PresentCanvas(TGadget* canvas) {
 
 void LockLeftTop(TGadget* gadget) {
   gadget->lockedLeftTop = true;
+}
+
+void FillRightBottom(TGadget* gadget) {
+  gadget->fillsParent = true;
+}
+
+void KeepAtLeastCurrentSize(TGadget* window) {
+  window->widget->setMinimumSize(window->widget->size());
+}
+
+int32_t GadgetWidth(TGadget* gadget) {
+  return gadget->widget->width();
 }
 
 int32_t ClientWidth(TGadget* gadget) {

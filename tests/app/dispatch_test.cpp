@@ -91,6 +91,10 @@ struct DispatchTest : AppTest {
                        &g.nextCellItem,
                        &g.randomLookItem,
                        &g.resetLookItem,
+                       &g.imageSetItem,
+                       &g.drawingTemplateItem,
+                       &g.drawingImportItem,
+                       &g.drawingUpdateItem,
                        &g.shortcutsItem};
     for (size_t k = 0; k < std::size(all); ++k) *all[k] = Fake(int(k));
     DispatchTable = StandardDispatchTable();
@@ -375,6 +379,27 @@ TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw
        [] { StepCell(+1); },
        armCellIs(0),
        true},
+      {"change image set (menu)",
+       {EventGadgetAction, g.imageSetItem},
+       {},
+       askedFor("Select desired image set directory..."),
+       true},
+      {"write drawing template",
+       {EventGadgetAction, g.drawingTemplateItem},
+       {},
+       askedFor("Write Drawing Template"),
+       true},
+      {"new image set from drawing",
+       {EventGadgetAction, g.drawingImportItem},
+       {},
+       askedFor("New Image Set from Drawing..."),
+       true},
+      {"update from drawing",
+       {EventGadgetAction, g.drawingUpdateItem},
+       {},
+       askedFor("Image set 'test' was not made from a drawing. Make one with Image Set > New "
+                "Image Set from Drawing... first."),
+       true},
       {"shortcuts", {EventGadgetAction, g.shortcutsItem}, {}, askedFor("shortcuts"), true},
       {"drop", {EventWindowDrop, g.mainWindow, 2}, {}, nothing, true},
       {"list double-click", {EventGadgetAction, g.animList, 0}, {}, nothing, true},
@@ -441,7 +466,7 @@ TEST_F(DispatchTest, EachActionSourceHasExactlyOneRow) {
     for (TGadget* const* other : sources) EXPECT_NE(*other, *row.source) << row.name;
     sources.push_back(row.source);
   }
-  EXPECT_EQ(sources.size(), 49u);
+  EXPECT_EQ(sources.size(), 53u);
 }
 
 TEST_F(DispatchTest, RowsForControlsMatchNothingBeforeTheWindowExists) {

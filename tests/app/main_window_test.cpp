@@ -6,6 +6,7 @@
 #include <QStatusBar>
 
 #include "model/controls.h"
+#include "platform/draw.h"
 #include "platform/gui_qt.h"
 #include "tests/app/app_fixture.h"
 
@@ -126,25 +127,33 @@ TEST_F(MainWindowTest, WindowIsCentredWithTheMenuBarAboveAndTheStatusBarBelowThe
   EXPECT_LE(offCentre.manhattanLength(), 2);
 }
 
-TEST_F(MainWindowTest, ResizingMovesOnlyTheCanvasKeepingItsCentreInProportion) {
+// The canvas takes the room a larger window gives, keeping its corner by the controls; the
+// window never gets smaller than it opens; the back buffer follows the canvas at the next
+// paint, with the character in its middle.
+TEST_F(MainWindowTest, ResizingGrowsOnlyTheCanvasAndItsBackBuffer) {
   std::vector<TGadget*> all = Controls();
   std::vector<QRect> before;
   for (TGadget* gadget : all) before.push_back(Place(gadget));
   struct Case {
-    int width, height;
-    QPoint canvas;
-  } cases[] = {{800, 480, {316, 5}}, {1280, 960, {635, 245}}, {640, 480, {210, 5}},
-               {326, 480, {1, 5}},   {324, 480, {0, 5}},      {640, 470, {210, 0}}};
+    int width, height;  // asked for
+    QSize client;       // given
+  } cases[] = {{800, 480, {800, 480}},
+               {1280, 960, {1280, 960}},
+               {640, 480, {640, 480}},
+               {500, 400, {640, 480}},
+               {900, 300, {900, 480}}};
   for (const Case& c : cases) {
     ResizeClient(Gadgets.mainWindow, c.width, c.height);
     ProcessPendingEvents();
-    ASSERT_EQ(QSize(ClientWidth(Gadgets.mainWindow), ClientHeight(Gadgets.mainWindow)),
-              QSize(c.width, c.height));
-    EXPECT_EQ(Place(Gadgets.canvas), QRect(c.canvas, QSize(430, 470)))
+    ASSERT_EQ(QSize(ClientWidth(Gadgets.mainWindow), ClientHeight(Gadgets.mainWindow)), c.client)
         << c.width << "x" << c.height;
+    const QSize canvas(c.client.width() - 210, c.client.height() - 10);
+    EXPECT_EQ(Place(Gadgets.canvas), QRect(QPoint(210, 5), canvas)) << c.width << "x" << c.height;
     for (size_t k = 2; k < all.size(); ++k) {
       EXPECT_EQ(Place(all[k]), before[k]) << "control " << k + 1 << " at " << c.width;
     }
+    FitCanvasSurface();
+    ASSERT_EQ(QSize(SurfaceWidth(*CanvasSurface), SurfaceHeight(*CanvasSurface)), canvas);
   }
 }
 

@@ -107,6 +107,10 @@ TEST_F(MenusTest, EveryItemSitsInItsMenuWithItsTextAndKeys) {
       {g.nextCellItem, "&Character", "Next Cell", {"]"}},
       {g.randomLookItem, "&Character", "Random Look", {"Ctrl+R"}},
       {g.resetLookItem, "&Character", "Reset Look", {}},
+      {g.imageSetItem, "&Image Set", "Change Image Set...", {}},
+      {g.drawingTemplateItem, "&Image Set", "Write Drawing Template...", {}},
+      {g.drawingImportItem, "&Image Set", "New Image Set from Drawing...", {}},
+      {g.drawingUpdateItem, "&Image Set", "Update from Drawing", {"F5"}},
       {g.shortcutsItem, "&Help", "Keyboard Shortcuts...", {}},
   };
   std::vector<std::string> menus;
@@ -114,7 +118,7 @@ TEST_F(MenusTest, EveryItemSitsInItsMenuWithItsTextAndKeys) {
     menus.push_back(menu->text().toStdString());
   }
   EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Edit", "&View", "&Animation", "&Character",
-                                             "&Help"}));
+                                             "&Image Set", "&Help"}));
   for (const Case& c : cases) {
     ASSERT_NE(c.item, nullptr) << c.text;
     TGadgetInfo info = DescribeGadget(c.item);
@@ -339,6 +343,7 @@ TEST_F(MenusTest, KeyboardShortcutsListsEveryKeyOfTheMenus) {
                        {"Previous Cell", "["},
                        {"Next Cell", "]"},
                        {"Random Look", "Ctrl+R"},
+                       {"Update from Drawing", "F5"},
                    }));
 }
 

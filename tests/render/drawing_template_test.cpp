@@ -1,6 +1,8 @@
 // A set goes to a drawing template and back: importing the template gives cells that, drawn in
 // the reference pose at the template's scale, are the template's layers pixel for pixel.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "gtest/gtest.h"
@@ -77,7 +79,7 @@ TEST_P(DrawingRoundTripTest, ImportedTemplateDrawsTheTemplateBack) {
   request.source.drawing = file;
   request.source.scale = c.scale;
   request.root = root.path;
-  request.name = "back";
+  request.folder = root.path + "/imagesets/back";
   TImportResult imported = ImportDrawing(request);
   EXPECT_EQ(imported.setsize, original.size);
   // The guide is the one layer left out.
@@ -99,6 +101,63 @@ TEST_P(DrawingRoundTripTest, ImportedTemplateDrawsTheTemplateBack) {
   size_t cells = 0;
   for (const auto& [part, strip] : original.strips) cells += strip->cells.size();
   EXPECT_EQ(compared, cells);
+}
+
+// The walk drawn with a set made from its template stays close to the walk drawn with the set
+// itself: the cells went to the reference pose's bone lengths and back, so edges move by about
+// a pixel. Measured over the walk's twelve frames at zoom 1: of the pixels the character
+// covers in either picture, the share covered in only one, and the mean colour difference
+// where both cover.
+TEST(DrawingRoundTripTest, WalkWithTheImportedSetStaysCloseToTheOriginal) {
+  TScratchDir root;
+  fs::create_directories(root.path + "/imagesets");
+  fs::copy(CHARMAKER_DATA_DIR "/animations", root.path + "/animations");
+  TImageSet original = LoadImageSetFolder(CHARMAKER_DATA_DIR "/imagesets/default", "default");
+  auto pose = LoadPose(root.path, "tpose", 0);
+  TDrawingFrame drawing{pose->framelist[0].get(), original.size, 1};
+  TDrawingTemplate made = MakeDrawingTemplate(original, drawing);
+  TImportRequest request;
+  request.source.drawing = root.Write("t.ora", WriteOra(made.side, made.side, made.top));
+  request.root = root.path;
+  request.folder = root.path + "/imagesets/back";
+  ImportDrawing(request);
+  TImageSet back = LoadImageSetFolder(request.folder, "back");
+
+  auto walk = LoadPose(root.path, "default", 0);
+  uint64_t either = 0, onlyOne = 0, both = 0, difference = 0;
+  for (const auto& frame : walk->framelist) {
+    TRgbaImage pictures[2];
+    const TImageSet* sets[2] = {&original, &back};
+    for (int i = 0; i < 2; ++i) {
+      auto surface = CreateSurface(original.size, original.size);
+      SetTarget(surface.get());
+      ClearTransparent();
+      SetOrigin(0, 0);
+      DrawPose(*sets[i], DefaultLook(*sets[i]), frame.get(), 1);
+      pictures[i] = {original.size, original.size,
+                     std::vector<uint8_t>(size_t(original.size) * size_t(original.size) * 4)};
+      ReadPixels(0, 0, original.size, original.size, pictures[i].pixels.data());
+      SetTarget(nullptr);
+    }
+    for (size_t p = 0; p < pictures[0].pixels.size(); p += 4) {
+      bool a = pictures[0].pixels[p + 3] > 127, b = pictures[1].pixels[p + 3] > 127;
+      either += a || b;
+      onlyOne += a != b;
+      if (a && b) {
+        ++both;
+        for (int c = 0; c < 3; ++c)
+          difference += uint64_t(std::abs(pictures[0].pixels[p + size_t(c)] -
+                                          pictures[1].pixels[p + size_t(c)]));
+      }
+    }
+  }
+  double uncovered = double(onlyOne) / double(either);
+  double meanDifference = double(difference) / double(3 * both);
+  std::printf("walk: %.1f%% of covered pixels differ in coverage, mean colour difference %.1f\n",
+              100 * uncovered, meanDifference);
+  // Measured: 3.4% and 9.6 levels of 255.
+  EXPECT_LT(uncovered, 0.05);
+  EXPECT_LT(meanDifference, 15.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleSets, DrawingRoundTripTest,
