@@ -36,15 +36,20 @@ CLI::Validator Whole(int32_t lowest, int32_t highest) {
 }
 
 void AddCommon(CLI::App& command, TImageSetArgs& args) {
-  command.add_option("--root", args.root, "the folder holding imagesets/ and animations/ "
-                                          "(default: the current folder)")
+  command
+      .add_option("--root", args.root,
+                  "the folder holding imagesets/ and animations/ "
+                  "(default: the current folder)")
       ->option_text("DIR");
-  command.add_option("--pose", args.pose,
-                     "the reference pose: an animation file in animations/ and its frame "
-                     "(default: tpose:0)")
+  command
+      .add_option("--pose", args.pose,
+                  "the reference pose: an animation file in animations/ and its frame "
+                  "(default: tpose:0)")
       ->option_text("ANIM[:FRAME]");
-  command.add_option("--scale", args.scale, "drawing pixels per image-set pixel, 1 to 8 "
-                                            "(default: 1)")
+  command
+      .add_option("--scale", args.scale,
+                  "drawing pixels per image-set pixel, 1 to 8 "
+                  "(default: 1)")
       ->option_text("K")
       ->check(Whole(1, 8));
 }
@@ -109,17 +114,18 @@ int UsageError(std::ostream& err, const std::string& text) {
 }
 }  // namespace
 
-int RunImageSetCli(const std::vector<std::string>& argList, std::ostream& out,
-                   std::ostream& err) {
+int RunImageSetCli(const std::vector<std::string>& argList, std::ostream& out, std::ostream& err) {
   TImageSetArgs args;
-  CLI::App app("Makes drawing templates of image sets, and image sets of layered drawings "
-               "(OpenRaster, .ora).");
+  CLI::App app(
+      "Makes drawing templates of image sets, and image sets of layered drawings "
+      "(OpenRaster, .ora).");
   app.name("charmaker-imageset");
   app.require_subcommand(1);
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  CLI::App* tmpl = app.add_subcommand(
-      "template", "writes the image set in the reference pose as a layered drawing: a group "
-                  "'cell N' per cell, a layer per part, a locked skeleton guide on top");
+  CLI::App* tmpl =
+      app.add_subcommand("template",
+                         "writes the image set in the reference pose as a layered drawing: a group "
+                         "'cell N' per cell, a layer per part, a locked skeleton guide on top");
   tmpl->add_option("--imageset", args.imageset, "the image set in imagesets/ (default: default)")
       ->option_text("NAME");
   AddCommon(*tmpl, args);
@@ -127,16 +133,19 @@ int RunImageSetCli(const std::vector<std::string>& argList, std::ostream& out,
   CLI::App* import = app.add_subcommand(
       "import", "cuts a drawing in the reference pose into the image set imagesets/NAME");
   import->add_option("drawing", args.drawing, "the .ora file")->required()->option_text("FILE.ora");
-  import->add_option("--name", args.name, "the new set's folder in imagesets/")->required()
+  import->add_option("--name", args.name, "the new set's folder in imagesets/")
+      ->required()
       ->option_text("NAME");
   AddCommon(*import, args);
-  import->add_option("--cell-size", args.setsize,
-                     "the set's cell size, 1 to 255 (default: the canvas width / (2 × K))")
+  import
+      ->add_option("--cell-size", args.setsize,
+                   "the set's cell size, 1 to 255 (default: the canvas width / (2 × K))")
       ->option_text("S")
       ->check(Whole(1, 255));
   import->add_flag("--replace", args.replace, "replace an existing set of that name");
-  app.footer("Exit status: 0 when the file or set is written, 1 when a file cannot be read or "
-             "written or no part could be cut\n(nothing is written), 2 for wrong arguments.");
+  app.footer(
+      "Exit status: 0 when the file or set is written, 1 when a file cannot be read or "
+      "written or no part could be cut\n(nothing is written), 2 for wrong arguments.");
   try {
     std::vector<std::string> reversed(argList.rbegin(), argList.rend());
     app.parse(reversed);

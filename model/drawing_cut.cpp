@@ -52,8 +52,7 @@ std::array<uint8_t, 4> CompositeAt(const std::vector<TArtLayer>& layers, int64_t
   double red = 0, green = 0, blue = 0, alpha = 0;  // premultiplied, 0..1
   for (const TArtLayer& layer : layers) {
     int64_t column = x - layer.x, row = y - layer.y;
-    if (column < 0 || row < 0 || column >= layer.image.width || row >= layer.image.height)
-      continue;
+    if (column < 0 || row < 0 || column >= layer.image.width || row >= layer.image.height) continue;
     const uint8_t* pixel = &layer.image.pixels[size_t((row * layer.image.width + column) * 4)];
     double a = pixel[3] / 255.0 * std::clamp(layer.opacity, 0.0, 1.0);
     red = pixel[0] / 255.0 * a + red * (1 - a);
@@ -165,8 +164,7 @@ void CutPart(const std::string& part, const std::map<int32_t, std::vector<TArtLa
   uint64_t lost = 0;
   ForEachVisible(masks, [&](double x, double y) {
     double along = bone.Along(x, y);
-    if (along < 0 || along >= bone.length || std::abs(bone.Across(x, y)) >= thickness / 2.0)
-      ++lost;
+    if (along < 0 || along >= bone.length || std::abs(bone.Across(x, y)) >= thickness / 2.0) ++lost;
   });
 
   TCutPart cut{part, count, length, thickness, {}};

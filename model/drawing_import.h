@@ -18,7 +18,7 @@ struct TImportRequest {
 };
 
 struct TImportResult {
-  std::string folder;              // where the set was written
+  std::string folder;  // where the set was written
   int32_t setsize = 0;
   std::vector<TCutPart> parts;     // as written, strips included
   std::vector<std::string> notes;  // what was left out or changed, one line each

@@ -60,23 +60,25 @@ TSortedLayers SortLayers(TOraDrawing&& drawing, const std::set<std::string>& par
       outside.push_back(layer.name);
     }
     if (++seen[{part, cell}] == 2) {
-      sorted.notes.push_back("Layers of part '" + layer.name + "' in cell " +
-                             std::to_string(cell) + " are merged in stack order.");
+      sorted.notes.push_back("Layers of part '" + layer.name + "' in cell " + std::to_string(cell) +
+                             " are merged in stack order.");
     }
-    sorted.art[part][cell].push_back(TArtLayer{layer.x, layer.y, layer.opacity, std::move(layer.image)});
+    sorted.art[part][cell].push_back(
+        TArtLayer{layer.x, layer.y, layer.opacity, std::move(layer.image)});
   }
   if (!hidden.empty()) sorted.notes.push_back("Left out hidden layers: " + JoinNames(hidden) + ".");
   if (!others.empty())
     sorted.notes.push_back("Left out layers that name no part of the pose: " + JoinNames(others) +
                            ".");
   if (!wide.empty())
-    sorted.notes.push_back("Left out layers whose names cannot be part names (characters up to "
-                           "U+00FF only): " +
-                           JoinNames(wide) + ".");
+    sorted.notes.push_back(
+        "Left out layers whose names cannot be part names (characters up to "
+        "U+00FF only): " +
+        JoinNames(wide) + ".");
   if (!outside.empty())
     sorted.notes.push_back("Layers lying wholly outside the canvas: " + JoinNames(outside) + ".");
   if (!blended.empty())
-    sorted.notes.push_back("Layers drawn as normal, not with their blending mode: " +
-                           JoinNames(blended) + ".");
+    sorted.notes.push_back(
+        "Layers drawn as normal, not with their blending mode: " + JoinNames(blended) + ".");
   return sorted;
 }

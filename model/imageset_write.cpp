@@ -69,7 +69,8 @@ std::optional<TImageSetSource> ReadImageSetSource(const std::string& folder) {
     std::string key = line.substr(0, equals), value = line.substr(equals + 1);
     if (key == "drawing") {
       fs::path drawing(value);
-      source.drawing = drawing.is_absolute() ? value : (fs::path(folder) / drawing).lexically_normal().string();
+      source.drawing =
+          drawing.is_absolute() ? value : (fs::path(folder) / drawing).lexically_normal().string();
     } else if (key == "pose") {
       source.pose = value;
     } else if (key == "frame") {

@@ -12,10 +12,10 @@
 
 // Where a set was made from, so that the same import can run again.
 struct TImageSetSource {
-  std::string drawing;           // the .ora file, as a path usable from the working folder
-  std::string pose = "tpose";    // the animation file in animations/ holding the pose
-  int32_t frame = 0;             // the pose's frame in it
-  int32_t scale = 1;             // K, 1..8
+  std::string drawing;         // the .ora file, as a path usable from the working folder
+  std::string pose = "tpose";  // the animation file in animations/ holding the pose
+  int32_t frame = 0;           // the pose's frame in it
+  int32_t scale = 1;           // K, 1..8
 };
 
 // The setinfo bytes for parts with cell size setsize: the size byte, then per part its name,

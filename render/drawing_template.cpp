@@ -31,8 +31,10 @@ TOraNode CroppedLayer(const std::string& name, const TRgbaImage& image) {
   layer.image.width = right - left;
   layer.image.height = bottom - top;
   for (int32_t y = top; y < bottom; ++y) {
-    auto row = image.pixels.begin() + std::ptrdiff_t((size_t(y) * size_t(image.width) + size_t(left)) * 4);
-    layer.image.pixels.insert(layer.image.pixels.end(), row, row + std::ptrdiff_t(layer.image.width) * 4);
+    auto row =
+        image.pixels.begin() + std::ptrdiff_t((size_t(y) * size_t(image.width) + size_t(left)) * 4);
+    layer.image.pixels.insert(layer.image.pixels.end(), row,
+                              row + std::ptrdiff_t(layer.image.width) * 4);
   }
   return layer;
 }
@@ -77,7 +79,8 @@ TRgbaImage SkeletonGuide(const TImageSet& set, const TDrawingFrame& drawing) {
     if (length <= 0) continue;
     double half = double(strip->cellheight) * length / strip->cellwidth / 2;
     double nx = -(y1 - y0) / length * half, ny = (x1 - x0) / length * half;
-    double corners[4][2] = {{x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}};
+    double corners[4][2] = {
+        {x0 + nx, y0 + ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}, {x0 - nx, y0 - ny}};
     for (int i = 0; i < 4; ++i) {
       const double* a = corners[i];
       const double* b = corners[(i + 1) % 4];
@@ -86,7 +89,8 @@ TRgbaImage SkeletonGuide(const TImageSet& set, const TDrawingFrame& drawing) {
   }
   for (const TJoint& joint : drawing.pose->joints) {
     if (joint.parent)
-      pen.Line(at(joint.parent->x), at(joint.parent->y), at(joint.x), at(joint.y), line, kBoneColour);
+      pen.Line(at(joint.parent->x), at(joint.parent->y), at(joint.x), at(joint.y), line,
+               kBoneColour);
   }
   for (const TJoint& joint : drawing.pose->joints) {
     double size = 2 + drawing.scale;

@@ -67,7 +67,8 @@ TEST_P(DrawingRoundTripTest, ImportedTemplateDrawsTheTemplateBack) {
   TScratchDir root;
   fs::create_directories(root.path + "/imagesets");
   fs::copy(CHARMAKER_DATA_DIR "/animations", root.path + "/animations");
-  TImageSet original = LoadImageSetFolder(CHARMAKER_DATA_DIR "/imagesets/" + std::string(c.set), c.set);
+  TImageSet original =
+      LoadImageSetFolder(CHARMAKER_DATA_DIR "/imagesets/" + std::string(c.set), c.set);
   auto pose = LoadPose(root.path, "tpose", 0);
   TDrawingFrame drawing{pose->framelist[0].get(), original.size, c.scale};
 
@@ -95,7 +96,8 @@ TEST_P(DrawingRoundTripTest, ImportedTemplateDrawsTheTemplateBack) {
     int32_t cell = std::stoi(layer.groups.back().substr(5));
     SCOPED_TRACE(layer.name + " cell " + std::to_string(cell));
     ASSERT_LT(size_t(cell), back.strips.at(layer.name)->cells.size());
-    EXPECT_EQ(Differing(DrawPart(back, layer.name, cell, drawing), Uncropped(layer, made.side)), 0u);
+    EXPECT_EQ(Differing(DrawPart(back, layer.name, cell, drawing), Uncropped(layer, made.side)),
+              0u);
     ++compared;
   }
   size_t cells = 0;
@@ -146,8 +148,8 @@ TEST(DrawingRoundTripTest, WalkWithTheImportedSetStaysCloseToTheOriginal) {
       if (a && b) {
         ++both;
         for (int c = 0; c < 3; ++c)
-          difference += uint64_t(std::abs(pictures[0].pixels[p + size_t(c)] -
-                                          pictures[1].pixels[p + size_t(c)]));
+          difference += uint64_t(
+              std::abs(pictures[0].pixels[p + size_t(c)] - pictures[1].pixels[p + size_t(c)]));
       }
     }
   }
@@ -161,8 +163,8 @@ TEST(DrawingRoundTripTest, WalkWithTheImportedSetStaysCloseToTheOriginal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleSets, DrawingRoundTripTest,
-                         testing::Values(TCase{"default", 1}, TCase{"robot", 1},
-                                         TCase{"pixel", 1}, TCase{"pixel", 3}),
+                         testing::Values(TCase{"default", 1}, TCase{"robot", 1}, TCase{"pixel", 1},
+                                         TCase{"pixel", 3}),
                          [](const auto& info) {
                            return std::string(info.param.set) + "AtScale" +
                                   std::to_string(info.param.scale);

@@ -230,10 +230,9 @@ TEST(SamplesTest, DrawingPoseHasLevelWholePixelBonesApart) {
   auto box = [&](const TJoint* j) {
     bool level = std::abs(j->y - j->parent->y) < 1e-4f;
     float across = level ? 0 : half, down = level ? half : 0;
-    return std::array<float, 4>{std::min(j->x, j->parent->x) - across,
-                                std::min(j->y, j->parent->y) - down,
-                                std::max(j->x, j->parent->x) + across,
-                                std::max(j->y, j->parent->y) + down};
+    return std::array<float, 4>{
+        std::min(j->x, j->parent->x) - across, std::min(j->y, j->parent->y) - down,
+        std::max(j->x, j->parent->x) + across, std::max(j->y, j->parent->y) + down};
   };
   for (const auto& [part, joints] : bones) {
     for (size_t i = 0; i < joints.size(); ++i) {
