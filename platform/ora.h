@@ -39,7 +39,7 @@ struct TOraLimits {
   uint64_t entries = 10000;                    // entries in the archive
   uint64_t nodes = 10000;                      // layers and groups in stack.xml
   int32_t depth = 16;                          // groups inside groups
-  uint64_t pixelbytes = uint64_t(1) << 30;     // RGBA bytes of all cropped layers kept
+  uint64_t pixelbytes = uint64_t(1) << 30;     // the cropped layers kept: RGBA and names
 };
 
 // Reads a whole .ora from memory. Raises EDrawingError (platform/errors.h) with the reason for

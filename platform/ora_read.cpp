@@ -264,10 +264,13 @@ void ReadLayer(TReader& reader, const pugi::xml_node& node, const TContext& cont
     bytes = {};
     layer.image = Cropped(*image, layer.x, layer.y);
     reader.kept += layer.image.pixels.size();
-    if (reader.kept > reader.limits.pixelbytes)
-      throw EDrawingError("the layers hold more than " + Size(reader.limits.pixelbytes) +
-                          " of pixels");
   }
+  // Every layer keeps its groups' names: a long name over many layers counts as pixels do.
+  reader.kept += layer.name.size();
+  for (const std::string& group : layer.groups) reader.kept += group.size();
+  if (reader.kept > reader.limits.pixelbytes)
+    throw EDrawingError("the layers hold more than " + Size(reader.limits.pixelbytes) +
+                        " of pixels and names");
   reader.layers.push_back(std::move(layer));
 }
 

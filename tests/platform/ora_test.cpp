@@ -187,6 +187,11 @@ TEST(Ora, RefusesHostileDrawingsWithTheReason) {
        Drawing(StackXml(layer + layer)),
        "more than 20 bytes of pixels",
        {.pixelbytes = 20}},
+      {"long group name over many layers",
+       Drawing(StackXml("<stack name=\"" + std::string(300, 'g') + "\">" + layer + layer + layer +
+                        "</stack>")),
+       "more than 800 bytes of pixels and names",
+       {.pixelbytes = 800}},
   };
   ASSERT_GT(big.size(), 1000u);  // more than all of stack.xml
   for (const THostile& c : cases)
