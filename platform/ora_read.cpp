@@ -65,7 +65,7 @@ struct TReader {
   zip_t* zip = nullptr;
   TOraLimits limits;
   uint64_t unpacked = 0;  // bytes unpacked so far, all entries together
-  uint64_t kept = 0;      // RGBA bytes of the cropped layers so far
+  uint64_t kept = 0;      // bytes of the layers so far: cropped RGBA and names
   uint64_t nodes = 0;     // layers and groups seen
   int32_t width = 0, height = 0;
   std::vector<TOraLayer> layers;  // top first, as stack.xml lists them

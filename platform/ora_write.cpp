@@ -39,6 +39,11 @@ void DrawOver(TRgbaImage& canvas, const TRgbaImage& image, int32_t x, int32_t y,
           image.pixels.data() + (size_t(row - y) * size_t(image.width) + size_t(column - x)) * 4;
       uint8_t* to =
           canvas.pixels.data() + (size_t(row) * size_t(canvas.width) + size_t(column)) * 4;
+      if (from[3] == 0) continue;  // most of a layer, usually
+      if (from[3] == 255 && opacity >= 1) {
+        std::copy(from, from + 4, to);
+        continue;
+      }
       double sa = from[3] / 255.0 * opacity, da = to[3] / 255.0;
       double a = sa + da * (1 - sa);
       if (a <= 0) continue;
@@ -124,8 +129,10 @@ void AddNodes(pugi::xml_node stack, const std::vector<TOraNode>& nodes,
     element.append_attribute("x") = std::to_string(node.x).c_str();
     element.append_attribute("y") = std::to_string(node.y).c_str();
     // PNG has no empty image: an empty layer is one transparent pixel.
-    entries.push_back(
-        {src, EncodePng(node.image.width > 0 && node.image.height > 0 ? node.image : Blank(1, 1))});
+    if (node.image.width == 0 || node.image.height == 0)
+      entries.push_back({src, EncodePng(Blank(1, 1))});
+    else
+      entries.push_back({src, EncodePng(node.image)});
   }
 }
 
