@@ -7,8 +7,17 @@
 #include <limits>
 
 #include "model/text.h"
+#include "platform/decode.h"
 
 namespace {
+// What cutting one part may cost, so that no drawing can take the memory or the time of the
+// machine: the drawing pixels its cells' art spans (one bit each), the strip (as an image set
+// must load it), and the layers looked at for its cells' pixels together.
+constexpr uint64_t kMaskBits = uint64_t(1) << 31;
+constexpr uint64_t kSampleSteps = uint64_t(1) << 30;
+// A pose may name one part on many bones; beyond these, the later ones are not tried.
+constexpr size_t kBonesTried = 64;
+
 // The drawing pixels where one cell's art shows (alpha above 0 after its opacity), within the
 // drawing: art beyond its edges is not part of the drawing.
 struct TMask {
@@ -44,6 +53,19 @@ TMask VisibleMask(const std::vector<TArtLayer>& layers, int64_t side) {
     }
   }
   return mask;
+}
+
+// The area VisibleMask would cover, before making it.
+uint64_t MaskArea(const std::vector<TArtLayer>& layers, int64_t side) {
+  int64_t left = side, top = side, right = 0, bottom = 0;
+  for (const TArtLayer& layer : layers) {
+    if (layer.opacity <= 0 || layer.image.width <= 0) continue;
+    left = std::min(left, std::max<int64_t>(0, layer.x));
+    top = std::min(top, std::max<int64_t>(0, layer.y));
+    right = std::max(right, std::min<int64_t>(side, int64_t(layer.x) + layer.image.width));
+    bottom = std::max(bottom, std::min<int64_t>(side, int64_t(layer.y) + layer.image.height));
+  }
+  return right > left && bottom > top ? uint64_t(right - left) * uint64_t(bottom - top) : 0;
 }
 
 // The layers laid over one another at drawing pixel (x, y), each by its own alpha times its
@@ -94,6 +116,7 @@ std::vector<TBone> BonesOf(const TDrawingFrame& drawing, const std::string& part
     bone.length = std::hypot(ex, ey);
     if (bone.length > 0) bone.dx = ex / bone.length, bone.dy = ey / bone.length;
     bones.push_back(bone);
+    if (bones.size() == kBonesTried) break;
   }
   return bones;
 }
@@ -130,6 +153,14 @@ void CutPart(const std::string& part, const std::map<int32_t, std::vector<TArtLa
   if (bones.empty()) return;  // the caller notes parts the pose does not have
   const int64_t side = drawing.Side();
   const int32_t count = cells.rbegin()->first + 1;
+  uint64_t area = 0, layers = 0;
+  for (const auto& [cell, art] : cells) area += MaskArea(art, side), layers += art.size();
+  if (area > kMaskBits) {
+    result.notes.push_back("Part " + shown +
+                           " spreads over too much of the drawing in its cells to be cut; it is "
+                           "left out.");
+    return;
+  }
   std::vector<TMask> masks;
   for (const auto& [cell, layers] : cells) masks.push_back(VisibleMask(layers, side));
 
@@ -167,6 +198,16 @@ void CutPart(const std::string& part, const std::map<int32_t, std::vector<TArtLa
     if (along < 0 || along >= bone.length || std::abs(bone.Across(x, y)) >= thickness / 2.0) ++lost;
   });
 
+  const uint64_t width = uint64_t(length) * uint64_t(count);
+  if (width > uint64_t(kMaxImageSide) || thickness > kMaxImageSide ||
+      width * uint64_t(thickness) * 4 > kMaxImageBytes ||
+      width * uint64_t(thickness) * layers > kSampleSteps) {
+    result.notes.push_back("Part " + shown + ": its strip would be " + std::to_string(width) +
+                           " × " + std::to_string(thickness) +
+                           " pixels, more than an image set can hold (16384 pixels on a side, "
+                           "256 MiB); it is left out.");
+    return;
+  }
   TCutPart cut{part, count, length, thickness, {}};
   cut.strip.width = length * count;
   cut.strip.height = thickness;

@@ -191,3 +191,21 @@ TEST(DrawingImportTest, HostileDrawingsWriteNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(root.path + "/imagesets"), {}), 1);
   }
 }
+
+// A strip an image set could not load back is not made: art in cell 999 of a long bone.
+TEST(DrawingCutTest, AStripBeyondWhatASetCanLoadIsLeftOut) {
+  auto tpose = LoadAnimFile(CHARMAKER_DATA_DIR "/animations/tpose", "tpose");
+  const TFrame& pose = *tpose->framelist[0];
+  TOraDrawing drawing;
+  drawing.width = drawing.height = 4080;  // cell size 255 at scale 8
+  drawing.layers = {Pixel("torso", {"cell 999"}, 2040, 2100, kWhite),
+                    Pixel("head", {"cell 3"}, 2040, 1900, kWhite)};
+  TSortedLayers sorted = SortLayers(std::move(drawing), PartsOfPose(pose));
+  TCutResult cut = CutDrawing(sorted.art, {&pose, 255, 8});
+  ASSERT_EQ(cut.parts.size(), 1u);
+  EXPECT_EQ(cut.parts[0].part, "head");
+  EXPECT_EQ(cut.parts[0].cells, 4);
+  EXPECT_EQ(cut.notes.back(),
+            "Part 'torso': its strip would be 510000 × 2 pixels, more than an image set can hold "
+            "(16384 pixels on a side, 256 MiB); it is left out.");
+}
