@@ -217,6 +217,13 @@ TEST_F(ExportCliTest, LoadFailuresExitWithStatusOneAndWriteNothing) {
     EXPECT_FALSE(std::filesystem::exists(output));
     EXPECT_FALSE(std::filesystem::exists(root.path + "/x.json"));
   }
+  // A read-only atlas already there is refused, and nothing is written or changed.
+  const std::string atlas = root.Write("ro.json", std::string("kept"));
+  std::filesystem::permissions(atlas, std::filesystem::perms::owner_read);
+  EXPECT_EQ(Run({"--root", root.path, "--output", root.path + "/ro.png"}), 1);
+  EXPECT_EQ(err.str(), "charmaker-export: Cannot write file '" + atlas + "': Permission denied\n");
+  EXPECT_FALSE(std::filesystem::exists(root.path + "/ro.png"));
+  EXPECT_EQ(ReadBytes(atlas), std::vector<uint8_t>({'k', 'e', 'p', 't'}));
 }
 
 TEST_F(ExportCliTest, WritesTheSamePixelsAsTheEditorWithTheSameAppearance) {
