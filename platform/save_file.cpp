@@ -18,7 +18,7 @@
 namespace {
 // The named temporary files of unfinished saves, for the signal handlers. A handler may only
 // read plain memory and call unlink(2), so the names live in fixed slots.
-constexpr int kSlots = 256;
+constexpr int kSlots = 1024;
 enum : int { kFree, kFilling, kNamed };
 std::atomic<int> slotStates[kSlots];
 char slotNames[kSlots][PATH_MAX];
@@ -59,6 +59,9 @@ struct TSignalsHeld {
   }
   ~TSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
 };
+
+constexpr int kMostUnnamed = 256;
+std::atomic<int> unnamedOpen{0};
 
 std::string FolderOf(const std::string& path) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -130,12 +133,16 @@ TSaveFile::TSaveFile(const std::string& destinationPath)
     }
     mode = info.st_mode & 07777;
   }
-  fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  // Each unnamed file holds a descriptor until it is moved into place; past a few hundred at
+  // once the files are named, so that a large export cannot run out of descriptors.
+  if (unnamedOpen < kMostUnnamed) fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0) {
+    ++unnamedOpen;
     temp = "/proc/self/fd/" + std::to_string(fd);
     if (access(temp.c_str(), F_OK) != 0) {  // no /proc: the file could not be named later
       close(fd);
       fd = -1;
+      --unnamedOpen;
     }
   }
   if (fd < 0) {
@@ -151,20 +158,45 @@ TSaveFile::TSaveFile(const std::string& destinationPath)
       unlink(temp.c_str());
       close(fd);
       fd = -1;
-      throw EWriteError(std::strerror(ENAMETOOLONG));
+      throw EWriteError(std::strerror(EMFILE));
     }
   }
   fchmod(fd, mode);
+  // A named file is opened again when written: an export of many files holds a descriptor
+  // only for each unnamed one.
+  if (slot >= 0) {
+    close(fd);
+    fd = -1;
+  }
 }
 
 TSaveFile::~TSaveFile() {
   if (!committed && slot >= 0) unlink(temp.c_str());
   Forget(slot);
-  if (fd >= 0) close(fd);
+  if (fd >= 0) {
+    close(fd);
+    --unnamedOpen;
+  }
 }
 
+namespace {
+// The temporary file's descriptor: the one kept for an unnamed file, or one opened by name,
+// closed again when it goes.
+struct TOpened {
+  int fd;
+  bool own;
+  TOpened(int kept, const std::string& path, int flags)
+      : fd(kept >= 0 ? kept : open(path.c_str(), flags | O_CLOEXEC)), own(kept < 0) {
+    if (fd < 0) throw EWriteError(std::strerror(errno));
+  }
+  ~TOpened() {
+    if (own) close(fd);
+  }
+};
+}  // namespace
+
 void TSaveFile::Sync() {
-  SyncDescriptor(fd);
+  SyncDescriptor(TOpened(fd, temp, O_RDONLY).fd);
 }
 
 void TSaveFile::Place() {
@@ -197,10 +229,11 @@ void TSaveFile::Commit() {
 }
 
 void TSaveFile::WriteAll(const std::string& bytes) {
-  if (ftruncate(fd, 0) != 0) throw EWriteError(std::strerror(errno));
+  const TOpened file(fd, temp, O_WRONLY);
+  if (ftruncate(file.fd, 0) != 0) throw EWriteError(std::strerror(errno));
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t wrote = pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+    ssize_t wrote = pwrite(file.fd, bytes.data() + done, bytes.size() - done, off_t(done));
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) throw EWriteError(std::strerror(wrote < 0 ? errno : ENOSPC));
     done += size_t(wrote);

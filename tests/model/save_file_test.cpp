@@ -2,6 +2,11 @@
 // target, keeping an existing file's permission bits, refusing a read-only file; and no named
 // temporary file in the folder while a save is under way. Character and animation saves both.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <memory>
 
 #include <filesystem>
 #include <functional>
@@ -79,5 +84,38 @@ TEST(SaveFileTest, NoTemporaryFileIsNamedWhileASaveIsUnderWay) {
   }
   EXPECT_EQ(ReadBytes(dir.path + "/new"),
             std::vector<uint8_t>({'c', 'o', 'n', 't', 'e', 'n', 't'}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), {}), 1);
+}
+
+// Past a few hundred saves at once the temporary files are named; those are removed when the
+// saves are abandoned, or by the signal handlers when a signal ends the program.
+TEST(SaveFileTest, NamedTemporariesAreRemovedWhenAbandonedOrOnASignal) {
+  TScratchDir dir;
+  auto many = [&] {
+    std::vector<std::unique_ptr<TSaveFile>> files;
+    for (int i = 0; i < 300; ++i) {
+      files.push_back(std::make_unique<TSaveFile>(dir.path + "/f" + std::to_string(i)));
+      files.back()->WriteAll("x");
+    }
+    return files;
+  };
+  {
+    auto files = many();
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), {}), 300 - 256);
+    files[299]->Commit();
+    EXPECT_EQ(ReadBytes(dir.path + "/f299"), std::vector<uint8_t>({'x'}));
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), {}), 1);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    RemoveTemporariesOnSignals();
+    auto files = many();
+    raise(SIGTERM);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), {}), 1);
 }
