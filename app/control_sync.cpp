@@ -33,7 +33,7 @@ std::vector<std::string> ListTexts() {
 
 std::vector<std::string> PartTexts() {
   std::vector<std::string> texts;
-  for (const std::string& part : PartCombo.items) texts.push_back(NameToUtf8(part));
+  for (const std::string& part : PartCombo.items) texts.push_back(NameToUtf8(TPartName(part)));
   return texts;
 }
 

@@ -26,7 +26,7 @@ struct TTintChoice {
   int32_t r, g, b;
 };
 
-// The parsed command line. An option that was not given is empty (or false), so that a
+// The parsed command line. An option that was not given is empty, so that a
 // character file's own values stand where the command line says nothing.
 struct TExportArgs {
   std::optional<std::string> root;        // --root DIR; "." when not given
@@ -37,12 +37,12 @@ struct TExportArgs {
   std::optional<std::string> background;  // --background, as given (already checked)
   std::optional<int32_t> padding;         // --padding N, pixels
   std::optional<int32_t> frameMs;         // --frame-ms N, milliseconds
-  bool split = false;                     // --split
-  bool noAtlas = false;                   // --no-atlas
-  std::optional<int32_t> frameSize;       // --frame-size N, pixels
+  std::optional<bool> split;              // --split, --no-split
+  std::optional<bool> atlas;              // --atlas, --no-atlas
+  std::optional<int32_t> frameSize;       // --frame-size N, pixels; 0 for auto
   std::optional<TSheetKind> layout;       // --layout rows|packed
   std::optional<int32_t> maxSize;         // --max-size N, pixels
-  bool godot = false;                     // --godot
+  std::optional<bool> godot;              // --godot, --no-godot
   std::optional<TPreviewKind> preview;    // --preview none|gif|webp
   std::string output;                     // -o FILE; empty: not given
   std::string character;                  // --character FILE

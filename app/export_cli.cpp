@@ -3,6 +3,7 @@
 #include "app/export_cli.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 
 #include "app/export_args.h"
@@ -38,6 +39,16 @@ CLI::Option* AddText(CLI::App& app, const std::string& name, std::optional<std::
                      const std::string& help) {
   return app.add_option_function<std::string>(
       name, [&target](const std::string& text) { target = text; }, help);
+}
+
+// A flag and its negation ("--godot,!--no-godot"): target is set only when one is given, to
+// the last one given, so that a character file's own value stands otherwise.
+void AddSwitch(CLI::App& app, const std::string& names, std::optional<bool>& target,
+               const std::string& help) {
+  app.add_flag_function(
+         names, [&target](int64_t count) { target = count > 0; }, help)
+      ->disable_flag_override()
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
 // Splits "PART=VALUE" at its last '=' (part names may hold '=').
@@ -117,13 +128,26 @@ void DescribeOptions(CLI::App& app, TExportArgs& args, std::vector<std::string>&
             "transparent pixels around and between cells, 0..64 (default: 0)");
   AddNumber(app, "--frame-ms", args.frameMs, kMinFrameMs, kMaxFrameMs,
             "duration of every frame in the atlas, 1..60000 ms (default: 100)");
-  app.add_flag("--split", args.split,
-               "one FILE-ANIMATION.png and atlas per animation instead of one sheet")
-      ->disable_flag_override();
-  app.add_flag("--no-atlas", args.noAtlas, "write no atlas")->disable_flag_override();
-  AddNumber(app, "--frame-size", args.frameSize, kMinFrameSide, kMaxFrameSide,
-            "every frame N x N pixels, 8..4096: drawn at the smallest whole zoom that covers "
-            "it and reduced by area (default: the set's cell size x zoom)");
+  AddSwitch(app, "--split,!--no-split", args.split,
+            "one FILE-ANIMATION.png and atlas per animation instead of one sheet (--no-split: "
+            "one sheet)");
+  AddSwitch(app, "--atlas,!--no-atlas", args.atlas,
+            "write the atlas FILE.json (the default; --no-atlas: write no atlas)");
+  app.add_option_function<std::string>(
+         "--frame-size",
+         [&args](const std::string& text) {
+           args.frameSize = text == "auto" ? 0 : *ParseWholeNumber(text, 0, INT32_MAX);
+         },
+         "every frame N x N pixels, 8..4096: drawn at the smallest whole zoom that covers it and "
+         "reduced by area; auto: the set's cell size x zoom (the default)")
+      ->option_text("N|auto")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            if (text == "auto" || ParseWholeNumber(text, kMinFrameSide, kMaxFrameSide)) return "";
+            return "must be auto or a whole number from " + IntToText(kMinFrameSide) + " to " +
+                   IntToText(kMaxFrameSide) + ", not '" + text + "'";
+          },
+          "", "FrameSize"));
   app.add_option_function<std::string>(
          "--layout", [&args](const std::string& text) { args.layout = ParseSheetKind(text); },
          "rows: one row per animation; packed: frames trimmed, identical frames once, packed "
@@ -132,9 +156,9 @@ void DescribeOptions(CLI::App& app, TExportArgs& args, std::vector<std::string>&
       ->check(CLI::IsMember({"rows", "packed"}));
   AddNumber(app, "--max-size", args.maxSize, kMinFrameSide, kMaxSheetSide,
             "the packed sheet's largest width and height, 8..8192 (default: 4096)");
-  app.add_flag("--godot", args.godot,
-               "write FILE.tres beside each PNG: Godot 4 sprite frames for an AnimatedSprite2D")
-      ->disable_flag_override();
+  AddSwitch(app, "--godot,!--no-godot", args.godot,
+            "write FILE.tres beside each PNG: Godot 4 sprite frames for an AnimatedSprite2D "
+            "(--no-godot: none)");
   app.add_option_function<std::string>(
          "--preview", [&args](const std::string& text) { args.preview = ParsePreviewKind(text); },
          "one looping FILE-ANIMATION.gif or .webp per animation with frames (default: none)")
@@ -186,6 +210,14 @@ TExportMode ModeOf(const TExportArgs& args) {
       throw EUsage{"--random, --seed and --jobs belong to a batch: give --output-dir DIR"};
     }
     if (args.output.empty()) throw EUsage{"--output is required"};
+    // Engines and the atlas expect PNG data where the name says so.
+    const std::string& o = args.output;
+    if (o.size() < 5 || o[o.size() - 5] == '/' ||
+        !std::equal(o.end() - 4, o.end(), ".png", [](char a, char b) {
+          return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
+        })) {
+      throw EUsage{"--output must name a .png file, not '" + o + "'"};
+    }
     return args.character.empty() ? TExportMode::Sheet : TExportMode::Character;
   }
   if (!args.output.empty()) throw EUsage{"--output and --output-dir cannot be used together"};

@@ -2,6 +2,7 @@
 // character files, random looks. Each builds a document of its own and exports it.
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <set>
 #include <thread>
@@ -26,12 +27,12 @@ TExportOptions WithGivenOptions(TExportOptions options, const TExportArgs& args)
   if (args.background) ParseBackground(*args.background, options);
   if (args.padding) options.padding = *args.padding;
   if (args.frameMs) options.frameMs = *args.frameMs;
-  if (args.split) options.split = true;
-  if (args.noAtlas) options.atlas = false;
+  if (args.split) options.split = *args.split;
+  if (args.atlas) options.atlas = *args.atlas;
   if (args.frameSize) options.frameSize = *args.frameSize;
   if (args.layout) options.layout = *args.layout;
   if (args.maxSize) options.maxSize = *args.maxSize;
-  if (args.godot) options.godot = true;
+  if (args.godot) options.godot = *args.godot;
   if (args.preview) options.preview = *args.preview;
   return options;
 }
@@ -46,6 +47,9 @@ TCharacterFile Overridden(TCharacterFile character, const TExportArgs& args) {
     }
   }
   if (args.zoom) character.zoom = *args.zoom;
+  // A zoom given here is what the user asks the frames to be: the file's frame size would
+  // otherwise win over it.
+  if (args.zoom && !args.frameSize) character.options.frameSize = 0;
   character.options = WithGivenOptions(character.options, args);
   return character;
 }
@@ -123,15 +127,42 @@ void ReportWritten(const TExportResult& result, std::ostream& out, std::ostream&
   }
 }
 
+// A refusal of a character file's own export options: exit status 1, naming the file and the
+// keys, as every other bad value of the file is named.
+EMessage CharacterRefusal(const TExportArgs& args, const std::string& keys,
+                          const std::string& why) {
+  return EMessage("Could not export character '" + args.character + "': " + keys + ": " + why);
+}
+
 int Export(TDocument doc, const TExportArgs& args, std::ostream& out, std::ostream& err) {
   ApplyChoices(args, doc);
-  // A max size or frame size that cannot make a packed sheet is a wrong argument.
+  const bool fileOptions = !args.character.empty();
+  // A packed sheet says where its frames lie only in its atlas.
+  if (doc.options.layout == TSheetKind::Packed && !doc.options.atlas) {
+    const std::string why = "a packed sheet is of no use without its atlas";
+    if (fileOptions && !args.layout && !args.atlas) {
+      throw CharacterRefusal(args, "\"export.layout\" packed with \"export.atlas\" false", why);
+    }
+    throw EUsage{"--layout packed needs the atlas (leave out --no-atlas): " + why};
+  }
+  // A frame size that cannot make a packed sheet is a wrong argument, or the file's fault.
   try {
     CheckPackedFrame(doc);
   } catch (const EMessage& e) {
+    if (fileOptions && !args.layout && !args.zoom && !args.frameSize) {
+      throw CharacterRefusal(args, "\"zoom\" with \"export.layout\" packed", e.what());
+    }
     throw EUsage{e.what()};
   }
-  ReportWritten(WriteSheet(doc, args.output, [](int64_t, int64_t) { return true; }), out, err);
+  try {
+    ReportWritten(WriteSheet(doc, args.output, [](int64_t, int64_t) { return true; }), out, err);
+  } catch (const EFramesDoNotFit& e) {
+    if (fileOptions && !args.maxSize) {
+      throw CharacterRefusal(args, "\"export.maxSize\" " + IntToText(doc.options.maxSize),
+                             e.what());
+    }
+    throw;
+  }
   return 0;
 }
 
@@ -152,12 +183,12 @@ std::vector<std::string> Forwarded(const TExportArgs& args) {
   for (const TTintChoice& c : args.tints) {
     pass("--tint", c.part + "=" + IntToText(c.r) + "," + IntToText(c.g) + "," + IntToText(c.b));
   }
-  if (args.split) forwarded.push_back("--split");
-  if (args.noAtlas) forwarded.push_back("--no-atlas");
-  if (args.frameSize) pass("--frame-size", IntToText(*args.frameSize));
+  if (args.split) forwarded.push_back(*args.split ? "--split" : "--no-split");
+  if (args.atlas) forwarded.push_back(*args.atlas ? "--atlas" : "--no-atlas");
+  if (args.frameSize) pass("--frame-size", *args.frameSize ? IntToText(*args.frameSize) : "auto");
   if (args.layout) pass("--layout", SheetKindText(*args.layout));
   if (args.maxSize) pass("--max-size", IntToText(*args.maxSize));
-  if (args.godot) forwarded.push_back("--godot");
+  if (args.godot) forwarded.push_back(*args.godot ? "--godot" : "--no-godot");
   if (args.preview) pass("--preview", PreviewKindText(*args.preview));
   return forwarded;
 }
@@ -175,17 +206,44 @@ void MakeOutputDir(const std::string& folder) {
   }
 }
 
-// One job per character file: FILE.character -> DIR/FILE.png.
+// Every file the export of the character file `file` to png writes, as far as can be told
+// without drawing. A file that cannot be read is its job's failure to report; it claims png.
+std::vector<std::string> OutputsOf(const std::string& file, const std::string& png,
+                                   const TExportArgs& args) {
+  try {
+    const TCharacterFile character = Overridden(ReadCharacterFile(file), args);
+    std::vector<std::shared_ptr<TAnim>> anims;
+    for (const std::string& anim : character.animations) {
+      anims.push_back(LoadAnimFile(anim, LastPathComponent(anim)));
+    }
+    return ExportFilePaths(anims, png, character.options);
+  } catch (const std::exception&) {
+    return {png};
+  }
+}
+
+// One job per character file: FILE.character -> DIR/FILE.png. Refuses, before anything is
+// written, two characters that would write the same file (a sheet, a split sheet, an atlas, a
+// Godot resource, a preview, or with written the character files themselves), which would
+// leave either one's file.
 std::vector<TBatchJob> JobsFor(const std::vector<std::string>& files, const std::string& folder,
-                               const std::vector<std::string>& forwarded) {
+                               const std::vector<std::string>& forwarded, TExportArgs args,
+                               bool written) {
+  args.positionals.clear();  // the character files, not animations
   std::vector<TBatchJob> jobs;
-  std::set<std::string> outputs;
+  std::map<std::string, std::string> writers;  // a file written -> the character writing it
+  auto claim = [&](const std::string& path, const std::string& file) {
+    auto [it, added] = writers.emplace(path, file);
+    if (!added) {
+      throw EUsage{"two character files would both write " + path + ": " + it->second + " and " +
+                   file};
+    }
+  };
   for (const std::string& file : files) {
     std::string png =
         (std::filesystem::path(folder) / std::filesystem::path(file).stem()).string() + ".png";
-    if (!outputs.insert(png).second) {
-      throw EUsage{"two character files would both be written to " + png};
-    }
+    if (written) claim(file, file);
+    for (const std::string& path : OutputsOf(file, png, args)) claim(path, file);
     TBatchJob job{file, {"--character", file, "--output", png}};
     job.args.insert(job.args.end(), forwarded.begin(), forwarded.end());
     jobs.push_back(job);
@@ -199,7 +257,7 @@ int ExportCharacterFile(const TExportArgs& args, std::ostream& out, std::ostream
   TDocument doc = LoadCharacterDocument(character, args.character, dropped);
   for (const std::string& part : dropped) {
     err << "charmaker-export: " << args.character << ": the image set has no part '"
-        << NameToUtf8(part) << "'; left out\n";
+        << NameToUtf8(TPartName(part)) << "'; left out\n";
   }
   return Export(std::move(doc), args, out, err);
 }
@@ -226,7 +284,8 @@ int ExportRandomLooks(const TExportArgs& args, const TExportHost& host, std::ost
   MakeOutputDir(args.outputDir);
   std::vector<std::string> files =
       WriteRandomCharacters(base, doc, fixed, *args.random, seed, args.outputDir);
-  return RunBatch(JobsFor(files, args.outputDir, {}), Parallel(args), host, out, err);
+  return RunBatch(JobsFor(files, args.outputDir, {}, TExportArgs{}, true), Parallel(args), host,
+                  out, err);
 }
 }  // namespace
 
@@ -238,7 +297,8 @@ int RunExportMode(TExportMode mode, const TExportArgs& args, const TExportHost& 
     case TExportMode::Character:
       return ExportCharacterFile(args, out, err);
     case TExportMode::Files: {
-      std::vector<TBatchJob> jobs = JobsFor(args.positionals, args.outputDir, Forwarded(args));
+      std::vector<TBatchJob> jobs =
+          JobsFor(args.positionals, args.outputDir, Forwarded(args), args, false);
       MakeOutputDir(args.outputDir);
       return RunBatch(jobs, Parallel(args), host, out, err);
     }

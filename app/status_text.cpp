@@ -29,7 +29,7 @@ std::string Decimal(double value, int digits) {
 // "joint head: angle 90.0°, length 0.250" (degrees clockwise from pointing right, cell units);
 // a root gives its place instead: "joint hip (root): 0.500, 0.750".
 std::string JointField(const TJoint& joint, int32_t index) {
-  std::string name = joint.name.empty() ? IntToText(index) : NameToUtf8(joint.name);
+  std::string name = joint.name.empty() ? IntToText(index) : NameToUtf8(TPartName(joint.name));
   if (!joint.parent) {
     return "joint " + name + " (root): " + Decimal(joint.x, 3) + ", " + Decimal(joint.y, 3);
   }
@@ -53,8 +53,8 @@ std::string LookStatusText() {
   const TJoint* joint = SelectedJoint();
   if (!View.part.empty() && !joint) {
     const TPartLook look = PartLookOf(Doc.look, View.part);
-    fields.push_back(NameToUtf8(View.part) + ": cell " + IntToText(look.cell + 1) + " of " +
-                     IntToText(CellCount(Doc.imageset, View.part)));
+    fields.push_back(NameToUtf8(TPartName(View.part)) + ": cell " + IntToText(look.cell + 1) +
+                     " of " + IntToText(CellCount(Doc.imageset, View.part)));
     fields.push_back("tint " + IntToText(look.red) + ", " + IntToText(look.green) + ", " +
                      IntToText(look.blue));
   }

@@ -32,7 +32,7 @@ void ApplyShownPart() {
 void SetCell() {
   // A value the part already shows is no edit: nothing to undo, nothing unsaved.
   if (View.part.empty() || PartLookOf(Doc.look, View.part).cell == CellStepper.value) return;
-  RecordChange("Cell of " + NameToUtf8(View.part));
+  RecordChange("Cell of " + NameToUtf8(TPartName(View.part)));
   Doc.look[View.part].cell = CellStepper.value;
 }
 
@@ -61,7 +61,7 @@ void SetTint() {
   const TPartLook look = PartLookOf(Doc.look, View.part);
   // The tint the part already has is no edit: nothing to undo, nothing unsaved.
   if (look.red == chosen->r && look.green == chosen->g && look.blue == chosen->b) return;
-  RecordChange("Tint of " + NameToUtf8(View.part));
+  RecordChange("Tint of " + NameToUtf8(TPartName(View.part)));
   TPartLook& part = Doc.look[View.part];
   part.red = chosen->r;
   part.green = chosen->g;

@@ -83,7 +83,7 @@ bool OpenCharacterPath(const std::string& path) {
   if (!dropped.empty()) {
     std::string names;
     for (const std::string& part : dropped) {
-      names += (names.empty() ? "'" : ", '") + NameToUtf8(part) + "'";
+      names += (names.empty() ? "'" : ", '") + NameToUtf8(TPartName(part)) + "'";
     }
     Dialogs.status("The image set has no part " + names + "; left out of the character.");
   }

@@ -249,8 +249,8 @@ std::string FormatCharacterFile(const TCharacterFile& character, const std::stri
   root["imageset"] = Relative(character.imageset, path);
   root["parts"] = nlohmann::ordered_json::object();
   for (const auto& [name, part] : character.parts) {
-    root["parts"][NameToUtf8(name)] = {{"cell", part.cell},
-                                       {"tint", {part.red, part.green, part.blue}}};
+    root["parts"][NameToUtf8(TPartName(name))] = {{"cell", part.cell},
+                                                  {"tint", {part.red, part.green, part.blue}}};
   }
   root["animations"] = nlohmann::ordered_json::array();
   for (const std::string& animation : character.animations) {

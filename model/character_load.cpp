@@ -22,8 +22,9 @@ TDocument LoadCharacterDocument(const TCharacterFile& character, const std::stri
       }
       int32_t cells = CellCount(doc.imageset, part);
       if (choice.cell >= cells) {
-        throw EMessage("part '" + NameToUtf8(part) + "' shows cell " + IntToText(choice.cell) +
-                       ", but its strip has cells 0 to " + IntToText(cells - 1));
+        throw EMessage("part '" + NameToUtf8(TPartName(part)) + "' shows cell " +
+                       IntToText(choice.cell) + ", but its strip has cells 0 to " +
+                       IntToText(cells - 1));
       }
       doc.look[part] = choice;
     }

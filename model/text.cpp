@@ -57,9 +57,9 @@ std::optional<int32_t> ParseWholeNumber(std::string_view text, int32_t lowest, i
   return int32_t(value);
 }
 
-std::string NameToUtf8(const std::string& name) {
+std::string NameToUtf8(TPartName name) {
   std::string utf8;
-  for (char c : name) {
+  for (char c : name.bytes) {
     auto byte = uint8_t(c);
     if (byte < 0x80) {
       utf8.push_back(c);

@@ -24,8 +24,15 @@ std::string IntToText(int32_t value);
 // the command line, the export options.
 std::optional<int32_t> ParseWholeNumber(std::string_view text, int32_t lowest, int32_t highest);
 
-// Names from setinfo and animation files hold one character per byte (U+0000..U+00FF). Shown
-// or written as text they are UTF-8: every byte as the code point of its value.
-std::string NameToUtf8(const std::string& name);
+// Names from setinfo and animation files (part and joint names) hold one character per byte
+// (U+0000..U+00FF), while file and animation names are UTF-8 already. The part name is a type
+// of its own here, so that only a part name can be converted and a file name never is twice.
+struct TPartName {
+  explicit TPartName(const std::string& name) : bytes(name) {}
+  const std::string& bytes;
+};
+
+// A part name shown or written as text: UTF-8, every byte as the code point of its value.
+std::string NameToUtf8(TPartName name);
 // And back: false when a code point lies above U+00FF or the text is not UTF-8.
 bool NameFromUtf8(const std::string& utf8, std::string& name);

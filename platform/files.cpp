@@ -90,6 +90,6 @@ void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) 
 }
 
 std::string LastPathComponent(const std::string& path) {
-  size_t cut = path.find_last_of("/\\");
+  size_t cut = path.rfind('/');
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }

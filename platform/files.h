@@ -31,6 +31,6 @@ int OpenRegularFile(const std::string& path);
 // leaves behind is removed, so that no broken file remains.
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
-// The last component of a path: the text after its last slash or backslash, or the
-// whole path when it has neither.
+// The last component of a path: the text after its last slash, or the whole path when it has
+// none. A backslash is an ordinary character of a file name here.
 std::string LastPathComponent(const std::string& path);

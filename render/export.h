@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "model/document.h"
+#include "model/errors.h"
 #include "model/export_options.h"
 #include "platform/image.h"
 
@@ -90,7 +91,7 @@ struct TWrittenSheet {
   std::vector<TWrittenPreview> previews;  // of the sheet's animations with frames, in order
   int32_t width = 0;                      // pixels: the whole sheet
   int32_t height = 0;                     // pixels
-  int32_t animations = 0;                 // on this sheet, with or without frames
+  int32_t animations = 0;                 // on this sheet (only those with frames)
   int32_t frameSide = 0;                  // pixels: every frame's side
 };
 
@@ -106,14 +107,27 @@ struct TExportResult {
   std::vector<TWrittenSheet> sheets;  // in row order; empty when cancelled
 };
 
+// Every file an export of anims to path with options writes (see WriteSheet): sheets, atlases,
+// Godot resources and previews, in the order written.
+std::vector<std::string> ExportFilePaths(const std::vector<std::shared_ptr<TAnim>>& anims,
+                                         const std::string& path, const TExportOptions& options);
+
 // The atlas beside a PNG: path without a final ".png" (any case), then ".json".
 std::string AtlasPathFor(const std::string& png);
 
 // Raises EMessage when doc's packed sheets could not hold even one frame: a frame side outside
-// kMinFrameSide..kMaxFrameSide, or a max size below one frame and its padding, each message
-// saying what would help. Nothing for the rows layout. charmaker-export treats these as wrong
-// arguments.
+// kMinFrameSide..kMaxFrameSide, the message saying what would help. Nothing for the rows
+// layout. A max size below the frame is no refusal here: what counts is whether the trimmed
+// frames fit, which the export says with EFramesDoNotFit. charmaker-export treats these as
+// wrong arguments.
 void CheckPackedFrame(const TDocument& doc);
+
+// Packed frames that do not fit the max size: "The frames [of 'NAME'] do not fit one sheet of
+// M x M pixels. A smaller frame size[, one sheet per animation][ or a larger max size] would
+// help." (the animation named under split; the helps that could help).
+struct EFramesDoNotFit : EMessage {
+  using EMessage::EMessage;
+};
 
 // Writes the sheet(s) of doc's animations for path, posed in its look at its zoom (or frame
 // size), laid out and made with its export options. One sheet: the PNG at path exactly. Split:

@@ -30,21 +30,29 @@ const char* PreviewExtension(TPreviewKind kind) {
   return kind == TPreviewKind::Gif ? ".gif" : ".webp";
 }
 
-std::vector<TSheetPlan> PlanSheets(const std::vector<std::shared_ptr<TAnim>>& anims,
+std::vector<TSheetPlan> PlanSheets(const std::vector<std::shared_ptr<TAnim>>& list,
                                    const std::string& path, const TExportOptions& options,
                                    int32_t side) {
-  // Names in files: distinct once slashes are gone. The atlas of one sheet keeps the names.
+  // An animation without frames has no place in any file: no row, no atlas entry, no Godot
+  // animation, no sheet of its own and no preview.
+  std::vector<std::shared_ptr<TAnim>> anims;
+  for (const auto& anim : list) {
+    if (FrameCount(anim) > 0) anims.push_back(anim);
+  }
+  // Names in files: distinct once slashes are gone.
   std::vector<std::string> fileNames, names;
   for (const auto& anim : anims) {
     names.push_back(anim ? anim->name : "");
     fileNames.push_back(FileNamePart(names.back()));
   }
+  // Inside every file an animation keeps its name as the list shows it; only file names are
+  // made safe.
   fileNames = DistinctNames(fileNames);
-  names = options.split ? fileNames : DistinctNames(names);
+  names = DistinctNames(names);
   const std::string base = WithoutPngExtension(path);
   std::vector<std::string> previews(anims.size());
   for (size_t i = 0; i < anims.size(); ++i) {
-    if (options.preview == TPreviewKind::None || FrameCount(anims[i]) == 0) continue;
+    if (options.preview == TPreviewKind::None) continue;
     previews[i] = base + "-" + fileNames[i] + PreviewExtension(options.preview);
   }
   std::vector<TSheetPlan> plans;
@@ -52,9 +60,8 @@ std::vector<TSheetPlan> PlanSheets(const std::vector<std::shared_ptr<TAnim>>& an
     plans.push_back({anims, names, path, "", "", previews, {}});
   } else {
     for (size_t i = 0; i < anims.size(); ++i) {
-      if (FrameCount(anims[i]) == 0) continue;  // a sheet without cells is no image
       plans.push_back(
-          {{anims[i]}, {names[i]}, base + "-" + names[i] + ".png", "", "", {previews[i]}, {}});
+          {{anims[i]}, {names[i]}, base + "-" + fileNames[i] + ".png", "", "", {previews[i]}, {}});
     }
   }
   for (TSheetPlan& plan : plans) {
@@ -74,14 +81,14 @@ void CheckPreviewsFitInMemory(const TDocument& doc, int32_t side) {
                    " pixels: WebP holds at most " + IntToText(kWebpSide) +
                    ". A smaller frame size would help.");
   }
-  const int64_t frameBytes = int64_t(side) * side * 4;
+  const int64_t frameBytes = int64_t(side) * side * 4, kMiB = int64_t(1) << 20;
   for (const auto& anim : doc.animations) {
     const int64_t frames = FrameCount(anim);
     if (frames * frameBytes <= kMaxPreviewBytes) continue;
     throw EMessage("Cannot make the animated previews: the " + std::to_string(frames) +
-                   " frames of '" + NameToUtf8(anim->name) + "' at " + IntToText(side) +
-                   " pixels would take " + std::to_string((frames * frameBytes) >> 20) +
-                   " MiB, more than " + std::to_string(kMaxPreviewBytes >> 20) +
+                   " frames of '" + anim->name + "' at " + IntToText(side) + " pixels would take " +
+                   std::to_string((frames * frameBytes + kMiB - 1) / kMiB) + " MiB, more than " +
+                   std::to_string(kMaxPreviewBytes >> 20) +
                    " MiB. A smaller frame size would help.");
   }
 }
@@ -121,6 +128,20 @@ void CheckRowsFitInMemory(const std::vector<TSheetPlan>& plans, const TDocument&
 }
 }  // namespace
 
+std::vector<std::string> ExportFilePaths(const std::vector<std::shared_ptr<TAnim>>& anims,
+                                         const std::string& path, const TExportOptions& options) {
+  std::vector<std::string> paths;
+  for (const TSheetPlan& sheet : PlanSheets(anims, path, options, 1)) {
+    for (const std::string* file : {&sheet.png, &sheet.atlas, &sheet.godot}) {
+      if (!file->empty()) paths.push_back(*file);
+    }
+    for (const std::string& preview : sheet.previews) {
+      if (!preview.empty()) paths.push_back(preview);
+    }
+  }
+  return paths;
+}
+
 std::string AtlasPathFor(const std::string& png) {
   return WithoutPngExtension(png) + ".json";
 }
@@ -149,14 +170,8 @@ void CheckPackedFrame(const TDocument& doc) {
                    " (the image set's cell size x zoom). A frame size in the export options "
                    "would help.");
   }
-  const int32_t need = side + 2 * options.padding;
-  if (options.maxSize < need) {
-    const std::string max = IntToText(options.maxSize);
-    throw EMessage("A packed sheet of at most " + max + " x " + max +
-                   " pixels cannot hold one frame of " + IntToText(side) +
-                   " pixels with its padding. A max size of at least " + IntToText(need) +
-                   " or a smaller frame size would help.");
-  }
+  // A max size below the frame is no refusal by itself: trimmed frames may still fit, and the
+  // packing says so once they are drawn.
 }
 
 std::string SheetSizeWarning(int64_t width, int64_t height) {

@@ -61,7 +61,12 @@ TRgbaImage RenderFrame(const TDocument& doc, const TFrame* frame, const TFrameDr
   const int32_t d = drawing.drawn;
   TRgbaImage image{d, d, std::vector<uint8_t>(size_t(d) * size_t(d) * 4)};
   ReadPixels(0, 0, d, d, image.pixels.data());
-  return drawing.side == d ? image : ReduceByArea(image, drawing.side);
+  if (drawing.side != d) image = ReduceByArea(image, drawing.side);
+  // A pixel nobody sees has no colour: engines and the trim treat it as empty.
+  for (size_t i = 0; i < image.pixels.size(); i += 4) {
+    if (image.pixels[i + 3] == 0) image.pixels[i] = image.pixels[i + 1] = image.pixels[i + 2] = 0;
+  }
+  return image;
 }
 
 bool RenderSheetRow(const TDocument& doc, const std::shared_ptr<TAnim>& anim,

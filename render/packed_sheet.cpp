@@ -171,7 +171,8 @@ TPackedSheet PackFrames(const TFrameStore& store, const std::vector<std::string>
   for (const TStoredFrame& frame : store.frames) {
     const TTrimmedFrame& t = store.trimmed[size_t(frame.trimmed)];
     info.animations[size_t(frame.animation)].frames.push_back(
-        {rects[size_t(frame.trimmed)], t.left, t.top, true});
+        {rects[size_t(frame.trimmed)], t.left, t.top,
+         t.image.width < store.frameSide || t.image.height < store.frameSide});
   }
   return sheet;
 }

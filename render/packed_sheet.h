@@ -1,4 +1,5 @@
-// The packed sheet layout: every frame trimmed to the part that differs from the background,
+// The packed sheet layout: every frame trimmed to the part that differs from the background
+// (the export passes fully clear pixels as the background, so only those are trimmed),
 // identical frames stored once, and all of them packed into the smallest sheet within a max
 // size. Frames are collected one at a time as they are rendered, so memory holds the trimmed
 // frames and never all full frames; the store refuses as soon as they could not fit one sheet.
@@ -65,7 +66,7 @@ void AddFrame(TFrameStore& store, int32_t animation, const TRgbaImage& frame,
 
 // A packed sheet: what the files beside it say, and its pixels.
 struct TPackedSheet {
-  TSheetInfo info;    // image left empty for the caller; every frame trimmed
+  TSheetInfo info;    // image left empty for the caller; frames trimmed when smaller than whole
   TRgbaImage pixels;  // info.width x info.height, transparent where no frame lies
 };
 

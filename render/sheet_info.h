@@ -18,8 +18,8 @@ struct TSheetFrame {
   TSheetRect rect;       // where its pixels lie in the sheet; identical frames share one
   int32_t left = 0;      // pixels: where rect's top-left corner lies in the full frame
   int32_t top = 0;       //   (0, 0 for a frame that is not trimmed)
-  bool trimmed = false;  // rect holds only the part of the frame that differs from the
-                         // background; the rest of the full frame is transparent
+  bool trimmed = false;  // rect is smaller than the full frame; the rest of the full frame
+                         // is transparent
   bool operator==(const TSheetFrame&) const = default;
 };
 

@@ -87,7 +87,9 @@ TEST_F(ExportCliSheetsTest, OptionsInAnyOrderMakeTheSameSheet) {
   ASSERT_EQ(atlas["frames"].size(), 5u);
   for (const auto& [key, frame] : atlas["frames"].items()) {
     EXPECT_EQ(frame["sourceSize"], (json{{"w", 16}, {"h", 16}})) << key;
-    EXPECT_TRUE(frame["trimmed"].get<bool>()) << key;
+    // Over the opaque magenta no pixel is clear: frames are stored whole.
+    EXPECT_FALSE(frame["trimmed"].get<bool>()) << key;
+    EXPECT_EQ(frame["frame"]["w"], 16) << key;
   }
   EXPECT_LE(atlas["meta"]["size"]["w"].get<int>(), 128);
 }
@@ -98,8 +100,11 @@ TEST_F(ExportCliSheetsTest, HostileSizesAreWrongArgumentsAndWriteNothing) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"--frame-size", "0"}, "--frame-size: must be a whole number from 8 to 4096, not '0'"},
-      {{"--frame-size", "5000"}, "--frame-size: must be a whole number from 8 to 4096, not '5000'"},
+      {{"--frame-size", "0"},
+       "--frame-size: must be auto or a whole number from 8 to 4096, not '0'"},
+      {{"--frame-size", "5000"},
+       "--frame-size: must be auto or a whole number from 8 to 4096, not '5000'"},
+      {{"--frame-size", "Auto"}, "not 'Auto'"},
       {{"--frame-size", "7"}, "not '7'"},
       {{"--frame-size", "sixty"}, "not 'sixty'"},
       {{"--max-size", "4"}, "--max-size: must be a whole number from 8 to 8192, not '4'"},
@@ -108,9 +113,11 @@ TEST_F(ExportCliSheetsTest, HostileSizesAreWrongArgumentsAndWriteNothing) {
       {{"--preview", "bmp"}, "--preview: bmp not in {none,gif,webp}"},
       {{"--preview"}, "--preview: 1 required"},
       {{"--godot=yes"}, "godot was given a disallowed flag override"},
-      {{"--layout", "packed", "--frame-size", "64", "--max-size", "32"},
-       "A packed sheet of at most 32 x 32 pixels cannot hold one frame of 64 pixels with its "
-       "padding. A max size of at least 64 or a smaller frame size would help."},
+      {{"--godot=false"}, "godot was given a disallowed flag override"},
+      {{"--no-split=true"}, "was given a disallowed flag override"},
+      {{"--no-atlas", "--layout", "packed"},
+       "--layout packed needs the atlas (leave out --no-atlas): a packed sheet is of no use "
+       "without its atlas"},
       // Without a frame size the frame is the set's cell size x zoom: 32 x 200 pixels.
       {{"--layout", "packed", "--zoom", "200"},
        "The packed layout takes frames of 8 to 4096 pixels, and these are 6400"},
@@ -124,15 +131,91 @@ TEST_F(ExportCliSheetsTest, HostileSizesAreWrongArgumentsAndWriteNothing) {
   }
 }
 
-// Distinct frames that cannot share the max size fail to export (status 1), naming what helps.
+// Only trimmed frames count against the max size. Those that cannot share it fail to export
+// (status 1), naming what helps: one sheet per animation only where there are several and no
+// split, and under split the animation that does not fit. A character file's own max size is
+// named with its file.
 TEST_F(ExportCliSheetsTest, FramesThatDoNotFitTheMaxSizeAreRefused) {
-  EXPECT_EQ(Run({"--root", root.path, "-o", root.path + "/x.png", "--layout", "packed",
-                 "--max-size", "40", "long"}),
-            1);
-  EXPECT_EQ(err.str(),
-            "charmaker-export: The frames do not fit one sheet of 40 x 40 pixels. A smaller frame "
-            "size, one sheet per animation or a larger max size would help.\n");
-  EXPECT_TRUE(Pngs().empty());
+  const std::string r = root.path;
+  const std::string file = root.Write("hero.character", R"({"charmaker": 1,
+      "imageset": "imagesets/default", "animations": ["animations/walk"],
+      "export": {"layout": "packed", "frameSize": 64, "maxSize": 32}})");
+  const std::string packedWithoutAtlas = root.Write("bare.character", R"({"charmaker": 1,
+      "imageset": "imagesets/default", "animations": ["animations/walk"],
+      "export": {"layout": "packed", "atlas": false}})");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {{"--layout", "packed", "--max-size", "40", "long"},
+       1,
+       "The frames do not fit one sheet of 40 x 40 pixels. A smaller frame size or a larger max "
+       "size would help.\n"},
+      {{"--layout", "packed", "--max-size", "40", "walk", "long"},
+       1,
+       "The frames do not fit one sheet of 40 x 40 pixels. A smaller frame size, one sheet per "
+       "animation or a larger max size would help.\n"},
+      {{"--layout", "packed", "--max-size", "40", "--split", "--background", "transparent", "walk",
+        "long"},
+       1,
+       "The frames of 'long' do not fit one sheet of 40 x 40 pixels. A smaller frame size or a "
+       "larger max size would help.\n"},
+      // A frame of 64 whose bar trims to 52 x 4 fits 60, and so does one of 4096 with padding.
+      {{"--layout", "packed", "--frame-size", "64", "--max-size", "60", "--background",
+        "transparent", "run"},
+       0,
+       ""},
+      {{"--layout", "packed", "--frame-size", "4096", "--padding", "1", "--background",
+        "transparent", "run"},
+       0,
+       ""},
+      {{"--character", file},
+       1,
+       "Could not export character '" + file +
+           "': \"export.maxSize\" 32: The frames do not fit one sheet of 32 x 32 pixels. A "
+           "smaller frame size or a larger max size would help.\n"},
+      {{"--character", packedWithoutAtlas},
+       1,
+       "Could not export character '" + packedWithoutAtlas +
+           "': \"export.layout\" packed with \"export.atlas\" false: a packed sheet is of no "
+           "use without its atlas\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--root", r, "-o", r + "/x.png"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(Run(args), c.status) << c.message;
+    EXPECT_EQ(err.str(), c.message.empty() ? "" : "charmaker-export: " + c.message);
+    EXPECT_EQ(Pngs().size(), c.status == 0 ? 1u : 0u) << c.message;
+    std::filesystem::remove(r + "/x.png");
+  }
+}
+
+// A character file's switches and frame size can be turned back on the command line, and a
+// zoom given there sets the file's frame size aside.
+TEST_F(ExportCliSheetsTest, CommandLineSwitchesTurnTheFilesChoicesBack) {
+  const std::string r = root.path;
+  const std::string file = root.Write("hero.character", R"({"charmaker": 1,
+      "imageset": "imagesets/default", "animations": ["animations/walk"],
+      "export": {"split": true, "atlas": false, "godot": true, "frameSize": 16}})");
+  struct Case {
+    std::vector<std::string> args;
+    std::string wrote;
+  } cases[] = {
+      {{}, "Wrote " + r + "/o-walk.png (48 x 16 pixels, 1 animation) and " + r + "/o-walk.tres\n"},
+      {{"--no-split", "--atlas", "--no-godot", "--frame-size", "auto"},
+       "Wrote " + r + "/o.png (96 x 32 pixels, 1 animation) and " + r + "/o.json\n"},
+      {{"--zoom", "2", "--no-godot"},
+       "Wrote " + r + "/o-walk.png (192 x 64 pixels, 1 animation)\n"},
+      {{"--zoom", "2", "--frame-size", "8", "--split", "--no-split", "--no-godot"},
+       "Wrote " + r + "/o.png (24 x 8 pixels, 1 animation)\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--character", file, "-o", r + "/o.png"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(Run(args), 0) << err.str();
+    EXPECT_EQ(out.str(), c.wrote);
+  }
 }
 
 // A character file's sizes are used, and the command line overrides them.
@@ -146,7 +229,7 @@ TEST_F(ExportCliSheetsTest, CharacterFilesKeepTheirSizesUnlessOverridden) {
   const std::string file = root.path + "/hero.character";
   WriteCharacterFile(character, file);
   ASSERT_EQ(Run({"--character", file, "-o", root.path + "/packed.png"}), 0) << err.str();
-  EXPECT_TRUE(Atlas("packed.json")["frames"]["0"]["trimmed"].get<bool>());
+  EXPECT_EQ(Atlas("packed.json")["meta"]["frameTags"][0]["to"], 2);
   EXPECT_EQ(Atlas("packed.json")["frames"]["0"]["sourceSize"]["w"], 16);
   ASSERT_EQ(Run({"--character", file, "-o", root.path + "/rows.png", "--layout", "rows",
                  "--frame-size", "24"}),

@@ -1,10 +1,16 @@
 #include "app/export_cli.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "commands/export.h"
 #include "gtest/gtest.h"
@@ -107,6 +113,10 @@ TEST_F(ExportCliTest, WrongArgumentsExitWithStatusTwoAndAMessage) {
       {{"-o", output, "--frame-ms", "0"}, "--frame-ms: must be a whole number from 1 to 60000"},
       {{"-o", output, "--frame-ms", "60001"}, "not '60001'"},
       {{"-o", output, "--split=no"}, "split was given a disallowed flag override"},
+      {{"-o", root.path + "/x.webp"},
+       "--output must name a .png file, not '" + root.path + "/x.webp'"},
+      {{"-o", root.path + "/x"}, "--output must name a .png file, not '" + root.path + "/x'"},
+      {{"-o", root.path + "/.png"}, "--output must name a .png file"},
       {{"--root", root.path, "--cell", "tail=0", "--output", output},
        "--cell names 'tail', which the image set does not have"},
       {{"--root", root.path, "--cell", "bar=2", "--output", output},
@@ -207,6 +217,13 @@ TEST_F(ExportCliTest, LoadFailuresExitWithStatusOneAndWriteNothing) {
     EXPECT_FALSE(std::filesystem::exists(output));
     EXPECT_FALSE(std::filesystem::exists(root.path + "/x.json"));
   }
+  // A read-only atlas already there is refused, and nothing is written or changed.
+  const std::string atlas = root.Write("ro.json", std::string("kept"));
+  std::filesystem::permissions(atlas, std::filesystem::perms::owner_read);
+  EXPECT_EQ(Run({"--root", root.path, "--output", root.path + "/ro.png"}), 1);
+  EXPECT_EQ(err.str(), "charmaker-export: Cannot write file '" + atlas + "': Permission denied\n");
+  EXPECT_FALSE(std::filesystem::exists(root.path + "/ro.png"));
+  EXPECT_EQ(ReadBytes(atlas), std::vector<uint8_t>({'k', 'e', 'p', 't'}));
 }
 
 TEST_F(ExportCliTest, WritesTheSamePixelsAsTheEditorWithTheSameAppearance) {
@@ -292,6 +309,43 @@ TEST_F(ExportBatchTest, ABatchWritesWhatOneCallPerFileWritesAndReportsFailuresWi
   EXPECT_EQ(ReadPng(root.path + "/z.png").width, 32);
 }
 
+// Two characters of a batch that would write the same file are refused before any is written,
+// a split sheet of one meeting the sheet of another among them.
+TEST_F(ExportBatchTest, CharactersWritingTheSameFileAreRefused) {
+  auto character = [&](const std::string& name, const std::string& options) {
+    return root.Write(name, R"({"charmaker": 1, "imageset": "../imagesets/default",
+                               "animations": ["../animations/walk"], "export": {)" +
+                                options + "}}");
+  };
+  struct Case {
+    std::vector<std::string> files;
+    std::string clash;
+  } cases[] = {
+      {{character("A1/hero.character", R"("split": true)"),
+        character("B1/hero-walk.character", "")},
+       "/bd/hero-walk.png"},
+      {{character("A2/hero.character", R"("preview": "gif")"),
+        character("B2/hero-walk-walk.character", "")},
+       ""},
+      {{character("A3/hero.character", ""), character("B3/hero.character", "")}, "/bd/hero.png"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--output-dir", root.path + "/bd"};
+    args.insert(args.end(), c.files.begin(), c.files.end());
+    const int status = RunBatch(args);
+    if (c.clash.empty()) {
+      EXPECT_EQ(status, 0) << err.str();
+    } else {
+      EXPECT_EQ(status, 2) << c.clash;
+      EXPECT_NE(err.str().find("two character files would both write " + root.path + c.clash),
+                std::string::npos)
+          << err.str();
+      EXPECT_FALSE(std::filesystem::exists(root.path + "/bd")) << c.clash;
+    }
+    std::filesystem::remove_all(root.path + "/bd");
+  }
+}
+
 TEST_F(ExportBatchTest, RandomLooksAreTheSameForTheSameSeed) {
   std::vector<std::string> args = {"--tint", "bar=1,2,3", "--root", root.path, "--random",
                                    "6",      "--seed",    "42",     "walk"};
@@ -315,4 +369,34 @@ TEST_F(ExportBatchTest, RandomLooksAreTheSameForTheSameSeed) {
   // The stream of numbers is fixed on every machine.
   uint64_t state = 42;
   EXPECT_EQ(NextRandom(state), 0xBDD732262FEB6E95ull);
+}
+
+// An export ended by SIGINT, SIGTERM or SIGHUP leaves nothing in the output folder and ends
+// by that signal, so that the shell reports 128 + N. The signal comes once the export has made
+// its temporary files, or after a second of work when none is to be seen.
+TEST(ExportSignalsTest, AnInterruptedExportLeavesNothingBehind) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    TScratchDir dir;
+    const std::string output = dir.path + "/s.png";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      execl(CHARMAKER_EXPORT, CHARMAKER_EXPORT, "--root", CHARMAKER_DATA_DIR, "--frame-size",
+            "1024", "--godot", "--preview", "webp", "-o", output.c_str(), "default", "idle", "run",
+            "jump", "wave", (char*)nullptr);
+      _exit(127);
+    }
+    for (int waited = 0; waited < 100 && std::filesystem::is_empty(dir.path); ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+      left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
+  }
 }

@@ -233,7 +233,10 @@ TEST(AnimatedWebp, FramesDecodeExactlyWithDurationsAndLoop) {
     int32_t ms;
   } cases[] = {{FewColours(), 80},
                {{Gradient(), Gradient()}, 7},
-               {{Filled(3, 2, 0), Filled(3, 2, 0xFFFFFFFF), Filled(3, 2, 0)}, 60000}};
+               {{Filled(3, 2, 0), Filled(3, 2, 0xFFFFFFFF), Filled(3, 2, 0)}, 60000},
+               // Identical frames stay frames of their own, and the animation loops.
+               {{Filled(3, 2, 0xFF0000FF), Filled(3, 2, 0xFF0000FF), Filled(3, 2, 0)}, 50},
+               {{Filled(3, 2, 0xFF0000FF), Filled(3, 2, 0xFF0000FF)}, 50}};
   // The second frame differs from the first in two pixels only: one turns transparent.
   Put(cases[1].frames[1], 10, 10, 0x01020300);
   Put(cases[1].frames[1], 11, 10, 0x01020301);

@@ -5,8 +5,8 @@
 using namespace export_fixture;
 using nlohmann::json;
 
-// Rows of 3, 0 and 5 frames with padding 2: frames "0".."7" over the real frames only, each
-// rectangle the cell where the PNG shows that frame; the frameless row has no animation.
+// Animations of 3, 0 and 5 frames with padding 2: frames "0".."7", each rectangle the cell
+// where the PNG shows that frame; the frameless animation has no row and no animation.
 TEST_F(ExportTest, AtlasDescribesEveryFrameWhereThePngHoldsIt) {
   AddToList(BarAnim("walk", 3, 0, 1, RowPerFrame));
   AddToList(std::make_shared<TAnim>(TAnim{{}, "still", ""}));
@@ -24,7 +24,7 @@ TEST_F(ExportTest, AtlasDescribesEveryFrameWhereThePngHoldsIt) {
   ASSERT_EQ(atlas["frames"].size(), 8u);
   int64_t index = 0;
   for (const auto& [key, frame] : atlas["frames"].items()) {
-    const int64_t row = index < 3 ? 0 : 2, k = index < 3 ? index : index - 3;
+    const int64_t row = index < 3 ? 0 : 1, k = index < 3 ? index : index - 3;
     SCOPED_TRACE("frame " + key);
     EXPECT_EQ(key, std::to_string(index++));
     const json& rect = frame["frame"];
@@ -50,6 +50,7 @@ TEST_F(ExportTest, AtlasDescribesEveryFrameWhereThePngHoldsIt) {
   EXPECT_EQ(meta["image"], "sheet.png");
   EXPECT_EQ(meta["format"], "RGBA8888");
   EXPECT_EQ(meta["size"], json({{"w", sheet.width}, {"h", sheet.height}}));
+  EXPECT_EQ(sheet.height, 2 + 2 * 34);
   EXPECT_EQ(meta["scale"], "1");
   EXPECT_EQ(meta["frameTags"],
             json::parse(R"([{"name": "walk", "from": 0, "to": 2, "direction": "forward"},
@@ -101,7 +102,8 @@ TEST_F(ExportTest, SplitWritesOnePairPerAnimation) {
   struct Case {
     std::string name;
     int frames;
-  } cases[] = {{"walk", 3}, {"walk 2", 2}, {"sub_jump", 1}};
+    std::string animation;  // inside the files: the name as the list shows it
+  } cases[] = {{"walk", 3, "walk"}, {"walk 2", 2, "walk 2"}, {"sub_jump", 1, "sub/jump"}};
   for (const Case& c : cases) {
     TRgbaImage sheet = ReadPng(d + c.name + ".png");
     EXPECT_EQ(sheet.width, 32 * c.frames) << c.name;
@@ -110,7 +112,7 @@ TEST_F(ExportTest, SplitWritesOnePairPerAnimation) {
     json atlas = ReadJson(d + c.name + ".json");
     EXPECT_EQ(atlas["meta"]["image"], "hero-" + c.name + ".png");
     EXPECT_EQ(atlas["frames"].size(), size_t(c.frames)) << c.name;
-    EXPECT_EQ(atlas["meta"]["frameTags"][0]["name"], c.name);
+    EXPECT_EQ(atlas["meta"]["frameTags"][0]["name"], c.animation);
   }
 }
 

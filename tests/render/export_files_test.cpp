@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "render/export.h"
 #include "tests/render/export_fixture.h"
@@ -111,8 +112,10 @@ struct ExportFilesTest : ExportTest {
 }  // namespace
 
 // The resource beside every sheet passes the reader's checks against what its atlas says, in
-// every layout; its texture is the PNG beside it.
+// every layout; its texture is the PNG beside it. An animation without frames is in no file:
+// no row, no atlas entry, no Godot animation.
 TEST_F(ExportFilesTest, TheGodotResourceAgreesWithEverySheet) {
+  AddToList(std::make_shared<TAnim>(TAnim{{}, "still", ""}));
   struct Case {
     const char* name;
     TSheetKind layout;
@@ -135,6 +138,11 @@ TEST_F(ExportFilesTest, TheGodotResourceAgreesWithEverySheet) {
       EXPECT_EQ(info.image, std::filesystem::path(sheet.png).filename().string());
       EXPECT_EQ(SpriteFramesProblems(Text(sheet.godot), info), std::vector<std::string>{})
           << c.name << ": " << sheet.godot;
+      EXPECT_EQ(Text(sheet.godot).find("still"), std::string::npos) << c.name;
+      EXPECT_FALSE(ReadJson(sheet.atlas)["animations"].contains("still")) << c.name;
+    }
+    if (c.layout == TSheetKind::Rows && !c.split) {
+      EXPECT_EQ(result.sheets[0].height, 3 * 24);
     }
   }
 }
@@ -211,14 +219,62 @@ TEST_F(ExportFilesTest, AFailureWithAnyFileKeepsTheWholeSetAsItWas) {
   }
 }
 
-// Previews whose frames cannot be held in memory are refused before anything is drawn.
+// Previews whose frames cannot be held in memory are refused before anything is drawn. The
+// message names the animation as the list shows it and rounds the size up.
 TEST_F(ExportFilesTest, PreviewsBeyondMemoryAreRefusedBeforeAnyFile) {
-  Doc.animations = {BarAnim("long", 17, 0, 1, RowPerFrame)};
-  Doc.options.frameSize = 4096;
-  Doc.options.layout = TSheetKind::Packed;  // rows would be refused for its band first
-  Doc.options.preview = TPreviewKind::Webp;
-  EXPECT_EQ(Export(dir.path + "/huge.png"),
-            "Cannot make the animated previews: the 17 frames of 'long' at 4096 pixels would take "
-            "1088 MiB, more than 256 MiB. A smaller frame size would help.");
-  EXPECT_EQ(Files(), std::vector<std::string>{});
+  struct Case {
+    int frames, frameSize;
+    std::string text;
+  } cases[] = {
+      {17, 4096,
+       "Cannot make the animated previews: the 17 frames of 'zo\u00eb' at 4096 pixels would take "
+       "1088 MiB, more than 256 MiB. A smaller frame size would help."},
+      {68, 1000,  // 272,000,000 bytes: 259.4 MiB
+       "Cannot make the animated previews: the 68 frames of 'zo\u00eb' at 1000 pixels would take "
+       "260 MiB, more than 256 MiB. A smaller frame size would help."},
+  };
+  for (const Case& c : cases) {
+    Doc.animations = {BarAnim("zo\u00eb", c.frames, 0, 1, RowPerFrame)};
+    Doc.options.frameSize = c.frameSize;
+    Doc.options.layout = TSheetKind::Packed;  // rows would be refused for its band first
+    Doc.options.preview = TPreviewKind::Webp;
+    EXPECT_EQ(Export(dir.path + "/huge.png"), c.text);
+    EXPECT_EQ(Files(), std::vector<std::string>{});
+  }
+}
+
+// Every file names an animation as the list shows it, in every layout: a slash or a backslash
+// changes only the file names of split sheets. The PNG's name keeps its backslash too.
+TEST_F(ExportFilesTest, NamesAreKeptExactlyInEveryFile) {
+  Doc.animations = {BarAnim("sub/walk", 2, 0, 1, RowPerFrame),
+                    BarAnim("sub_walk", 1, 0, 1, RowPerFrame),
+                    BarAnim("back\\slash", 1, 0, 1, RowPerFrame)};
+  const std::set<std::string> names = {"sub/walk", "sub_walk", "back\\slash"};
+  struct Case {
+    const char* name;
+    TSheetKind layout;
+    bool split;
+  } cases[] = {{"rows", TSheetKind::Rows, false},
+               {"packed", TSheetKind::Packed, false},
+               {"split", TSheetKind::Packed, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc.options.layout = c.layout;
+    Doc.options.split = c.split;
+    ASSERT_EQ(Export(dir.path + "/my\\" + c.name + ".png"), "");
+    std::set<std::string> found;
+    for (const TWrittenSheet& sheet : result.sheets) {
+      const json atlas = ReadJson(sheet.atlas);
+      EXPECT_EQ(atlas["meta"]["image"], std::filesystem::path(sheet.png).filename().string());
+      EXPECT_EQ(atlas["meta"]["image"].get<std::string>().rfind(std::string("my\\") + c.name, 0),
+                0u);
+      for (const auto& [name, frames] : atlas["animations"].items()) found.insert(name);
+      EXPECT_EQ(SpriteFramesProblems(Text(sheet.godot), InfoFromAtlas(atlas)),
+                std::vector<std::string>{});
+    }
+    EXPECT_EQ(found, names);
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir.path + "/my\\split-sub_walk.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path + "/my\\split-sub_walk 2.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path + "/my\\split-back\\slash.png"));
 }

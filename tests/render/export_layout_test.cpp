@@ -67,40 +67,50 @@ struct ExportLayoutTest : ExportTest {
 
 // The game's view of a packed sheet: every frame, put back into its frame from the atlas, is the
 // rows sheet's cell; repeated frames share one rectangle; the packed sheet is smaller.
+// Over an opaque background only fully clear pixels are trimmed, so frames are stored whole
+// (and not "trimmed"), and every engine draws the same frames in both layouts.
 TEST_F(ExportLayoutTest, PackedFramesPutBackEqualTheRowsCells) {
-  for (int32_t frameSize : {0, 20, 64, 40}) {
-    Doc.options.frameSize = frameSize;
-    Doc.options.padding = 2;
-    Doc.options.layout = TSheetKind::Rows;
-    auto [rows, rowsAtlas] = Sheet("rows");
-    Doc.options.layout = TSheetKind::Packed;
-    auto [packed, packedAtlas] = Sheet("packed");
-    const int32_t side = frameSize == 0 ? 32 : frameSize;
-    EXPECT_EQ(rows.width, 2 + 3 * (side + 2)) << frameSize;
-    EXPECT_LT(int64_t(packed.width) * packed.height, int64_t(rows.width) * rows.height);
-    EXPECT_EQ(packedAtlas["meta"]["size"], (json{{"w", packed.width}, {"h", packed.height}}));
-    EXPECT_EQ(packedAtlas["animations"], rowsAtlas["animations"]) << frameSize;
-    int32_t row = 0, compared = 0;
-    for (const char* name : {"walk", "fall", "walk 2"}) {
-      const json& frames = rowsAtlas["animations"][name];
-      for (size_t k = 0; k < frames.size(); ++k) {
-        const json& entry = packedAtlas["frames"][frames[k].get<std::string>()];
-        EXPECT_EQ(entry["sourceSize"], (json{{"w", side}, {"h", side}}));
-        EXPECT_TRUE(entry["trimmed"].get<bool>());
-        const TRgbaImage cell = Cut(rows, 2 + int32_t(k) * (side + 2), 2 + row * (side + 2), side);
-        ASSERT_EQ(PutBack(packed, entry).pixels, cell.pixels)
-            << "frame size " << frameSize << ", " << name << " frame " << k;
-        ++compared;
-        if (row == 2) {
-          const json& first =
-              packedAtlas["frames"][rowsAtlas["animations"]["walk"][k].get<std::string>()];
-          EXPECT_EQ(entry["frame"], first["frame"]) << "walk 2 frame " << k;
+  for (TBackground background : {TBackground::Transparent, TBackground::Magenta})
+    for (int32_t frameSize : {0, 20, 64, 40}) {
+      SCOPED_TRACE(background == TBackground::Magenta ? "magenta" : "transparent");
+      Doc.options.background = background;
+      Doc.options.frameSize = frameSize;
+      Doc.options.padding = 2;
+      Doc.options.layout = TSheetKind::Rows;
+      auto [rows, rowsAtlas] = Sheet("rows");
+      Doc.options.layout = TSheetKind::Packed;
+      auto [packed, packedAtlas] = Sheet("packed");
+      const int32_t side = frameSize == 0 ? 32 : frameSize;
+      EXPECT_EQ(rows.width, 2 + 3 * (side + 2)) << frameSize;
+      EXPECT_LT(int64_t(packed.width) * packed.height, int64_t(rows.width) * rows.height);
+      EXPECT_EQ(packedAtlas["meta"]["size"], (json{{"w", packed.width}, {"h", packed.height}}));
+      EXPECT_EQ(packedAtlas["animations"], rowsAtlas["animations"]) << frameSize;
+      int32_t row = 0, compared = 0;
+      for (const char* name : {"walk", "fall", "walk 2"}) {
+        const json& frames = rowsAtlas["animations"][name];
+        for (size_t k = 0; k < frames.size(); ++k) {
+          const json& entry = packedAtlas["frames"][frames[k].get<std::string>()];
+          EXPECT_EQ(entry["sourceSize"], (json{{"w", side}, {"h", side}}));
+          const int32_t w = entry["frame"]["w"], h = entry["frame"]["h"];
+          EXPECT_EQ(entry["trimmed"].get<bool>(), w < side || h < side);
+          if (background == TBackground::Magenta) {
+          EXPECT_EQ(w * h, side * side);
         }
+          const TRgbaImage cell =
+              Cut(rows, 2 + int32_t(k) * (side + 2), 2 + row * (side + 2), side);
+          ASSERT_EQ(PutBack(packed, entry).pixels, cell.pixels)
+              << "frame size " << frameSize << ", " << name << " frame " << k;
+          ++compared;
+          if (row == 2) {
+            const json& first =
+                packedAtlas["frames"][rowsAtlas["animations"]["walk"][k].get<std::string>()];
+            EXPECT_EQ(entry["frame"], first["frame"]) << "walk 2 frame " << k;
+          }
+        }
+        ++row;
       }
-      ++row;
+      EXPECT_EQ(compared, 8);
     }
-    EXPECT_EQ(compared, 8);
-  }
 }
 
 // Frame size 16 of a 32-pixel set draws at zoom 1 and averages each 2 x 2 block: a bar on rows
@@ -122,6 +132,30 @@ TEST_F(ExportLayoutTest, AFrameSizeBelowTheCellIsTheCellReducedByArea) {
     }
   }
   EXPECT_EQ(atlas["frames"]["1"]["frame"], (json{{"x", 16}, {"y", 0}, {"w", 16}, {"h", 16}}));
+}
+
+// A pixel whose averaged alpha rounds to 0 is (0, 0, 0, 0), and the trim leaves it out: a bar
+// of opaque texels over texels of alpha 1 in every other column, on rows 9 and 10, reduces to
+// a half-covered row 4 and a row 5 of a quarter of one step of alpha.
+TEST_F(ExportLayoutTest, ClearPixelsHaveNoColourAndAreTrimmed) {
+  Doc.imageset.strips["bar"] =
+      std::make_shared<TImageStrip>(StripOf({CellOf(32, 2, [](int32_t u, int32_t v) {
+        return v == 0 ? TRgba{255, 0, 0, 255} : TRgba{90, 90, 90, u % 2 ? 0 : 1};
+      })}));
+  Doc.animations = {BarAnim("faint", 1, 0, 1, [](int) { return 10.0f / 32; })};
+  Doc.options.frameSize = 16;
+  auto [rows, rowsAtlas] = Sheet("rows");
+  for (size_t i = 0; i < rows.pixels.size(); i += 4) {
+    if (rows.pixels[i + 3] == 0) {
+      ASSERT_EQ(std::vector<uint8_t>(&rows.pixels[i], &rows.pixels[i] + 4),
+                std::vector<uint8_t>(4, 0))
+          << i / 4;
+    }
+  }
+  Doc.options.layout = TSheetKind::Packed;
+  auto [packed, packedAtlas] = Sheet("packed");
+  EXPECT_EQ(packedAtlas["frames"]["0"]["frame"]["h"], 1);
+  EXPECT_EQ(packedAtlas["frames"]["0"]["spriteSourceSize"]["y"], 4);
 }
 
 // A frame size that is a whole multiple of the set's cell size is that zoom, with no resampling:
@@ -172,9 +206,10 @@ TEST_F(ExportLayoutTest, HostileSizesAreRefusedAndTouchNoFile) {
       {5000, 4096, 1, TSheetKind::Rows, "The frame size must be 8 to 4096 pixels, not 5000"},
       {-3, 4096, 1, TSheetKind::Rows, "The frame size must be 8 to 4096 pixels, not -3"},
       {0, 9000, 1, TSheetKind::Packed, "The max size must be 8 to 8192 pixels, not 9000"},
+      // A max size below the frame is no refusal by itself; these trimmed frames do not fit.
       {64, 60, 1, TSheetKind::Packed,
-       "A packed sheet of at most 60 x 60 pixels cannot hold one frame of 64 pixels with its "
-       "padding. A max size of at least 68 or a smaller frame size would help."},
+       "The frames do not fit one sheet of 60 x 60 pixels. A smaller frame size, one sheet per "
+       "animation or a larger max size would help."},
       {0, 4096, 200, TSheetKind::Packed,
        "The packed layout takes frames of 8 to 4096 pixels, and these are 6400 (the image set's "
        "cell size x zoom). A frame size in the export options would help."},
