@@ -101,8 +101,9 @@ int RunImport(const TImageSetArgs& args, std::ostream& out) {
   out << "Wrote image set " << args.name << " (cell size " << result.setsize << ") in "
       << result.folder << "\n";
   for (const TCutPart& part : result.parts) {
-    out << NameToUtf8(part.part) << ": " << part.cells << (part.cells == 1 ? " cell" : " cells")
-        << " of " << part.length << " × " << part.thickness << " pixels\n";
+    out << NameToUtf8(TPartName(part.part)) << ": " << part.cells
+        << (part.cells == 1 ? " cell" : " cells") << " of " << part.length << " × "
+        << part.thickness << " pixels\n";
   }
   for (const std::string& note : result.notes) out << "Note: " << note << "\n";
   return 0;

@@ -148,7 +148,7 @@ std::string Percent(uint64_t part, uint64_t whole) {
 // Cuts one part, or explains in notes why it cannot be.
 void CutPart(const std::string& part, const std::map<int32_t, std::vector<TArtLayer>>& cells,
              const TDrawingFrame& drawing, TCutResult& result) {
-  const std::string shown = "'" + NameToUtf8(part) + "'";
+  const std::string shown = "'" + NameToUtf8(TPartName(part)) + "'";
   std::vector<TBone> bones = BonesOf(drawing, part);
   if (bones.empty()) return;  // the caller notes parts the pose does not have
   const int64_t side = drawing.Side();

@@ -111,7 +111,7 @@ TDrawingTemplate MakeDrawingTemplate(const TImageSet& set, const TDrawingFrame& 
   for (const auto& [part, strip] : set.strips) {
     const TJoint* bone = TemplateBone(*drawing.pose, part);
     if (!bone) {
-      result.notes.push_back("Part '" + NameToUtf8(part) +
+      result.notes.push_back("Part '" + NameToUtf8(TPartName(part)) +
                              "' has no bone in the pose and is not in the template.");
       continue;
     }
@@ -122,7 +122,7 @@ TDrawingTemplate MakeDrawingTemplate(const TImageSet& set, const TDrawingFrame& 
       DrawJoint(strip.get(), *bone, cell, drawing.setsize, drawing.scale);
       ReadPixels(0, 0, result.side, result.side, picture.pixels.data());
       if (cells.size() <= size_t(cell)) cells.resize(size_t(cell) + 1);
-      cells[size_t(cell)].emplace_back(bone, CroppedLayer(NameToUtf8(part), picture));
+      cells[size_t(cell)].emplace_back(bone, CroppedLayer(NameToUtf8(TPartName(part)), picture));
     }
   }
   SetTarget(nullptr);
