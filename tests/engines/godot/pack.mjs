@@ -1,4 +1,4 @@
-// Writes a Godot 4 resource pack (.pck, pack format 3 as Godot 4.4 and later read it): a
+// Writes a Godot 4 resource pack (.pck, pack format 3, as Godot 4.6 writes its own): a
 // header, the files' bytes, then the directory of their paths, places, sizes and MD5 sums.
 // Every number is little-endian. Only what the check needs: no encryption, no sparse bundle.
 import { createHash } from 'node:crypto';
