@@ -3,8 +3,8 @@
 #include "platform/gui.h"
 
 namespace {
-bool Merges(int32_t id) {
-  return id == EventTimerTick || id == EventGadgetAction;
+bool Merges(const TEvent& event) {
+  return event.id == EventTimerTick || event.newValue;
 }
 }  // namespace
 
@@ -16,9 +16,9 @@ bool PostEvent(TEventQueue& queue, TEvent event) {
       return true;
     }
   }
-  if (Merges(event.id)) {
+  if (Merges(event)) {
     for (TEvent& waiting : queue.waiting) {
-      if (waiting.id == event.id && waiting.source == event.source) {
+      if (waiting.id == event.id && waiting.source == event.source && Merges(waiting)) {
         waiting.data = event.data;
         waiting.extra = std::move(event.extra);
         return true;

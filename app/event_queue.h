@@ -1,8 +1,10 @@
-// The program's own event queue: first in, first out, at most 256 waiting. A new tick or
-// action whose id and source match a waiting event updates that event instead of queueing
-// behind it, so a slow command never leaves a backlog. A canvas mouse move updates the last
-// waiting event when that is a move of the same canvas (never one before a press or a
-// release, which keeps the drag's order).
+// The program's own event queue: first in, first out, at most 256 waiting. A new tick, or a
+// new value of a control that carries one (slider, stepper, combo, list), whose id and source
+// match a waiting event updates that event instead of queueing behind it, so a slow command
+// never leaves a backlog; only the latest value matters. Presses of buttons and menu items
+// never merge: each press is an action of its own (two quick Ctrl+Z undo two steps). A canvas
+// mouse move updates the last waiting event when that is a move of the same canvas (never one
+// before a press or a release, which keeps the drag's order).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,7 @@ struct TEvent {
   std::string path;              // WindowDrop: the dropped file or folder (platform/gui.h)
   int32_t x = 0, y = 0;          // canvas mouse events: the canvas pixel (platform/gui.h)
   bool shift = false;            // canvas mouse events: Shift was held
+  bool newValue = false;         // a value-carrying control's change: merges while waiting
 
   TEvent(int32_t id_ = 0, TGadget* source_ = nullptr, int32_t data_ = 0,
          std::shared_ptr<TAnim> extra_ = nullptr)

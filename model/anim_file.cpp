@@ -37,6 +37,7 @@ uint16_t ReadJoint(TReadStream& in, TJoint& joint) {
   size_t recordBytes = 16 + size_t(nameLength);
   joint.id = U16At(head);
   uint16_t parentId = U16At(head + 2);
+  joint.parentId = parentId;
   if (recordBytes > TReadStream::kPeekLimit) {
     in.Skip(8);
     in.ReadText(joint.name, size_t(nameLength));
@@ -143,12 +144,15 @@ std::vector<uint8_t> EncodeAnim(const TAnim& anim) {
   out.push_back(0);
   PutU16(out, uint32_t(anim.framelist.size()));
   PutU16(out, jointCount);
+  std::vector<bool> used(65536);
   for (const auto& frame : anim.framelist) {
-    std::vector<bool> used(65536, false);
+    std::fill(used.begin(), used.end(), false);
     for (const TJoint& joint : frame->joints) {
       uint32_t parentId;
       if (joint.parent) {
         parentId = uint32_t(joint.parent->id);
+      } else if (joint.parentId >= 0 && joint.parentId <= 65535 && !used[size_t(joint.parentId)]) {
+        parentId = uint32_t(joint.parentId);  // as read: a file saved unchanged stays unchanged
       } else {
         parentId = 65535;
         while (parentId > 0 && used[parentId]) --parentId;
@@ -171,12 +175,26 @@ std::string WhyNotEncodable(const TAnim& anim) {
   if (anim.framelist.size() > 65535) return "it has more than 65535 frames";
   const size_t jointCount = anim.framelist.empty() ? 0 : anim.framelist[0]->joints.size();
   if (jointCount > 65535) return "a frame has more than 65535 joints";
+  // For each id, the first joint of the frame that carries it: a joint's parent must be that
+  // joint for its parent's id, or the file would read back with another parent.
+  std::vector<const TJoint*> first(65536, nullptr);
   for (const auto& frame : anim.framelist) {
     if (frame->joints.size() != jointCount) return "its frames have different numbers of joints";
+    std::string why;
     for (const TJoint& joint : frame->joints) {
       if (joint.id < 0 || joint.id > 65535) return "a joint id is outside 0..65535";
       if (joint.name.size() > size_t(INT32_MAX)) return "a joint name is too long";
+      if (joint.parent && (joint.parent->id < 0 || joint.parent->id > 65535 ||
+                           first[size_t(joint.parent->id)] != joint.parent)) {
+        why = "a joint's parent is not the first earlier joint with its id";
+        break;
+      }
+      if (!first[size_t(joint.id)]) first[size_t(joint.id)] = &joint;
     }
+    for (const TJoint& joint : frame->joints) {
+      if (joint.id >= 0 && joint.id <= 65535) first[size_t(joint.id)] = nullptr;
+    }
+    if (!why.empty()) return why;
   }
   return "";
 }

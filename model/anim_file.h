@@ -20,13 +20,17 @@ std::shared_ptr<TAnim> LoadAnim(const std::string& name);
 std::shared_ptr<TAnim> LoadAnimFile(const std::string& path, const std::string& name);
 
 // The file bytes for anim (lead byte 0). Every frame must have the joint count of the first.
-// A root joint is written with a parent id that no earlier joint of its frame carries.
+// Every joint is written with its id and, as long as the parent rule still gives the same
+// parent, the parent id it was read with, so an animation saved unchanged is the same file. A
+// root made here, or one whose parent id an earlier joint now carries, is written with the
+// highest id that no earlier joint of its frame carries.
 std::vector<uint8_t> EncodeAnim(const TAnim& anim);
 
 // Writes anim to path as EncodeAnim gives it, through a temporary file moved into place, so
 // that it reads back with every joint as it is (the same 32-bit floats, ids, parents and
 // names). Raises EMessage "Could not save animation '<path>': <reason>" when the file cannot
 // be written (the system's reason) or anim cannot be written as a file (more than 65535
-// frames or joints, frames of different joint counts, a joint id outside 0..65535); an
+// frames or joints, frames of different joint counts, a joint id outside 0..65535, a parent
+// that is not the first earlier joint of its frame with the parent's id); an
 // existing file at path is then left as it was.
 void WriteAnimFile(const TAnim& anim, const std::string& path);

@@ -20,6 +20,8 @@ struct TJoint {
   TJoint* parent = nullptr;  // an earlier joint of the same frame, or none for a root
   TFrame* frame = nullptr;   // the frame whose joints hold this joint
   std::string name;          // body-part name of the bone ending here; empty draws nothing
+  int32_t parentId = -1;     // 0..65535 as loaded, so that saving writes it back unchanged;
+                             // -1 for a joint made here (the writer picks one for a root)
 };
 
 // One frame: the joints in file order, which is also the drawing order.

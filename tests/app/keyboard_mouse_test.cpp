@@ -156,3 +156,44 @@ TEST_F(KeyboardMouseTest, AClickBesideTheSlidersThumbPutsTheThumbThere) {
   EXPECT_LT(action->data, 850);
   EXPECT_EQ(slider->value(), action->data);
 }
+
+// Presses typed faster than the program handles them wait in the queue: each one still counts,
+// and in the order it came.
+TEST_F(KeyboardMouseTest, QuickPressesOfMenuKeysEachRunInTheirOrder) {
+  GadgetWidget(Gadgets.zoomInButton)->setFocus(Qt::OtherFocusReason);
+  auto handleAll = [] {
+    ProcessPendingEvents();
+    while (auto event = TakeEvent(EventQueue)) HandleEvent(*event);
+  };
+  auto cell = [] { return PartLookOf(Doc.look, View.part).cell; };
+  ASSERT_FALSE(View.part.empty());
+  Key(Qt::Key_BracketRight);
+  handleAll();
+  Key(Qt::Key_BracketRight);
+  handleAll();
+  ASSERT_EQ(cell(), 2);
+
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  ProcessPendingEvents();
+  EXPECT_EQ(Waiting(EventGadgetAction).size(), 2u);
+  handleAll();
+  EXPECT_EQ(cell(), 0) << "two quick Ctrl+Z undo two steps";
+
+  Key(Qt::Key_BracketRight);
+  handleAll();
+  Key(Qt::Key_BracketRight);
+  handleAll();
+  ASSERT_EQ(cell(), 2);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Key(Qt::Key_BracketRight);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  ProcessPendingEvents();
+  std::vector<TEvent> actions = Waiting(EventGadgetAction);
+  ASSERT_EQ(actions.size(), 3u);
+  EXPECT_EQ(actions[0].source, Gadgets.undoItem);
+  EXPECT_EQ(actions[1].source, Gadgets.nextCellItem);
+  EXPECT_EQ(actions[2].source, Gadgets.undoItem);
+  handleAll();
+  EXPECT_EQ(cell(), 1) << "undo to 1, next cell to 2, undo to 1";
+}

@@ -35,7 +35,7 @@ struct SoakTest : AppTest {
   std::vector<std::string> notices;
   int paints = 0;
   int strayFrames = 0;    // paints of a frame that is not in the current animation
-  int crowdedQueues = 0;  // times more than one tick, or one action of a control, waited
+  int crowdedQueues = 0;  // times more than one tick, or one value of a control, waited
 
   void SetUp() override {
     AppTest::SetUp();
@@ -81,7 +81,7 @@ struct SoakTest : AppTest {
     std::map<TGadget*, int> actions;
     for (const TEvent& event : EventQueue.waiting) {
       if (event.id == EventTimerTick) ++waitingTicks;
-      if (event.id == EventGadgetAction) ++actions[event.source];
+      if (event.id == EventGadgetAction && event.newValue) ++actions[event.source];
     }
     bool crowded = waitingTicks > 1;
     for (const auto& [source, count] : actions) crowded = crowded || count > 1;

@@ -109,6 +109,8 @@ TEST_F(AnimFileTest, ParentRuleFollowsAWalkFromTheFrontOverEarlierJoints) {
     for (const auto& frame : anim->framelist)
       for (size_t j = 0; j < c.parents.size(); ++j)
         EXPECT_EQ(ParentIndex(*frame, j), c.parents[j]) << c.what << ", joint " << j;
+    // Every id and parent id is written back as read.
+    EXPECT_EQ(EncodeAnim(*anim), file.bytes) << c.what;
   }
 }
 

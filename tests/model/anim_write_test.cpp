@@ -59,6 +59,54 @@ TEST(AnimWriteTest, SampleAnimationsWriteBackByteForByte) {
   }
 }
 
+// Another tool's file whose roots have parent id 0 (ours write 65535): saved unchanged, it is
+// the same file, and an edit of a position changes only that position's bytes.
+TEST(AnimWriteTest, RootsKeepTheParentIdTheyWereReadWith) {
+  TScratchDir dir;
+  const std::string fixture = std::string(CHARMAKER_FIXTURES_DIR) + "/anim/root-parent-zero";
+  const std::vector<uint8_t> bytes = ReadBytes(fixture);
+  ASSERT_EQ(bytes.size(), 157u);
+  auto anim = LoadAnimFile(fixture, "root-parent-zero");
+  ASSERT_EQ(anim->framelist[1]->joints[0].parent, nullptr);
+  const std::string path = dir.path + "/saved";
+  WriteAnimFile(*anim, path);
+  EXPECT_EQ(ReadBytes(path), bytes);
+
+  auto edited = CopyAnim(*anim);
+  NudgeJoint(*edited->framelist[1], 3, 0.25f, 0);
+  std::vector<uint8_t> expected = bytes;
+  const float x = edited->framelist[1]->joints[3].x;
+  std::memcpy(&expected[157 - 8], &x, 4);  // the frame's last record ends with x and y
+  EXPECT_EQ(EncodeAnim(*edited), expected);
+}
+
+// A parent that the file's rule would not find again is refused rather than written as
+// another tree.
+TEST(AnimWriteTest, AParentTheFileCannotNameIsRefused) {
+  TScratchDir dir;
+  auto anim = std::make_shared<TAnim>();
+  auto frame = std::make_shared<TFrame>();
+  frame->joints.resize(3);
+  for (TJoint& joint : frame->joints) joint.frame = frame.get();
+  frame->joints[0].id = 4;
+  frame->joints[1].id = 4;
+  frame->joints[2].id = 5;
+  frame->joints[2].parent = &frame->joints[1];  // the rule would give joint 0
+  anim->framelist.push_back(frame);
+  const std::string path = dir.path + "/a";
+  EXPECT_EQ(MessageOf([&] { WriteAnimFile(*anim, path); }),
+            "Could not save animation '" + path +
+                "': a joint's parent is not the first earlier joint with its id");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  frame->joints[2].parent = &frame->joints[0];
+  WriteAnimFile(*anim, path);
+  // Roots made here take the highest id no earlier joint carries.
+  const std::vector<uint8_t> written = ReadBytes(path);
+  EXPECT_EQ(written[5 + 2] | (written[5 + 3] << 8), 65535);
+  EXPECT_EQ(written[5 + 16 + 2] | (written[5 + 16 + 3] << 8), 65535);
+  EXPECT_EQ(written[5 + 32 + 2] | (written[5 + 32 + 3] << 8), 4);
+}
+
 TEST(AnimWriteTest, AnEditedAnimationReadsBackAsEdited) {
   TScratchDir dir;
   auto anim = CopyAnim(*LoadAnimFile(SamplePath("run"), "run"));
