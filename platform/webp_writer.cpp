@@ -5,13 +5,18 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <algorithm>
 #include <climits>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/files.h"
 #include "platform/png_writer.h"
 
 namespace {
+// Loop forever over a clear background (ARGB).
+constexpr WebPMuxAnimParams kAnimation{0, 0};
+
 void CheckFrames(const std::vector<TRgbaImage>& frames, int32_t frameMs) {
   if (frames.empty()) throw std::invalid_argument("EncodeAnimatedWebp: no frames");
   if (frameMs <= 0) throw std::invalid_argument("EncodeAnimatedWebp: frameMs must be > 0");
@@ -47,6 +52,62 @@ struct TWebpOut {
     throw EWriteError(reason && *reason ? reason : "WebP encoding failed");
   }
 };
+// Frees a mux and the bytes it made on every path.
+struct TMux {
+  WebPMux* mux = nullptr;
+  ~TMux() { WebPMuxDelete(mux); }
+  void Check(WebPMuxError error) const {
+    if (error != WEBP_MUX_OK) throw EWriteError("WebP encoding failed");
+  }
+};
+
+// The encoder folds a frame that changes nothing into the one before (a longer duration), and
+// makes a still picture of an animation that never changes. Players and engines count frames,
+// so every folded frame comes back as a one-pixel image that blends a clear pixel: it shows
+// exactly what was there.
+std::vector<uint8_t> EveryFrameKept(const WebPData& assembled, size_t count, int32_t frameMs,
+                                    int width, int height) {
+  TMux in, out;
+  in.mux = WebPMuxCreate(&assembled, 0);
+  if (!in.mux) throw EWriteError("WebP encoding failed");
+  int stored = 0;
+  in.Check(WebPMuxNumChunks(in.mux, WEBP_CHUNK_ANMF, &stored));
+  if (size_t(stored) == count || (count == 1 && stored == 0))
+    return std::vector<uint8_t>(assembled.bytes, assembled.bytes + assembled.size);
+  uint8_t* clear = nullptr;
+  const uint8_t clearPixel[4] = {0, 0, 0, 0};
+  const size_t clearSize = WebPEncodeLosslessRGBA(clearPixel, 1, 1, 4, &clear);
+  const std::unique_ptr<uint8_t, void (*)(void*)> keepClear(clear, WebPFree);
+  if (clearSize == 0) throw EWriteError("Out of memory");
+  out.mux = WebPMuxNew();
+  if (!out.mux) throw EWriteError("Out of memory");
+  out.Check(WebPMuxSetCanvasSize(out.mux, width, height));
+  out.Check(WebPMuxSetAnimationParams(out.mux, &kAnimation));
+  const WebPMuxFrameInfo nothing{
+      {clear, clearSize}, 0,  0, frameMs, WEBP_CHUNK_ANMF, WEBP_MUX_DISPOSE_NONE,
+      WEBP_MUX_BLEND,     {0}};
+  size_t pushed = 0;
+  for (int i = 1; i <= std::max(stored, 1); ++i) {
+    WebPMuxFrameInfo frame;
+    in.Check(WebPMuxGetFrame(in.mux, i, &frame));
+    // A still picture stands for every frame; otherwise the duration says how many.
+    const size_t shows = stored == 0 ? count : size_t(std::max(1, frame.duration / frameMs));
+    frame.duration = frameMs;
+    frame.id = WEBP_CHUNK_ANMF;
+    const WebPMuxError pushedFrame = WebPMuxPushFrame(out.mux, &frame, 1);
+    WebPDataClear(&frame.bitstream);
+    out.Check(pushedFrame);
+    for (size_t k = 1; k < shows; ++k) out.Check(WebPMuxPushFrame(out.mux, &nothing, 1));
+    pushed += shows;
+  }
+  if (pushed != count) throw EWriteError("WebP encoding failed");
+  WebPData data;
+  WebPDataInit(&data);
+  out.Check(WebPMuxAssemble(out.mux, &data));
+  std::vector<uint8_t> bytes(data.bytes, data.bytes + data.size);
+  WebPDataClear(&data);
+  return bytes;
+}
 }  // namespace
 
 std::vector<uint8_t> EncodeAnimatedWebp(const std::vector<TRgbaImage>& frames, int32_t frameMs) {
@@ -57,10 +118,11 @@ std::vector<uint8_t> EncodeAnimatedWebp(const std::vector<TRgbaImage>& frames, i
   WebPConfig config;
   if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&config))
     throw EWriteError("The WebP library does not match the one the program was built with");
-  options.anim_params.loop_count = 0;  // forever
-  options.anim_params.bgcolor = 0;     // transparent (ARGB)
+  options.anim_params = kAnimation;
   config.lossless = 1;
-  config.exact = 1;  // keep the RGB under transparent pixels: no change the caller did not make
+  // Fully transparent pixels may take whatever RGB compresses best; nothing shows them. At the
+  // encoder's default effort (method 4) a higher one costs many times the time for under 2%.
+  config.exact = 0;
   if (!WebPValidateConfig(&config)) throw EWriteError("Invalid WebP settings");
   out.encoder = WebPAnimEncoderNew(width, height, &options);
   if (!out.encoder) out.Fail();
@@ -79,7 +141,7 @@ std::vector<uint8_t> EncodeAnimatedWebp(const std::vector<TRgbaImage>& frames, i
   if (!WebPAnimEncoderAdd(out.encoder, nullptr, timestamp, nullptr) ||
       !WebPAnimEncoderAssemble(out.encoder, &out.data))
     out.Fail();
-  return std::vector<uint8_t>(out.data.bytes, out.data.bytes + out.data.size);
+  return EveryFrameKept(out.data, frames.size(), frameMs, width, height);
 }
 
 void WriteAnimatedWebp(const std::string& path, const std::vector<TRgbaImage>& frames,
