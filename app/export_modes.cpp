@@ -33,6 +33,7 @@ TExportOptions WithGivenOptions(TExportOptions options, const TExportArgs& args)
   if (args.maxSize) options.maxSize = *args.maxSize;
   if (args.godot) options.godot = true;
   if (args.preview) options.preview = *args.preview;
+  if (args.png) options.png = *args.png;
   return options;
 }
 
@@ -159,6 +160,7 @@ std::vector<std::string> Forwarded(const TExportArgs& args) {
   if (args.maxSize) pass("--max-size", IntToText(*args.maxSize));
   if (args.godot) forwarded.push_back("--godot");
   if (args.preview) pass("--preview", PreviewKindText(*args.preview));
+  if (args.png) pass("--png", PngSizeText(*args.png));
   return forwarded;
 }
 
