@@ -274,6 +274,40 @@ TEST(AnimatedGif, FramesShowAsTheyWouldAloneThroughTheLoop) {
   }
 }
 
+// Frames of many colours may share one palette, but none shows a colour farther off than 3
+// levels or than it would alone.
+TEST(AnimatedGif, ASharedPaletteKeepsEachFrameWithinThreeLevelsOrItsOwnError) {
+  TScratchDir dir;
+  std::vector<TRgbaImage> frames = {Gradient(), Gradient(), Gradient()};
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) {
+      Put(frames[1], x, y, uint32_t(255 - x * 4) << 24 | uint32_t(y * 4) << 16 | 0x2000FF);
+      Put(frames[2], x, y, uint32_t(x * 2) << 24 | uint32_t(y * 2) << 16 | 0x8000FF);
+    }
+  // The largest difference on a channel between a frame and how file shows it as frame i.
+  const auto worst = [](const std::string& path, int i, const TRgbaImage& frame) {
+    TGifFile file(path);
+    const TGifCanvas shown = Composite(file, 1);
+    int error = 0;
+    for (size_t p = 0; p < size_t(frame.width * frame.height); ++p) {
+      const TGifCanvas::TPixel& pixel = shown.frames[size_t(i)][p];
+      if (pixel.index < 0) continue;
+      const GifColorType& c = pixel.map->Colors[pixel.index];
+      const uint8_t* want = &frame.pixels[p * 4];
+      error = std::max({error, std::abs(c.Red - want[0]), std::abs(c.Green - want[1]),
+                        std::abs(c.Blue - want[2])});
+    }
+    return error;
+  };
+  WriteAnimatedGif(dir.path + "/all.gif", frames, 100);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    WriteAnimatedGif(dir.path + "/alone.gif", {frames[i]}, 100);
+    EXPECT_LE(worst(dir.path + "/all.gif", int(i), frames[i]),
+              std::max(3, worst(dir.path + "/alone.gif", 0, frames[i])))
+        << i;
+  }
+}
+
 TEST(AnimatedGif, DelaysAreRoundedHundredthsOfAtLeastTwo) {
   TScratchDir dir;
   struct Case {
