@@ -86,6 +86,25 @@ std::optional<TPacking> PackMaxRectsInto(const std::vector<TPackSize>& sizes,
   return packing;
 }
 
+// MaxRects in the least height from low to high at which it fits, found by halving; nothing
+// when it does not fit in high rows.
+std::optional<TPacking> LeastHeight(const std::vector<TPackSize>& sizes,
+                                    const std::vector<size_t>& order, int32_t padding,
+                                    int32_t width, int32_t low, int32_t high) {
+  std::optional<TPacking> fits;
+  while (low <= high) {  // the least height that fits lies in [low, high + 1]
+    const int32_t middle = low + (high - low) / 2;
+    std::optional<TPacking> packing = PackMaxRectsInto(sizes, order, padding, width, middle);
+    if (packing) {
+      high = middle - 1;
+      fits = std::move(packing);
+    } else {
+      low = middle + 1;
+    }
+  }
+  return fits;
+}
+
 // Largest side first, the order in which best-short-side fills a tight sheet best.
 std::vector<size_t> LargestSideFirst(const std::vector<TPackSize>& sizes) {
   std::vector<size_t> order(sizes.size());
@@ -133,10 +152,9 @@ std::optional<TPacking> PackRectangles(const std::vector<TPackSize>& sizes, int3
   // From the narrowest sheet that holds the widest rectangle to one row of them all.
   const int64_t narrowest = widest + 2 * padding, broadest = std::min<int64_t>(maxSide, rowWidth);
   const int64_t steps = std::min(kWidthsTried - 1, broadest - narrowest);
-  // Every width with stb's skyline, then with MaxRects in the least height at which it fits:
-  // found by halving the rows between the least any sheet of that width could have and the
-  // skyline's, and only where that least could still beat the best so far. The smallest sheet
-  // wins, the first of equal ones.
+  // Every width with stb's skyline, then with MaxRects in the least height at which it fits,
+  // from the least any sheet of that width could have. The smallest sheet wins, the first of
+  // equal ones.
   const std::vector<size_t> order = LargestSideFirst(sizes);
   std::optional<TPacking> best;
   const auto keep = [&](std::optional<TPacking> packing) {
@@ -150,22 +168,12 @@ std::optional<TPacking> PackRectangles(const std::vector<TPackSize>& sizes, int3
     const int32_t high = skyline->height;
     keep(std::move(skyline));
     const int64_t inside = width - padding;
-    int32_t low =
+    const int32_t low =
         int32_t(std::max(tallest + 2 * padding, (paddedArea + inside - 1) / inside + padding));
-    if (low >= high) continue;
-    std::optional<TPacking> fits;
-    for (int32_t top = high - 1;
-         low <= top;) {  // the least height that fits lies in [low, top + 1]
-      const int32_t middle = low + (top - low) / 2;
-      std::optional<TPacking> packing = PackMaxRectsInto(sizes, order, padding, width, middle);
-      if (packing) {
-        top = middle - 1;
-        fits = std::move(packing);
-      } else {
-        low = middle + 1;
-      }
-    }
-    keep(std::move(fits));
+    // Fitting is not quite monotonic in the height, so the halving goes two ways: below the
+    // skyline's height, and up to the max size.
+    keep(LeastHeight(sizes, order, padding, width, low, high - 1));
+    keep(LeastHeight(sizes, order, padding, width, low, maxSide));
   }
   return best;
 }
