@@ -44,6 +44,7 @@ struct TExportArgs {
   std::optional<int32_t> maxSize;         // --max-size N, pixels
   std::optional<bool> godot;              // --godot, --no-godot
   std::optional<TPreviewKind> preview;    // --preview none|gif|webp
+  std::optional<TPngSize> png;            // --png normal|small
   std::string output;                     // -o FILE; empty: not given
   std::string character;                  // --character FILE
   std::string outputDir;                  // --output-dir DIR: a batch

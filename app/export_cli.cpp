@@ -164,6 +164,12 @@ void DescribeOptions(CLI::App& app, TExportArgs& args, std::vector<std::string>&
          "one looping FILE-ANIMATION.gif or .webp per animation with frames (default: none)")
       ->option_text("none|gif|webp")
       ->check(CLI::IsMember({"none", "gif", "webp"}));
+  app.add_option_function<std::string>(
+         "--png", [&args](const std::string& text) { args.png = ParsePngSize(text); },
+         "small: the smallest sheets zlib makes, up to several times slower on busy sheets "
+         "(default: normal)")
+      ->option_text("normal|small")
+      ->check(CLI::IsMember({"normal", "small"}));
   app.add_option("-o,--output", args.output, "the PNG file to write")->option_text("FILE");
   app.add_option("--character", args.character,
                  "the look, image set, zoom, animations and export options of a .character "

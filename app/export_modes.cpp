@@ -34,6 +34,7 @@ TExportOptions WithGivenOptions(TExportOptions options, const TExportArgs& args)
   if (args.maxSize) options.maxSize = *args.maxSize;
   if (args.godot) options.godot = *args.godot;
   if (args.preview) options.preview = *args.preview;
+  if (args.png) options.png = *args.png;
   return options;
 }
 
@@ -190,6 +191,7 @@ std::vector<std::string> Forwarded(const TExportArgs& args) {
   if (args.maxSize) pass("--max-size", IntToText(*args.maxSize));
   if (args.godot) forwarded.push_back(*args.godot ? "--godot" : "--no-godot");
   if (args.preview) pass("--preview", PreviewKindText(*args.preview));
+  if (args.png) pass("--png", PngSizeText(*args.png));
   return forwarded;
 }
 

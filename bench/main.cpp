@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/export_bench.h"
+#include "bench/size_bench.h"
 #include "benchmark/benchmark.h"
 
 namespace {
@@ -133,6 +134,18 @@ int main(int argc, char** argv) {
 
   // Not a time: the packed sheet's pixels against the rows sheet's.
   PrintLine("packed-area/rows-area", PackedAreaRatio(), 0.4);
+
+  // Not times: our files' sizes against their peers', three decimals so that 1.002 shows.
+  for (const TSizeLine& line : MeasureSizes()) {
+    if (!line.goal) {
+      std::printf("%s: %.3f\n", line.label.c_str(), line.value.value_or(0));
+    } else if (line.value) {
+      std::printf("%s: %.3f (goal <= %.2f)\n", line.label.c_str(), *line.value, *line.goal);
+    } else {
+      std::printf("%s: pending, the peer's tool is missing (goal <= %.2f)\n", line.label.c_str(),
+                  *line.goal);
+    }
+  }
 
   std::optional<double> memory;
   if (auto peak = LargeExportPeakBytes("/proc/self/exe")) {

@@ -34,6 +34,7 @@ TExportChoices ChoicesOf(const TExportOptions& options) {
   c.preview = options.preview == TPreviewKind::Gif    ? TPreview::Gif
               : options.preview == TPreviewKind::Webp ? TPreview::Webp
                                                       : TPreview::None;
+  c.smallPng = options.png == TPngSize::Small;
   return c;
 }
 
@@ -60,6 +61,7 @@ TExportOptions OptionsOf(const TExportChoices& c, const TExportOptions& old) {
   options.preview = c.preview == TPreview::Gif    ? TPreviewKind::Gif
                     : c.preview == TPreview::Webp ? TPreviewKind::Webp
                                                   : TPreviewKind::None;
+  options.png = c.smallPng ? TPngSize::Small : TPngSize::Normal;
   return options;
 }
 }  // namespace

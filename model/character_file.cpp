@@ -118,6 +118,12 @@ void ReadExport(const json& value, TExportOptions& options) {
     options.maxSize = WholeNumber(*it, "export.maxSize", kMinFrameSide, kMaxSheetSide);
   }
   if (auto it = value.find("godot"); it != value.end()) options.godot = Flag(*it, "export.godot");
+  if (auto it = value.find("png"); it != value.end()) {
+    std::optional<TPngSize> png;
+    if (it->is_string()) png = ParsePngSize(it->get<std::string>());
+    if (!png) throw EInvalid{"\"export.png\" must be \"normal\" or \"small\""};
+    options.png = *png;
+  }
   if (auto it = value.find("preview"); it != value.end()) {
     std::optional<TPreviewKind> preview;
     if (it->is_string()) preview = ParsePreviewKind(it->get<std::string>());
@@ -269,6 +275,7 @@ std::string FormatCharacterFile(const TCharacterFile& character, const std::stri
   root["export"]["maxSize"] = options.maxSize;
   root["export"]["godot"] = options.godot;
   root["export"]["preview"] = PreviewKindText(options.preview);
+  root["export"]["png"] = PngSizeText(options.png);
   try {
     return Layout(root);
   } catch (const json::type_error&) {

@@ -80,6 +80,17 @@ std::optional<TPreviewKind> ParsePreviewKind(const std::string& text) {
   return std::nullopt;
 }
 
+std::string PngSizeText(TPngSize png) {
+  return png == TPngSize::Small ? "small" : "normal";
+}
+
+std::optional<TPngSize> ParsePngSize(const std::string& text) {
+  for (TPngSize png : {TPngSize::Normal, TPngSize::Small}) {
+    if (text == PngSizeText(png)) return png;
+  }
+  return std::nullopt;
+}
+
 void CheckExportOptions(const TExportOptions& options) {
   if (options.padding < 0 || options.padding > kMaxPadding) {
     throw EMessage("The padding must be 0 to " + IntToText(kMaxPadding) + " pixels, not " +

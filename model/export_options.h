@@ -25,6 +25,11 @@ constexpr int32_t kMaxSheetSide = 8192;  // pixels
 
 enum class TPreviewKind { None, Gif, Webp };
 
+enum class TPngSize {
+  Normal,  // zlib level 8: within a few per cent of the smallest, at about today's speed
+  Small,   // zlib level 9: the smallest, up to several times slower on busy sheets
+};
+
 enum class TSheetKind {
   Rows,    // one row of full frames per animation, in list order
   Packed,  // trimmed frames, identical ones stored once, packed within maxSize
@@ -45,6 +50,7 @@ struct TExportOptions {
   bool godot = false;                      // write NAME.tres (Godot 4 SpriteFrames) beside each PNG
   TPreviewKind preview = TPreviewKind::None;  // one looping NAME-ANIMATION.gif or .webp per
                                               // animation with frames
+  TPngSize png = TPngSize::Normal;            // how hard the sheets' compression works
   bool operator==(const TExportOptions&) const = default;
 };
 
@@ -61,6 +67,10 @@ std::optional<TSheetKind> ParseSheetKind(const std::string& text);
 // "none", "gif" or "webp"; and back, nothing for any other text.
 std::string PreviewKindText(TPreviewKind preview);
 std::optional<TPreviewKind> ParsePreviewKind(const std::string& text);
+
+// "normal" or "small"; and back, nothing for any other text.
+std::string PngSizeText(TPngSize png);
+std::optional<TPngSize> ParsePngSize(const std::string& text);
 
 // Raises EMessage when padding, frameMs, frameSize (unless 0) or maxSize lies outside its range,
 // naming the range.

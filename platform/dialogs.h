@@ -34,6 +34,7 @@ struct TExportChoices {
   bool godot = false;  // a Godot 4 sprite frames resource (.tres) beside each sheet
   enum class TPreview { None, Gif, Webp };
   TPreview preview = TPreview::None;  // one animated preview per animation
+  bool smallPng = false;              // the smallest sheets, slower to write
   bool operator==(const TExportChoices&) const = default;
 };
 

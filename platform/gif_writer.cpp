@@ -5,150 +5,131 @@
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <cstring>
+#include <climits>
 #include <new>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/files.h"
+#include "platform/gif_quantize.h"
 #include "platform/png_writer.h"
 
 namespace {
-constexpr int kTransparent = 0;   // the palette index of pixels whose alpha is below 128
-constexpr int kMaxColours = 255;  // the palette's other entries
+constexpr GifPixelType kClearIndex = 0;  // every palette's first entry: shows the canvas below
 
-struct TColour {
-  uint32_t rgb = 0;    // 0xRRGGBB
-  uint64_t count = 0;  // pixels of this colour
+// A rectangle of the canvas; right and bottom are exclusive.
+struct TBox {
+  int32_t left = INT32_MAX, top = INT32_MAX, right = 0, bottom = 0;
+  bool Empty() const { return right <= left || bottom <= top; }
+  void Add(int32_t x, int32_t y) {
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x + 1);
+    bottom = std::max(bottom, y + 1);
+  }
+  void Add(const TBox& other) {
+    if (other.Empty()) return;
+    Add(other.left, other.top);
+    Add(other.right - 1, other.bottom - 1);
+  }
 };
 
-int Channel(uint32_t rgb, int c) {
-  return int(rgb >> (16 - 8 * c) & 0xFF);
-}
-
-// The distinct opaque colours of a frame in the order they first appear.
-std::vector<TColour> Histogram(const TRgbaImage& frame) {
-  std::vector<TColour> colours;
-  std::unordered_map<uint32_t, size_t> indexOf;
-  const size_t pixels = size_t(frame.width) * size_t(frame.height);
-  for (size_t i = 0; i < pixels; ++i) {
-    const uint8_t* p = &frame.pixels[i * 4];
-    if (p[3] < 128) continue;
-    const uint32_t rgb = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-    auto [it, added] = indexOf.try_emplace(rgb, colours.size());
-    if (added) colours.push_back({rgb, 0});
-    ++colours[it->second].count;
-  }
-  return colours;
-}
-
-// Median cut: the box of colours with the widest channel range is split at the pixel-count
-// median of that channel until there are enough boxes; each box gives its weighted mean.
-std::vector<uint32_t> MedianCut(std::vector<TColour> colours, size_t wanted) {
-  struct TBox {
-    size_t begin, end;
-    int channel = 0, range = 0;  // the widest channel and its extent
-  };
-  const auto measure = [&](TBox& box) {
-    box.range = -1;
-    for (int c = 0; c < 3; ++c) {
-      int low = 255, high = 0;
-      for (size_t i = box.begin; i < box.end; ++i) {
-        low = std::min(low, Channel(colours[i].rgb, c));
-        high = std::max(high, Channel(colours[i].rgb, c));
-      }
-      if (high - low > box.range) {
-        box.range = high - low;
-        box.channel = c;
-      }
-    }
-  };
-  std::vector<TBox> boxes{{0, colours.size()}};
-  measure(boxes[0]);
-  while (boxes.size() < wanted) {
-    auto widest = std::max_element(boxes.begin(), boxes.end(),
-                                   [](const TBox& a, const TBox& b) { return a.range < b.range; });
-    if (widest->range <= 0) break;  // every box holds a single colour
-    TBox box = *widest;
-    const int c = box.channel;
-    std::sort(colours.begin() + ptrdiff_t(box.begin), colours.begin() + ptrdiff_t(box.end),
-              [c](const TColour& a, const TColour& b) {
-                return Channel(a.rgb, c) != Channel(b.rgb, c)
-                           ? Channel(a.rgb, c) < Channel(b.rgb, c)
-                           : a.rgb < b.rgb;
-              });
-    uint64_t total = 0, below = 0;
-    for (size_t i = box.begin; i < box.end; ++i) total += colours[i].count;
-    size_t cut = box.begin + 1;
-    for (size_t i = box.begin; i + 1 < box.end; ++i) {
-      below += colours[i].count;
-      cut = i + 1;
-      if (below * 2 >= total) break;
-    }
-    *widest = TBox{box.begin, cut};
-    measure(*widest);
-    boxes.push_back(TBox{cut, box.end});
-    measure(boxes.back());
-  }
-  std::vector<uint32_t> palette;
-  for (const TBox& box : boxes) {
-    uint64_t sum[3] = {0, 0, 0}, count = 0;
-    for (size_t i = box.begin; i < box.end; ++i) {
-      for (int c = 0; c < 3; ++c) sum[c] += uint64_t(Channel(colours[i].rgb, c)) * colours[i].count;
-      count += colours[i].count;
-    }
-    uint32_t rgb = 0;
-    for (int c = 0; c < 3; ++c) rgb = rgb << 8 | uint32_t((sum[c] + count / 2) / count);
-    palette.push_back(rgb);
-  }
-  return palette;
-}
-
-// One frame as palette indices.
-struct TIndexed {
-  std::vector<uint32_t> palette;  // entry i + 1 of the GIF palette; entry 0 is transparency
-  std::vector<GifPixelType> indices;
+// One GIF image: the rectangle it covers, what it paints there and how it is disposed of.
+struct TGifImage {
+  TBox box;
+  int disposal = DISPOSE_DO_NOT;
+  std::vector<uint32_t> colours;  // at most 255 (a frame's shown colours), in order of use
+  // Box-sized, rows top to bottom: 0 leaves the canvas as it is, i paints colours[i - 1].
+  std::vector<GifPixelType> paint;
 };
 
-size_t Nearest(const std::vector<uint32_t>& palette, uint32_t rgb) {
-  size_t best = 0;
-  int bestDistance = 1 << 30;
-  for (size_t i = 0; i < palette.size(); ++i) {
-    int distance = 0;
-    for (int c = 0; c < 3; ++c) {
-      const int d = Channel(palette[i], c) - Channel(rgb, c);
-      distance += d * d;
-    }
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = i;
-    }
+// The images that show frames (as GifColourMaps shows their colours) exactly, in a viewer that
+// composites them. Each paints only the box of pixels that differ from the canvas, leaving
+// unchanged ones clear so that they compress to runs. A pixel can only be made clear by a
+// disposal, so where the next frame (the first, after the last) clears a pixel this one shows,
+// this image's box grows over it and is restored to the background (clear) afterwards;
+// otherwise the canvas is kept. The first image is planned on a clear canvas, and the last
+// one's disposal leaves every pixel clear that the first does not paint, so a viewer may loop
+// with or without clearing the canvas in between.
+std::vector<TGifImage> PlanImages(const std::vector<TRgbaImage>& frames) {
+  const int32_t width = frames[0].width, height = frames[0].height;
+  const std::vector<TGifColourMap> maps = GifColourMaps(frames);
+  const std::vector<uint32_t> first = GifShownColours(frames[0], maps[0]);
+  std::vector<uint32_t> canvas(first.size(), kGifClear), target = first, next;
+  std::vector<TGifImage> images(frames.size());
+  for (size_t k = 0; k < frames.size(); ++k) {
+    next = k + 1 < frames.size() ? GifShownColours(frames[k + 1], maps[k + 1]) : first;
+    TBox changed, holes;
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x) {
+        const size_t i = size_t(y) * size_t(width) + size_t(x);
+        if (target[i] != canvas[i]) changed.Add(x, y);
+        if (target[i] != kGifClear && next[i] == kGifClear) holes.Add(x, y);
+      }
+    TGifImage& image = images[k];
+    image.box = changed;
+    image.box.Add(holes);
+    if (image.box.Empty()) image.box = TBox{0, 0, 1, 1};  // still a frame, changing nothing
+    image.disposal = holes.Empty() ? DISPOSE_DO_NOT : DISPOSE_BACKGROUND;
+    std::unordered_map<uint32_t, GifPixelType> indexOf;
+    for (int32_t y = image.box.top; y < image.box.bottom; ++y)
+      for (int32_t x = image.box.left; x < image.box.right; ++x) {
+        const size_t i = size_t(y) * size_t(width) + size_t(x);
+        if (target[i] == canvas[i]) {
+          image.paint.push_back(0);
+          continue;
+        }
+        auto [at, added] = indexOf.try_emplace(target[i], GifPixelType(image.colours.size() + 1));
+        if (added) image.colours.push_back(target[i]);
+        image.paint.push_back(at->second);
+      }
+    canvas.swap(target);
+    if (image.disposal == DISPOSE_BACKGROUND)
+      for (int32_t y = image.box.top; y < image.box.bottom; ++y)
+        std::fill_n(&canvas[size_t(y) * size_t(width) + size_t(image.box.left)],
+                    image.box.right - image.box.left, kGifClear);
+    target.swap(next);
   }
-  return best;
+  return images;
 }
 
-TIndexed Quantize(const TRgbaImage& frame) {
-  std::vector<TColour> colours = Histogram(frame);
-  TIndexed out;
-  std::unordered_map<uint32_t, GifPixelType> indexOf;
-  if (colours.size() <= size_t(kMaxColours)) {
-    for (const TColour& colour : colours) {
-      indexOf[colour.rgb] = GifPixelType(out.palette.size() + 1);
-      out.palette.push_back(colour.rgb);
-    }
-  } else {
-    out.palette = MedianCut(colours, kMaxColours);
-    for (const TColour& colour : colours)
-      indexOf[colour.rgb] = GifPixelType(Nearest(out.palette, colour.rgb) + 1);
+// The global palette: the colours of the first images, as many as fit together. An image
+// whose colours are all in it needs no palette of its own.
+std::vector<uint32_t> GlobalColours(const std::vector<TGifImage>& images) {
+  std::vector<uint32_t> global;
+  std::unordered_set<uint32_t> in;
+  for (const TGifImage& image : images) {
+    size_t added = 0;
+    for (uint32_t colour : image.colours) added += in.count(colour) ? 0 : 1;
+    if (global.size() + added > 255) continue;
+    for (uint32_t colour : image.colours)
+      if (in.insert(colour).second) global.push_back(colour);
   }
-  const size_t pixels = size_t(frame.width) * size_t(frame.height);
-  out.indices.resize(pixels, kTransparent);
-  for (size_t i = 0; i < pixels; ++i) {
-    const uint8_t* p = &frame.pixels[i * 4];
-    if (p[3] >= 128) out.indices[i] = indexOf[uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]];
-  }
-  return out;
+  return global;
 }
+
+// A giflib palette: the clear entry, then colours, padded to a power of two.
+ColorMapObject* MakeMap(const std::vector<uint32_t>& colours) {
+  const int size = 1 << GifBitSize(int(colours.size()) + 1);
+  std::vector<GifColorType> entries(size_t(size), GifColorType{0, 0, 0});
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const uint32_t rgb = colours[i];
+    entries[i + 1] = GifColorType{GifByteType(rgb >> 16), GifByteType(rgb >> 8), GifByteType(rgb)};
+  }
+  ColorMapObject* map = GifMakeMapObject(size, entries.data());
+  if (!map) throw EWriteError(GifErrorString(E_GIF_ERR_NOT_ENOUGH_MEM));
+  return map;
+}
+
+// Frees a giflib palette on every path.
+struct TMap {
+  ColorMapObject* map = nullptr;
+  explicit TMap(ColorMapObject* made) : map(made) {}
+  ~TMap() { GifFreeMapObject(map); }
+  TMap(const TMap&) = delete;
+  TMap& operator=(const TMap&) = delete;
+};
 
 int AppendBytes(GifFileType* gif, const GifByteType* bytes, int length) {
   try {
@@ -183,25 +164,33 @@ void PutLoopForever(TGifOut& out) {
   out.Check(EGifPutExtensionTrailer(out.gif));
 }
 
-void PutFrame(TGifOut& out, const TRgbaImage& frame, int delay) {
-  TIndexed indexed = Quantize(frame);
-  GraphicsControlBlock control{DISPOSE_BACKGROUND, false, delay, kTransparent};
+// Writes image with the global palette when it holds all the image's colours, otherwise
+// with a palette of its own.
+void PutImage(TGifOut& out, const TGifImage& image,
+              const std::unordered_map<uint32_t, GifPixelType>& globalIndex, int delay) {
+  GraphicsControlBlock control{image.disposal, false, delay, kClearIndex};
   GifByteType extension[4];
   const size_t length = EGifGCBToExtension(&control, extension);
   out.Check(EGifPutExtension(out.gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension));
-  const int size = 1 << GifBitSize(int(indexed.palette.size()) + 1);
-  std::vector<GifColorType> colours(size_t(size), GifColorType{0, 0, 0});
-  for (size_t i = 0; i < indexed.palette.size(); ++i) {
-    const uint32_t rgb = indexed.palette[i];
-    colours[i + 1] = GifColorType{GifByteType(rgb >> 16), GifByteType(rgb >> 8), GifByteType(rgb)};
+  // The paint's indices are those of a palette of the image's own; the global one may order
+  // the colours differently.
+  const bool own = !std::all_of(image.colours.begin(), image.colours.end(),
+                                [&](uint32_t colour) { return globalIndex.count(colour) != 0; });
+  std::vector<GifPixelType> index(image.colours.size() + 1, kClearIndex);
+  for (size_t i = 0; i < image.colours.size(); ++i)
+    index[i + 1] = own ? GifPixelType(i + 1) : globalIndex.at(image.colours[i]);
+  const TBox& box = image.box;
+  const int32_t width = box.right - box.left, height = box.bottom - box.top;
+  {
+    TMap map(own ? MakeMap(image.colours) : nullptr);
+    out.Check(EGifPutImageDesc(out.gif, box.left, box.top, width, height, false, map.map));
+  }  // the encoder keeps a copy
+  std::vector<GifPixelType> line(size_t(width), kClearIndex);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x)
+      line[size_t(x)] = index[image.paint[size_t(y) * size_t(width) + size_t(x)]];
+    out.Check(EGifPutLine(out.gif, line.data(), width));
   }
-  ColorMapObject* map = GifMakeMapObject(size, colours.data());
-  if (!map) throw EWriteError(GifErrorString(E_GIF_ERR_NOT_ENOUGH_MEM));
-  const int result = EGifPutImageDesc(out.gif, 0, 0, frame.width, frame.height, false, map);
-  GifFreeMapObject(map);  // the encoder keeps a copy
-  out.Check(result);
-  for (int32_t y = 0; y < frame.height; ++y)
-    out.Check(EGifPutLine(out.gif, &indexed.indices[size_t(y) * size_t(frame.width)], frame.width));
 }
 
 void CheckFrames(const std::vector<TRgbaImage>& frames, int32_t frameMs) {
@@ -225,9 +214,16 @@ std::vector<uint8_t> EncodeAnimatedGif(const std::vector<TRgbaImage>& frames, in
   out.gif = EGifOpen(&bytes, AppendBytes, &error);
   if (!out.gif) throw EWriteError(GifErrorString(error));
   EGifSetGifVersion(out.gif, true);  // GIF89a: delays, transparency and the loop
-  out.Check(EGifPutScreenDesc(out.gif, frames[0].width, frames[0].height, 8, 0, nullptr));
+  const std::vector<TGifImage> images = PlanImages(frames);
+  const std::vector<uint32_t> global = GlobalColours(images);
+  std::unordered_map<uint32_t, GifPixelType> globalIndex;
+  for (size_t i = 0; i < global.size(); ++i) globalIndex[global[i]] = GifPixelType(i + 1);
+  {
+    TMap map(MakeMap(global));
+    out.Check(EGifPutScreenDesc(out.gif, frames[0].width, frames[0].height, 8, 0, map.map));
+  }
   PutLoopForever(out);
-  for (const TRgbaImage& frame : frames) PutFrame(out, frame, delay);
+  for (const TGifImage& image : images) PutImage(out, image, globalIndex, delay);
   error = out.Close();
   if (error != E_GIF_SUCCEEDED) throw EWriteError(GifErrorString(error));
   return bytes;

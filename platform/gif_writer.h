@@ -1,9 +1,9 @@
-// Animated GIF previews with giflib: every frame full size with a palette of its own from a
-// median-cut quantizer (exact when the frame has at most 255 colours), index 0 reserved for
-// transparency where alpha is below 128, each frame cleared away before the next (disposal
-// "restore to background") so that transparent areas never show earlier frames, and the
-// NETSCAPE2.0 extension asking viewers to loop forever. Left out: dithering, and a palette
-// shared by all frames.
+// Animated GIF previews with giflib: every frame as GifShownColours (platform/gif_quantize.h)
+// gives it, stored as the smallest rectangle that changed from the picture before, with the
+// unchanged pixels inside it clear, a global palette for the frames whose colours it holds
+// and a palette of their own for the rest, each image kept or cleared away after it as the
+// next frame needs, and the NETSCAPE2.0 extension asking viewers to loop forever. Every frame
+// stays an image of its own, even when it changes nothing. Left out: dithering.
 #pragma once
 
 #include <cstdint>

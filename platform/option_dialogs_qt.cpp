@@ -32,6 +32,7 @@ struct TOptionFields {
   QSpinBox* maxSize;
   QCheckBox* godot;
   QComboBox* preview;
+  QCheckBox* smallPng;
 };
 
 TOptionFields Fields(QDialog& dialog) {
@@ -40,7 +41,8 @@ TOptionFields Fields(QDialog& dialog) {
           dialog.findChild<QSpinBox*>("frameMs"),   dialog.findChild<QCheckBox*>("split"),
           dialog.findChild<QCheckBox*>("atlas"),    dialog.findChild<QSpinBox*>("frameSize"),
           dialog.findChild<QComboBox*>("layout"),   dialog.findChild<QSpinBox*>("maxSize"),
-          dialog.findChild<QCheckBox*>("godot"),    dialog.findChild<QComboBox*>("preview")};
+          dialog.findChild<QCheckBox*>("godot"),    dialog.findChild<QComboBox*>("preview"),
+          dialog.findChild<QCheckBox*>("smallPng")};
 }
 
 // The custom colour travels in the swatch's palette, the one place the dialog shows it.
@@ -150,6 +152,10 @@ std::unique_ptr<QDialog> MakeExportOptionsDialog(const TExportChoices& initial) 
   preview->addItems({"None", "GIF", "WebP"});
   preview->setCurrentIndex(int(initial.preview));
   form->addRow("Animated previews:", preview);
+  auto* smallPng = new QCheckBox("Smallest PNG (slower to write)");
+  smallPng->setObjectName("smallPng");
+  smallPng->setChecked(initial.smallPng);
+  form->addRow(smallPng);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
@@ -186,6 +192,7 @@ TExportChoices ReadExportOptionsDialog(QDialog& dialog) {
   choices.maxSizeMax = dialog.property("maxSizeMax").toInt();
   choices.godot = f.godot->isChecked();
   choices.preview = TExportChoices::TPreview(f.preview->currentIndex());
+  choices.smallPng = f.smallPng->isChecked();
   return choices;
 }
 

@@ -1,6 +1,6 @@
-// PNG encoder for sprite sheets: 8-bit RGBA, no interlace, zlib level 5, the encoder's
-// default row filtering, and only the IHDR, IDAT and IEND chunks. Fed one row at a time so
-// that a sheet can be encoded while it is rendered.
+// PNG encoder for sprite sheets: 8-bit RGBA, no interlace, unfiltered rows (the smallest for
+// flat-coloured sheets) at zlib level 8 or 9, and only the IHDR, IDAT and IEND chunks. Fed one row
+// at a time so that a sheet can be encoded while it is rendered.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +17,19 @@ struct EWriteError : std::runtime_error {
   std::string path;  // the file concerned, where the raiser knows better than its caller
 };
 
+// How hard zlib works. Level 9 finds a few per cent more than 8 but can take several times as
+// long on busy pictures (a packed sheet).
+enum class TPngEffort {
+  Normal,    // zlib level 8
+  Smallest,  // zlib level 9: what optipng -o2 picks for such sheets
+};
+
 class TPngWriter {
  public:
   // Creates (or truncates) path and writes the header. Raises EWriteError when the file
   // cannot be created.
-  TPngWriter(const std::string& path, uint32_t width, uint32_t height);
+  TPngWriter(const std::string& path, uint32_t width, uint32_t height,
+             TPngEffort effort = TPngEffort::Normal);
   ~TPngWriter();  // closes the file; an unfinished file is left incomplete for the caller
   TPngWriter(const TPngWriter&) = delete;
   TPngWriter& operator=(const TPngWriter&) = delete;
@@ -37,4 +45,4 @@ class TPngWriter {
 };
 
 // The whole PNG file for image, in memory (tools and tests).
-std::vector<uint8_t> EncodePng(const TRgbaImage& image);
+std::vector<uint8_t> EncodePng(const TRgbaImage& image, TPngEffort effort = TPngEffort::Normal);

@@ -15,6 +15,8 @@ static void StableSort(void* base, size_t count, size_t size,
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb_rect_pack.h>
 
+#include "platform/max_rects.h"
+
 // Equal rectangles keep their order: the sort goes by stb's comparison, then by position. (A
 // plain std::sort of positions rather than std::stable_sort, whose temporary buffer the
 // sanitizers of GCC 12 report as freed the wrong way.)
@@ -64,6 +66,57 @@ std::optional<TPacking> PackIntoWidth(const std::vector<TPackSize>& sizes, int32
   return packing;
 }
 
+// The same with the MaxRects rule, best short side first, in a sheet of exactly height rows,
+// the rectangles taken in order.
+std::optional<TPacking> PackMaxRectsInto(const std::vector<TPackSize>& sizes,
+                                         const std::vector<size_t>& order, int32_t padding,
+                                         int32_t width, int32_t height) {
+  std::vector<TPackSize> padded(sizes);
+  for (TPackSize& s : padded) s = {s.w + padding, s.h + padding};
+  std::optional<std::vector<TPackPlace>> places =
+      PackMaxRects(padded, order, width - padding, height - padding, TMaxRectsRule::BestShortSide);
+  if (!places) return std::nullopt;
+  TPacking packing{1, 1, std::move(*places)};
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    TPackPlace& place = packing.places[i];
+    packing.width = std::max(packing.width, padding + place.x + padded[i].w);
+    packing.height = std::max(packing.height, padding + place.y + padded[i].h);
+    place = {place.x + padding, place.y + padding};
+  }
+  return packing;
+}
+
+// MaxRects in the least height from low to high at which it fits, found by halving; nothing
+// when it does not fit in high rows.
+std::optional<TPacking> LeastHeight(const std::vector<TPackSize>& sizes,
+                                    const std::vector<size_t>& order, int32_t padding,
+                                    int32_t width, int32_t low, int32_t high) {
+  std::optional<TPacking> fits;
+  while (low <= high) {  // the least height that fits lies in [low, high + 1]
+    const int32_t middle = low + (high - low) / 2;
+    std::optional<TPacking> packing = PackMaxRectsInto(sizes, order, padding, width, middle);
+    if (packing) {
+      high = middle - 1;
+      fits = std::move(packing);
+    } else {
+      low = middle + 1;
+    }
+  }
+  return fits;
+}
+
+// Largest side first, the order in which best-short-side fills a tight sheet best.
+std::vector<size_t> LargestSideFirst(const std::vector<TPackSize>& sizes) {
+  std::vector<size_t> order(sizes.size());
+  for (size_t i = 0; i < sizes.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const int32_t sideA = std::max(sizes[a].w, sizes[a].h),
+                  sideB = std::max(sizes[b].w, sizes[b].h);
+    return sideA != sideB ? sideA > sideB : a < b;
+  });
+  return order;
+}
+
 bool Smaller(const TPacking& a, const TPacking& b) {
   const int64_t areaA = int64_t(a.width) * a.height, areaB = int64_t(b.width) * b.height;
   if (areaA != areaB) return areaA < areaB;
@@ -99,11 +152,28 @@ std::optional<TPacking> PackRectangles(const std::vector<TPackSize>& sizes, int3
   // From the narrowest sheet that holds the widest rectangle to one row of them all.
   const int64_t narrowest = widest + 2 * padding, broadest = std::min<int64_t>(maxSide, rowWidth);
   const int64_t steps = std::min(kWidthsTried - 1, broadest - narrowest);
+  // Every width with stb's skyline, then with MaxRects in the least height at which it fits,
+  // from the least any sheet of that width could have. The smallest sheet wins, the first of
+  // equal ones.
+  const std::vector<size_t> order = LargestSideFirst(sizes);
   std::optional<TPacking> best;
-  for (int64_t i = 0; i <= steps; ++i) {
-    const int64_t width = steps == 0 ? narrowest : narrowest + (broadest - narrowest) * i / steps;
-    std::optional<TPacking> packing = PackIntoWidth(sizes, padding, int32_t(width), maxSide);
+  const auto keep = [&](std::optional<TPacking> packing) {
     if (packing && (!best || Smaller(*packing, *best))) best = std::move(packing);
+  };
+  for (int64_t i = 0; i <= steps; ++i) {
+    const int32_t width =
+        int32_t(steps == 0 ? narrowest : narrowest + (broadest - narrowest) * i / steps);
+    std::optional<TPacking> skyline = PackIntoWidth(sizes, padding, width, maxSide);
+    if (!skyline) continue;
+    const int32_t high = skyline->height;
+    keep(std::move(skyline));
+    const int64_t inside = width - padding;
+    const int32_t low =
+        int32_t(std::max(tallest + 2 * padding, (paddedArea + inside - 1) / inside + padding));
+    // Fitting is not quite monotonic in the height, so the halving goes two ways: below the
+    // skyline's height, and up to the max size.
+    keep(LeastHeight(sizes, order, padding, width, low, high - 1));
+    keep(LeastHeight(sizes, order, padding, width, low, maxSide));
   }
   return best;
 }

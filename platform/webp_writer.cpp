@@ -8,12 +8,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/files.h"
 #include "platform/png_writer.h"
 
 namespace {
+// Loop forever over a clear background (ARGB).
+constexpr WebPMuxAnimParams kAnimation{0, 0};
+
 void CheckFrames(const std::vector<TRgbaImage>& frames, int32_t frameMs) {
   if (frames.empty()) throw std::invalid_argument("EncodeAnimatedWebp: no frames");
   if (frameMs <= 0) throw std::invalid_argument("EncodeAnimatedWebp: frameMs must be > 0");
@@ -49,78 +53,82 @@ struct TWebpOut {
     throw EWriteError(reason && *reason ? reason : "WebP encoding failed");
   }
 };
-
-// A clear w x h picture, lossless.
-std::vector<uint8_t> ClearPicture(int w, int h) {
-  const std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4, 0);
-  uint8_t* bytes = nullptr;
-  const size_t size = WebPEncodeLosslessRGBA(pixels.data(), w, h, w * 4, &bytes);
-  if (size == 0) throw EWriteError("WebP encoding failed");
-  std::vector<uint8_t> picture(bytes, bytes + size);
-  WebPFree(bytes);
-  return picture;
-}
-
-// The encoder folds a frame equal to the one before into that one's duration, and an animation
-// of equal frames into a still picture. Every frame of the animation is a frame of the preview:
-// each folded frame comes back as a clear picture over the same rectangle, blended over the
-// canvas so that it changes nothing, and the last of them disposes as the folded frame did.
-std::vector<uint8_t> UnfoldFrames(const WebPData& encoded, size_t count, int32_t frameMs) {
-  struct TMuxes {
-    WebPMux* in = nullptr;
-    WebPMux* out = nullptr;
-    WebPData data;
-    TMuxes() { WebPDataInit(&data); }
-    ~TMuxes() {
-      WebPMuxDelete(in);
-      WebPMuxDelete(out);
-      WebPDataClear(&data);
-    }
-  } mux;
-  mux.in = WebPMuxCreate(&encoded, 0);
-  int frames = 0;
-  if (!mux.in || WebPMuxNumChunks(mux.in, WEBP_CHUNK_ANMF, &frames) != WEBP_MUX_OK) {
-    throw EWriteError("WebP encoding failed");
+// Frees a mux and the bytes it made on every path.
+struct TMux {
+  WebPMux* mux = nullptr;
+  ~TMux() { WebPMuxDelete(mux); }
+  void Check(WebPMuxError error) const {
+    if (error != WEBP_MUX_OK) throw EWriteError("WebP encoding failed");
   }
-  if (size_t(frames) == count) return {encoded.bytes, encoded.bytes + encoded.size};
-  int width = 0, height = 0;
-  mux.out = WebPMuxNew();
-  if (!mux.out || WebPMuxGetCanvasSize(mux.in, &width, &height) != WEBP_MUX_OK ||
-      WebPMuxSetCanvasSize(mux.out, width, height) != WEBP_MUX_OK) {
-    throw EWriteError("WebP encoding failed");
-  }
-  const WebPMuxAnimParams params = {0, 0};  // transparent background, looping forever
-  WebPMuxSetAnimationParams(mux.out, &params);
-  size_t placed = 0;
-  for (int i = 1; i <= std::max(frames, 1); ++i) {
+};
+
+// The encoder folds a frame that changes nothing into the one before (a longer duration), and
+// makes a still picture of an animation that never changes. Players and engines count frames,
+// so every folded frame comes back as a one-pixel image that blends a clear pixel: it shows
+// exactly what was there. The folded frame's own disposal moves to the last of its copies, a
+// clear image over the same rectangle, so that what follows starts from the same picture.
+std::vector<uint8_t> EveryFrameKept(const WebPData& assembled, size_t count, int32_t frameMs,
+                                    int width, int height) {
+  TMux in, out;
+  in.mux = WebPMuxCreate(&assembled, 0);
+  if (!in.mux) throw EWriteError("WebP encoding failed");
+  int stored = 0;
+  in.Check(WebPMuxNumChunks(in.mux, WEBP_CHUNK_ANMF, &stored));
+  if (size_t(stored) == count || (count == 1 && stored == 0))
+    return std::vector<uint8_t>(assembled.bytes, assembled.bytes + assembled.size);
+  uint8_t* clear = nullptr;
+  const uint8_t clearPixel[4] = {0, 0, 0, 0};
+  const size_t clearSize = WebPEncodeLosslessRGBA(clearPixel, 1, 1, 4, &clear);
+  const std::unique_ptr<uint8_t, void (*)(void*)> keepClear(clear, WebPFree);
+  if (clearSize == 0) throw EWriteError("Out of memory");
+  out.mux = WebPMuxNew();
+  if (!out.mux) throw EWriteError("Out of memory");
+  out.Check(WebPMuxSetCanvasSize(out.mux, width, height));
+  out.Check(WebPMuxSetAnimationParams(out.mux, &kAnimation));
+  const WebPMuxFrameInfo nothing{
+      {clear, clearSize}, 0,  0, frameMs, WEBP_CHUNK_ANMF, WEBP_MUX_DISPOSE_NONE,
+      WEBP_MUX_BLEND,     {0}};
+  size_t pushed = 0;
+  for (int i = 1; i <= std::max(stored, 1); ++i) {
     WebPMuxFrameInfo frame;
-    if (WebPMuxGetFrame(mux.in, uint32_t(i), &frame) != WEBP_MUX_OK) {
-      throw EWriteError("WebP encoding failed");
-    }
-    // A still picture stands for every frame.
-    const size_t folded = frames == 0 ? count : size_t((frame.duration + frameMs / 2) / frameMs);
+    in.Check(WebPMuxGetFrame(in.mux, i, &frame));
+    // A still picture stands for every frame; otherwise the duration says how many.
+    const size_t shows = stored == 0 ? count : size_t(std::max(1, frame.duration / frameMs));
     const WebPMuxAnimDispose dispose = frame.dispose_method;
-    int w = 0, h = 0;
+    int w = width, h = height;
     WebPGetInfo(frame.bitstream.bytes, frame.bitstream.size, &w, &h);
-    const std::vector<uint8_t> clear = folded > 1 ? ClearPicture(w, h) : std::vector<uint8_t>{};
-    for (size_t k = 0; k < std::max<size_t>(folded, 1) && placed < count; ++k, ++placed) {
-      WebPMuxFrameInfo copy = frame;
-      copy.id = WEBP_CHUNK_ANMF;
-      copy.duration = frameMs;
-      copy.dispose_method = k + 1 == folded ? dispose : WEBP_MUX_DISPOSE_NONE;
-      if (k > 0) {
-        copy.bitstream = {clear.data(), clear.size()};
-        copy.blend_method = WEBP_MUX_BLEND;
-      }
-      if (WebPMuxPushFrame(mux.out, &copy, 1) != WEBP_MUX_OK) {
-        WebPDataClear(&frame.bitstream);
-        throw EWriteError("WebP encoding failed");
-      }
-    }
+    frame.duration = frameMs;
+    frame.id = WEBP_CHUNK_ANMF;
+    if (shows > 1) frame.dispose_method = WEBP_MUX_DISPOSE_NONE;
+    const WebPMuxError pushedFrame = WebPMuxPushFrame(out.mux, &frame, 1);
     WebPDataClear(&frame.bitstream);
+    out.Check(pushedFrame);
+    for (size_t k = 1; k < shows; ++k) {
+      if (k + 1 < shows || dispose == WEBP_MUX_DISPOSE_NONE) {
+        out.Check(WebPMuxPushFrame(out.mux, &nothing, 1));
+        continue;
+      }
+      const std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4, 0);
+      uint8_t* area = nullptr;
+      const size_t areaSize = WebPEncodeLosslessRGBA(pixels.data(), w, h, w * 4, &area);
+      const std::unique_ptr<uint8_t, void (*)(void*)> keepArea(area, WebPFree);
+      if (areaSize == 0) throw EWriteError("Out of memory");
+      WebPMuxFrameInfo last = nothing;
+      last.bitstream = {area, areaSize};
+      last.x_offset = frame.x_offset;
+      last.y_offset = frame.y_offset;
+      last.dispose_method = dispose;
+      out.Check(WebPMuxPushFrame(out.mux, &last, 1));
+    }
+    pushed += shows;
   }
-  if (WebPMuxAssemble(mux.out, &mux.data) != WEBP_MUX_OK) throw EWriteError("WebP encoding failed");
-  return {mux.data.bytes, mux.data.bytes + mux.data.size};
+  if (pushed != count) throw EWriteError("WebP encoding failed");
+  WebPData data;
+  WebPDataInit(&data);
+  out.Check(WebPMuxAssemble(out.mux, &data));
+  std::vector<uint8_t> bytes(data.bytes, data.bytes + data.size);
+  WebPDataClear(&data);
+  return bytes;
 }
 }  // namespace
 
@@ -132,10 +140,11 @@ std::vector<uint8_t> EncodeAnimatedWebp(const std::vector<TRgbaImage>& frames, i
   WebPConfig config;
   if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&config))
     throw EWriteError("The WebP library does not match the one the program was built with");
-  options.anim_params.loop_count = 0;  // forever
-  options.anim_params.bgcolor = 0;     // transparent (ARGB)
+  options.anim_params = kAnimation;
   config.lossless = 1;
-  config.exact = 1;  // keep the RGB under transparent pixels: no change the caller did not make
+  // Fully transparent pixels may take whatever RGB compresses best; nothing shows them. At the
+  // encoder's default effort (method 4) a higher one costs many times the time for under 2%.
+  config.exact = 0;
   if (!WebPValidateConfig(&config)) throw EWriteError("Invalid WebP settings");
   out.encoder = WebPAnimEncoderNew(width, height, &options);
   if (!out.encoder) out.Fail();
@@ -154,7 +163,7 @@ std::vector<uint8_t> EncodeAnimatedWebp(const std::vector<TRgbaImage>& frames, i
   if (!WebPAnimEncoderAdd(out.encoder, nullptr, timestamp, nullptr) ||
       !WebPAnimEncoderAssemble(out.encoder, &out.data))
     out.Fail();
-  return UnfoldFrames(out.data, frames.size(), frameMs);
+  return EveryFrameKept(out.data, frames.size(), frameMs, width, height);
 }
 
 void WriteAnimatedWebp(const std::string& path, const std::vector<TRgbaImage>& frames,

@@ -1,7 +1,7 @@
-// Animated WebP previews with libwebp's animation encoder: lossless, with the RGB under
-// transparent pixels kept as given, millisecond durations, and a loop forever. Every frame
-// decodes to the given pixels exactly (a fully transparent pixel may come back with other
-// RGB, still with alpha 0). Left out: lossy compression.
+// Animated WebP previews with libwebp's animation encoder: lossless, millisecond durations,
+// one WebP frame per frame (a frame that changes nothing included), and a loop forever. Every
+// frame decodes to the given pixels exactly, except that a fully transparent pixel may come
+// back with other RGB, still with alpha 0. Left out: lossy compression.
 #pragma once
 
 #include <cstdint>

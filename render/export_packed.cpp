@@ -53,7 +53,8 @@ std::optional<TSheetInfo> EncodePackedSheet(const TDocument& doc, const TFrameDr
   store = {};  // the trimmed frames are in the sheet now
   sheet.info.image = LastPathComponent(plan.png);
   const TRgbaImage& pixels = sheet.pixels;
-  TPngWriter writer(file, uint32_t(pixels.width), uint32_t(pixels.height));
+  TPngWriter writer(file, uint32_t(pixels.width), uint32_t(pixels.height),
+                    options.png == TPngSize::Small ? TPngEffort::Smallest : TPngEffort::Normal);
   const size_t rowBytes = size_t(pixels.width) * 4;
   for (int32_t y = 0; y < pixels.height; ++y) writer.WriteRow(&pixels.pixels[size_t(y) * rowBytes]);
   writer.Finish();

@@ -95,7 +95,8 @@ std::optional<TSheetInfo> EncodeRowsSheet(const TDocument& doc, const TFrameDraw
                                           const TFrameSink& onFrame,
                                           const std::function<bool()>& onCell) {
   const TSheetLayout& layout = plan.layout;
-  TPngWriter writer(file, uint32_t(layout.Width()), uint32_t(layout.Height()));
+  TPngWriter writer(file, uint32_t(layout.Width()), uint32_t(layout.Height()),
+                    doc.options.png == TPngSize::Small ? TPngEffort::Smallest : TPngEffort::Normal);
   const size_t rowBytes = size_t(layout.Width()) * 4;
   const std::vector<uint8_t> gap(rowBytes, 0);  // one transparent row of padding
   std::vector<uint8_t> band;

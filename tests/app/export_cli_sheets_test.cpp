@@ -111,6 +111,7 @@ TEST_F(ExportCliSheetsTest, HostileSizesAreWrongArgumentsAndWriteNothing) {
       {{"--max-size", "9000"}, "not '9000'"},
       {{"--layout", "diagonal"}, "--layout: diagonal not in {rows,packed}"},
       {{"--preview", "bmp"}, "--preview: bmp not in {none,gif,webp}"},
+      {{"--png", "tiny"}, "--png: tiny not in {normal,small}"},
       {{"--preview"}, "--preview: 1 required"},
       {{"--godot=yes"}, "godot was given a disallowed flag override"},
       {{"--godot=false"}, "godot was given a disallowed flag override"},

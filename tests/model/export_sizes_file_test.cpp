@@ -25,6 +25,7 @@ TEST(ExportSizesFileTest, FrameSizeLayoutAndMaxSizeSurviveASave) {
   packed.maxSize = 1024;
   packed.godot = true;
   packed.preview = TPreviewKind::Webp;
+  packed.png = TPngSize::Small;
   TExportOptions gif;
   gif.preview = TPreviewKind::Gif;
   for (const TExportOptions& options : {packed, gif, TExportOptions{}}) {
@@ -38,6 +39,7 @@ TEST(ExportSizesFileTest, FrameSizeLayoutAndMaxSizeSurviveASave) {
   EXPECT_EQ(saved["export"]["maxSize"], 1024);
   EXPECT_EQ(saved["export"]["godot"], true);
   EXPECT_EQ(saved["export"]["preview"], "webp");
+  EXPECT_EQ(saved["export"]["png"], "small");
   // Automatic is the absence of a frame size.
   const auto automatic =
       nlohmann::json::parse(FormatCharacterFile(Character({}), "/c/h.character"));
@@ -53,6 +55,7 @@ TEST(ExportSizesFileTest, OlderFilesReadWithTheDefaults) {
   EXPECT_EQ(read.options.maxSize, kDefaultMaxSheetSide);
   EXPECT_FALSE(read.options.godot);
   EXPECT_EQ(read.options.preview, TPreviewKind::None);
+  EXPECT_EQ(read.options.png, TPngSize::Normal);
   EXPECT_EQ(read.options.padding, 2);
 }
 
@@ -71,6 +74,7 @@ TEST(ExportSizesFileTest, OutOfRangeValuesAreRefused) {
       {R"({"godot": 1})", "\"export.godot\" must be true or false"},
       {R"({"preview": "bmp"})", "\"export.preview\" must be \"none\", \"gif\" or \"webp\""},
       {R"({"preview": true})", "\"export.preview\" must be \"none\", \"gif\" or \"webp\""},
+      {R"({"png": "tiny"})", "\"export.png\" must be \"normal\" or \"small\""},
   };
   for (const Case& c : cases) {
     try {

@@ -36,8 +36,10 @@ TEST(ExportSizesDialogTest, FrameSizeLayoutAndMaxSizeShowAndReadBack) {
 
   dialog->findChild<QCheckBox*>("godot")->setChecked(true);
   dialog->findChild<QComboBox*>("preview")->setCurrentIndex(int(TExportChoices::TPreview::Webp));
+  dialog->findChild<QCheckBox*>("smallPng")->setChecked(true);
   expected.godot = true;
   expected.preview = TExportChoices::TPreview::Webp;
+  expected.smallPng = true;
   EXPECT_EQ(ReadExportOptionsDialog(*dialog), expected);
 
   // A dialog opened on a packed sheet of a given size shows it.

@@ -108,11 +108,13 @@ TEST(PngWriter, WritesRgbaRowsWithOnlyTheThreeCriticalChunks) {
   EXPECT_EQ(back.filter, PNG_FILTER_TYPE_DEFAULT);
   EXPECT_EQ(back.pixels, image.pixels);
 
-  // zlib marks its stream with the level's class: levels 2 to 5 are class 1.
+  // zlib marks its stream with the level's class: levels 7 to 9 are class 3.
   size_t idat = 8 + 12 + 13;
-  EXPECT_EQ(bytes[idat + 9] >> 6, 1) << "zlib level class";
+  EXPECT_EQ(bytes[idat + 9] >> 6, 3) << "zlib level class";
 
   EXPECT_EQ(EncodePng(image), bytes) << "in-memory encoding differs from the file";
+  // The smallest setting is a harder search for the same pixels.
+  EXPECT_EQ(ReadBack(EncodePng(image, TPngEffort::Smallest)).pixels, image.pixels);
 }
 
 TEST(PngWriter, AFileThatCannotBeCreatedRaisesTheSystemsReason) {

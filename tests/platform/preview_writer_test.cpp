@@ -10,6 +10,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "platform/gif_quantize.h"
 #include "platform/gif_writer.h"
 #include "platform/png_writer.h"
 #include "platform/webp_writer.h"
@@ -99,39 +100,72 @@ struct TGifFile {
   }
 };
 
-// Checks GIF image i against the frame: transparency where alpha < 128, and elsewhere the
-// nearest colour of the frame's palette, no farther than tolerance on any channel.
-void ExpectGifFrame(const TGifFile& file, int i, const TRgbaImage& frame, int tolerance) {
+// What a viewer shows of a GIF: each image drawn over the canvas where it is not clear, then
+// disposed of as it asks. A pixel keeps the palette entry that painted it (-1: clear).
+struct TGifCanvas {
+  struct TPixel {
+    int index = -1;
+    const ColorMapObject* map = nullptr;
+  };
+  std::vector<std::vector<TPixel>> frames;  // one picture per image, rows top to bottom
+};
+
+// Plays the file `passes` times without clearing the canvas between passes, as a looping
+// viewer may.
+TGifCanvas Composite(const TGifFile& file, int passes) {
+  const GifFileType* gif = file.gif;
+  TGifCanvas out;
+  std::vector<TGifCanvas::TPixel> canvas(size_t(gif->SWidth * gif->SHeight));
+  for (int pass = 0; pass < passes; ++pass)
+    for (int i = 0; i < gif->ImageCount; ++i) {
+      const SavedImage& image = gif->SavedImages[i];
+      const GifImageDesc& d = image.ImageDesc;
+      const GraphicsControlBlock control = file.Control(i);
+      const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+      EXPECT_NE(map, nullptr);
+      EXPECT_TRUE(d.Left >= 0 && d.Top >= 0 && d.Left + d.Width <= gif->SWidth &&
+                  d.Top + d.Height <= gif->SHeight);
+      const std::vector<TGifCanvas::TPixel> before = canvas;
+      for (int y = 0; y < d.Height; ++y)
+        for (int x = 0; x < d.Width; ++x) {
+          const int index = image.RasterBits[y * d.Width + x];
+          if (index == control.TransparentColor) continue;
+          EXPECT_LT(index, map->ColorCount);
+          canvas[size_t((d.Top + y) * gif->SWidth + d.Left + x)] = {index, map};
+        }
+      out.frames.push_back(canvas);
+      for (int y = 0; y < d.Height; ++y)
+        for (int x = 0; x < d.Width; ++x) {
+          const size_t at = size_t((d.Top + y) * gif->SWidth + d.Left + x);
+          if (control.DisposalMode == DISPOSE_BACKGROUND) canvas[at] = {};
+          if (control.DisposalMode == DISPOSE_PREVIOUS) canvas[at] = before[at];
+        }
+    }
+  return out;
+}
+
+// Checks shown picture i against the frame: clear where alpha < 128, and elsewhere the
+// nearest colour of the palette that painted it, no farther than tolerance on any channel.
+void ExpectGifFrame(const TGifCanvas& shown, int i, const TRgbaImage& frame, int tolerance) {
   SCOPED_TRACE("GIF frame " + std::to_string(i));
-  const SavedImage& image = file.gif->SavedImages[i];
-  ASSERT_EQ(image.ImageDesc.Left, 0);
-  ASSERT_EQ(image.ImageDesc.Top, 0);
-  ASSERT_EQ(image.ImageDesc.Width, frame.width);
-  ASSERT_EQ(image.ImageDesc.Height, frame.height);
-  const ColorMapObject* map = image.ImageDesc.ColorMap;
-  ASSERT_NE(map, nullptr);
-  const int transparent = file.Control(i).TransparentColor;
-  ASSERT_GE(transparent, 0);
+  ASSERT_LT(size_t(i), shown.frames.size());
   int worst = 0;
   for (int32_t y = 0; y < frame.height; ++y)
     for (int32_t x = 0; x < frame.width; ++x) {
       const uint8_t* want = At(frame, x, y);
-      const int index = image.RasterBits[y * frame.width + x];
+      const TGifCanvas::TPixel& pixel = shown.frames[size_t(i)][size_t(y * frame.width + x)];
       if (want[3] < 128) {
-        EXPECT_EQ(index, transparent) << x << "," << y;
+        EXPECT_EQ(pixel.index, -1) << x << "," << y;
         continue;
       }
-      ASSERT_NE(index, transparent) << x << "," << y;
-      ASSERT_LT(index, map->ColorCount);
+      ASSERT_NE(pixel.index, -1) << x << "," << y;
       const auto distance = [&](const GifColorType& c) {
         const int d[3] = {c.Red - want[0], c.Green - want[1], c.Blue - want[2]};
         return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
       };
-      const GifColorType& got = map->Colors[index];
-      for (int e = 0; e < map->ColorCount; ++e)
-        if (e != transparent) {
-          EXPECT_LE(distance(got), distance(map->Colors[e])) << x << "," << y;
-        }
+      const GifColorType& got = pixel.map->Colors[pixel.index];
+      for (int e = 1; e < pixel.map->ColorCount; ++e)  // entry 0 is the clear one
+        EXPECT_LE(distance(got), distance(pixel.map->Colors[e])) << x << "," << y;
       worst = std::max({worst, std::abs(got.Red - want[0]), std::abs(got.Green - want[1]),
                         std::abs(got.Blue - want[2])});
     }
@@ -185,12 +219,10 @@ TEST(AnimatedGif, FramesPalettesTransparencyAndLoop) {
   EXPECT_EQ(file.gif->SWidth, 7);
   EXPECT_EQ(file.gif->SHeight, 4);
   EXPECT_TRUE(file.LoopsForever());
+  const TGifCanvas shown = Composite(file, 1);
   for (int i = 0; i < 3; ++i) {
-    const GraphicsControlBlock control = file.Control(i);
-    EXPECT_EQ(control.DelayTime, 8);
-    // Each frame is cleared before the next, so a pixel that turns transparent shows nothing.
-    EXPECT_EQ(control.DisposalMode, DISPOSE_BACKGROUND);
-    ExpectGifFrame(file, i, frames[size_t(i)], 0);
+    EXPECT_EQ(file.Control(i).DelayTime, 8);
+    ExpectGifFrame(shown, i, frames[size_t(i)], 0);
   }
 
   const std::vector<TRgbaImage> many = {Gradient(), Colours255()};
@@ -198,8 +230,82 @@ TEST(AnimatedGif, FramesPalettesTransparencyAndLoop) {
   TGifFile manyFile(dir.path + "/many.gif");
   ASSERT_EQ(manyFile.gif->ImageCount, 2);
   // 4096 colours in 255 boxes: about 4 x 4 neighbours of step 4 share an entry.
-  ExpectGifFrame(manyFile, 0, many[0], 12);
-  ExpectGifFrame(manyFile, 1, many[1], 0);
+  const TGifCanvas manyShown = Composite(manyFile, 1);
+  ExpectGifFrame(manyShown, 0, many[0], 12);
+  ExpectGifFrame(manyShown, 1, many[1], 0);
+}
+
+// Storing only what changes, with the palettes shared where they can be, shows every frame
+// exactly as it would alone: on each pass of a loop, whether or not the viewer clears the
+// canvas between passes.
+TEST(AnimatedGif, FramesShowAsTheyWouldAloneThroughTheLoop) {
+  TScratchDir dir;
+  std::vector<TRgbaImage> moving = FewColours();
+  moving.push_back(moving[2]);        // the same frame twice
+  moving.push_back(Filled(7, 4, 0));  // everything cleared
+  moving.push_back(moving[0]);
+  std::vector<TRgbaImage> mixed = {Gradient(), Colours255(), Gradient(),
+                                   Filled(64, 64, 0x336699FF)};
+  Put(mixed[2], 63, 63, 0);  // the gradient loses one corner pixel, gains nothing
+  const std::vector<std::vector<TRgbaImage>> cases = {
+      moving, mixed, {Colours255()}, {Filled(3, 3, 0), Filled(3, 3, 0)}};
+  for (size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE("case " + std::to_string(c));
+    const std::vector<TRgbaImage>& frames = cases[c];
+    const std::string path = dir.path + "/anim.gif";
+    WriteAnimatedGif(path, frames, 100);
+    TGifFile file(path);
+    ASSERT_EQ(size_t(file.gif->ImageCount), frames.size());
+    const TGifCanvas shown = Composite(file, 2);
+    const std::vector<TGifColourMap> maps = GifColourMaps(frames);
+    for (size_t i = 0; i < shown.frames.size(); ++i) {
+      const size_t k = i % frames.size();
+      const std::vector<uint32_t> want = GifShownColours(frames[k], maps[k]);
+      for (size_t p = 0; p < want.size(); ++p) {
+        const TGifCanvas::TPixel& pixel = shown.frames[i][p];
+        uint32_t got = kGifClear;
+        if (pixel.index >= 0) {
+          const GifColorType& c = pixel.map->Colors[pixel.index];
+          got = kGifOpaque | uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue;
+        }
+        ASSERT_EQ(got, want[p]) << "shown frame " << i << " pixel " << p;
+      }
+    }
+  }
+}
+
+// Frames of many colours may share one palette, but none shows a colour farther off than 3
+// levels or than it would alone.
+TEST(AnimatedGif, ASharedPaletteKeepsEachFrameWithinThreeLevelsOrItsOwnError) {
+  TScratchDir dir;
+  std::vector<TRgbaImage> frames = {Gradient(), Gradient(), Gradient()};
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x) {
+      Put(frames[1], x, y, uint32_t(255 - x * 4) << 24 | uint32_t(y * 4) << 16 | 0x2000FF);
+      Put(frames[2], x, y, uint32_t(x * 2) << 24 | uint32_t(y * 2) << 16 | 0x8000FF);
+    }
+  // The largest difference on a channel between a frame and how file shows it as frame i.
+  const auto worst = [](const std::string& path, int i, const TRgbaImage& frame) {
+    TGifFile file(path);
+    const TGifCanvas shown = Composite(file, 1);
+    int error = 0;
+    for (size_t p = 0; p < size_t(frame.width * frame.height); ++p) {
+      const TGifCanvas::TPixel& pixel = shown.frames[size_t(i)][p];
+      if (pixel.index < 0) continue;
+      const GifColorType& c = pixel.map->Colors[pixel.index];
+      const uint8_t* want = &frame.pixels[p * 4];
+      error = std::max({error, std::abs(c.Red - want[0]), std::abs(c.Green - want[1]),
+                        std::abs(c.Blue - want[2])});
+    }
+    return error;
+  };
+  WriteAnimatedGif(dir.path + "/all.gif", frames, 100);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    WriteAnimatedGif(dir.path + "/alone.gif", {frames[i]}, 100);
+    EXPECT_LE(worst(dir.path + "/all.gif", int(i), frames[i]),
+              std::max(3, worst(dir.path + "/alone.gif", 0, frames[i])))
+        << i;
+  }
 }
 
 TEST(AnimatedGif, DelaysAreRoundedHundredthsOfAtLeastTwo) {
@@ -234,9 +340,14 @@ TEST(AnimatedWebp, FramesDecodeExactlyWithDurationsAndLoop) {
   } cases[] = {{FewColours(), 80},
                {{Gradient(), Gradient()}, 7},
                {{Filled(3, 2, 0), Filled(3, 2, 0xFFFFFFFF), Filled(3, 2, 0)}, 60000},
-               // Identical frames stay frames of their own, and the animation loops.
+               // Identical frames stay frames of their own, and the animation loops, also where
+               // the next frame clears what they drew.
                {{Filled(3, 2, 0xFF0000FF), Filled(3, 2, 0xFF0000FF), Filled(3, 2, 0)}, 50},
-               {{Filled(3, 2, 0xFF0000FF), Filled(3, 2, 0xFF0000FF)}, 50}};
+               {{Filled(3, 2, 0xFF0000FF), Filled(3, 2, 0xFF0000FF)}, 50},
+               {{Filled(3, 2, 0xFF0000FF), Filled(3, 2, 0xFF0000FF), Filled(3, 2, 0x00FF00FF),
+                 Filled(3, 2, 0x00FF00FF)},
+                50},
+               {{Gradient(), Gradient(), Gradient()}, 40}};
   // The second frame differs from the first in two pixels only: one turns transparent.
   Put(cases[1].frames[1], 10, 10, 0x01020300);
   Put(cases[1].frames[1], 11, 10, 0x01020301);
