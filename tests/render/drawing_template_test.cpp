@@ -58,6 +58,9 @@ struct TCase {
   const char* set;
   int32_t scale;
 };
+void PrintTo(const TCase& c, std::ostream* out) {
+  *out << c.set << " at scale " << c.scale;
+}
 }  // namespace
 
 class DrawingRoundTripTest : public testing::TestWithParam<TCase> {};
