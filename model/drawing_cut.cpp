@@ -25,8 +25,9 @@ struct TMask {
   std::vector<bool> on;  // width * height, row by row
 };
 
-TMask VisibleMask(const std::vector<TArtLayer>& layers, int64_t side) {
-  TMask mask;
+// The part of the drawing that the layers' visible images span: left, top, width, height
+// (width 0 when none).
+std::array<int64_t, 4> ArtBounds(const std::vector<TArtLayer>& layers, int64_t side) {
   int64_t left = side, top = side, right = 0, bottom = 0;
   for (const TArtLayer& layer : layers) {
     if (layer.opacity <= 0 || layer.image.width <= 0) continue;
@@ -35,37 +36,36 @@ TMask VisibleMask(const std::vector<TArtLayer>& layers, int64_t side) {
     right = std::max(right, std::min<int64_t>(side, int64_t(layer.x) + layer.image.width));
     bottom = std::max(bottom, std::min<int64_t>(side, int64_t(layer.y) + layer.image.height));
   }
-  if (right <= left || bottom <= top) return mask;
-  mask = {left, top, right - left, bottom - top, {}};
-  mask.on.assign(size_t(mask.width * mask.height), false);
+  if (right <= left || bottom <= top) return {0, 0, 0, 0};
+  return {left, top, right - left, bottom - top};
+}
+
+// The area VisibleMask would cover, before making it.
+uint64_t MaskArea(const std::vector<TArtLayer>& layers, int64_t side) {
+  auto [left, top, width, height] = ArtBounds(layers, side);
+  return uint64_t(width) * uint64_t(height);
+}
+
+TMask VisibleMask(const std::vector<TArtLayer>& layers, int64_t side) {
+  auto [left, top, width, height] = ArtBounds(layers, side);
+  TMask mask{left, top, width, height, {}};
+  if (width == 0) return mask;
+  mask.on.assign(size_t(width * height), false);
   for (const TArtLayer& layer : layers) {
     if (layer.opacity <= 0) continue;
     const TRgbaImage& image = layer.image;
     for (int64_t row = 0; row < image.height; ++row) {
       int64_t y = layer.y + row;
-      if (y < top || y >= bottom) continue;
+      if (y < top || y >= top + height) continue;
       for (int64_t column = 0; column < image.width; ++column) {
         int64_t x = layer.x + column;
-        if (x < left || x >= right) continue;
+        if (x < left || x >= left + width) continue;
         if (image.pixels[size_t((row * image.width + column) * 4 + 3)] == 0) continue;
-        mask.on[size_t((y - top) * mask.width + (x - left))] = true;
+        mask.on[size_t((y - top) * width + (x - left))] = true;
       }
     }
   }
   return mask;
-}
-
-// The area VisibleMask would cover, before making it.
-uint64_t MaskArea(const std::vector<TArtLayer>& layers, int64_t side) {
-  int64_t left = side, top = side, right = 0, bottom = 0;
-  for (const TArtLayer& layer : layers) {
-    if (layer.opacity <= 0 || layer.image.width <= 0) continue;
-    left = std::min(left, std::max<int64_t>(0, layer.x));
-    top = std::min(top, std::max<int64_t>(0, layer.y));
-    right = std::max(right, std::min<int64_t>(side, int64_t(layer.x) + layer.image.width));
-    bottom = std::max(bottom, std::min<int64_t>(side, int64_t(layer.y) + layer.image.height));
-  }
-  return right > left && bottom > top ? uint64_t(right - left) * uint64_t(bottom - top) : 0;
 }
 
 // The layers laid over one another at drawing pixel (x, y), each by its own alpha times its
