@@ -183,6 +183,12 @@ void PutImage(TGifOut& out, const TGifImage& image,
   const int32_t width = box.right - box.left, height = box.bottom - box.top;
   {
     TMap map(own ? MakeMap(image.colours) : nullptr);
+    // giflib keeps a copy of a frame's own palette until the next frame, which drops it
+    // without freeing it when that frame has none; so it is freed here first.
+    if (!map.map && out.gif->Image.ColorMap) {
+      GifFreeMapObject(out.gif->Image.ColorMap);
+      out.gif->Image.ColorMap = nullptr;
+    }
     out.Check(EGifPutImageDesc(out.gif, box.left, box.top, width, height, false, map.map));
   }  // the encoder keeps a copy
   std::vector<GifPixelType> line(size_t(width), kClearIndex);
