@@ -67,8 +67,12 @@ void WriteDrawingTemplateCommand() {
 }
 
 void NewImageSetFromDrawingCommand() {
+  NewImageSetFromDrawing(
+      Dialogs.openTypedFile("New Image Set from Drawing...", ".", "OpenRaster Drawings", "ora"));
+}
+
+void NewImageSetFromDrawing(const std::string& drawing) {
   const std::string title = "New Image Set from Drawing";
-  std::string drawing = Dialogs.openTypedFile(title + "...", ".", "OpenRaster Drawings", "ora");
   if (drawing.empty()) return;
   auto name = Dialogs.askText(title, "Name of the new image set (a folder in imagesets/):",
                               fs::path(drawing).stem().string());

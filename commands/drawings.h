@@ -2,6 +2,8 @@
 // over, a new set from a drawing, and the current set made again from its drawing.
 #pragma once
 
+#include <string>
+
 // Image Set > Write Drawing Template...: asks for the scale and the .ora file, and writes the
 // current image set in the reference pose (animations/tpose, frame 0) there.
 void WriteDrawingTemplateCommand();
@@ -9,6 +11,8 @@ void WriteDrawingTemplateCommand();
 // folder in imagesets/; an existing one is replaced only after a question) and the scale,
 // writes the set and dresses the character in it as Change image set... does (one undo step).
 void NewImageSetFromDrawingCommand();
+// The same for the drawing at path (a dropped .ora file), from the question for the name on.
+void NewImageSetFromDrawing(const std::string& drawing);
 // Image Set > Update from Drawing (F5): imports the drawing the current set was made from
 // again, into the same folder, keeping each part's cell and tint where the new strips allow.
 void UpdateFromDrawingCommand();

@@ -5,6 +5,7 @@
 
 #include "commands/animations.h"
 #include "commands/character.h"
+#include "commands/drawings.h"
 #include "commands/imagesets.h"
 #include "model/state.h"
 #include "platform/dialogs.h"
@@ -12,8 +13,7 @@
 #include "platform/gui.h"
 
 namespace {
-bool EndsWithCharacter(const std::string& path) {
-  const std::string extension = ".character";
+bool EndsWith(const std::string& path, const std::string& extension) {
   if (path.size() < extension.size()) return false;
   return std::equal(
       extension.begin(), extension.end(), path.end() - ptrdiff_t(extension.size()),
@@ -45,7 +45,11 @@ void DropCommand(int32_t count, const std::string& path) {
     ChangeImageSetPath(target);
     return;
   }
-  if (EndsWithCharacter(target)) {
+  if (EndsWith(target, ".ora")) {
+    NewImageSetFromDrawing(target);
+    return;
+  }
+  if (EndsWith(target, ".character")) {
     if (!MayReplaceCharacter()) return;
     OpenCharacterPath(target);
     return;

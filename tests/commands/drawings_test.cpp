@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "commands/drop.h"
 #include "commands/history.h"
 #include "commands/imagesets.h"
 #include "model/imageset.h"
@@ -150,4 +151,16 @@ TEST_F(DrawingsTest, FailuresAreShownAndChangeNothing) {
     EXPECT_FALSE(CanUndo());
     EXPECT_FALSE(fs::exists("imagesets/x"));
   }
+}
+
+// A drawing dropped on the window is taken as New Image Set from Drawing takes the one picked.
+TEST_F(DrawingsTest, ADroppedDrawingBecomesANewSet) {
+  numbers = {1};
+  files = {"art.ora"};
+  WriteDrawingTemplateCommand();
+  texts = {"dropped"};
+  numbers = {1};
+  DropCommand(1, root.path + "/art.ora");
+  EXPECT_EQ(Doc.imageset.folder, "imagesets/dropped");
+  EXPECT_EQ(UndoText(), "Undo Image Set");
 }
