@@ -6,23 +6,12 @@
 #include <algorithm>
 #include <charconv>
 
+#include "app/cli_numbers.h"
 #include "app/export_args.h"
 #include "model/errors.h"
 #include "model/text.h"
 
 namespace {
-// Accepts plain decimal numbers within lowest..highest only: no sign, spaces, hex or exponent,
-// which the library's own conversion would let through.
-CLI::Validator WholeNumber(int32_t lowest, int32_t highest) {
-  const std::string range = std::to_string(lowest) + " to " + std::to_string(highest);
-  return CLI::Validator(
-      [=](std::string& text) -> std::string {
-        if (ParseWholeNumber(text, lowest, highest)) return "";
-        return "must be a whole number from " + range + ", not '" + text + "'";
-      },
-      "", "WholeNumber");
-}
-
 // A number option whose value lands in target once checked.
 CLI::Option* AddNumber(CLI::App& app, const std::string& name, std::optional<int32_t>& target,
                        int32_t lowest, int32_t highest, const std::string& help) {

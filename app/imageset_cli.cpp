@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/cli_numbers.h"
+
 #include "model/drawing_import.h"
 #include "model/errors.h"
 #include "model/imageset.h"
@@ -25,16 +27,6 @@ struct TImageSetArgs {
   bool replace = false;
 };
 
-CLI::Validator Whole(int32_t lowest, int32_t highest) {
-  return CLI::Validator(
-      [=](std::string& text) -> std::string {
-        if (ParseWholeNumber(text, lowest, highest)) return "";
-        return "must be a whole number from " + std::to_string(lowest) + " to " +
-               std::to_string(highest) + ", not '" + text + "'";
-      },
-      "", "WholeNumber");
-}
-
 void AddCommon(CLI::App& command, TImageSetArgs& args) {
   command
       .add_option("--root", args.root,
@@ -51,7 +43,7 @@ void AddCommon(CLI::App& command, TImageSetArgs& args) {
                   "drawing pixels per image-set pixel, 1 to 8 "
                   "(default: 1)")
       ->option_text("K")
-      ->check(Whole(1, 8));
+      ->check(WholeNumber(1, 8));
 }
 
 // "ANIM:FRAME" or "ANIM" (frame 0); the frame follows the last ':' when it is a number.
@@ -142,7 +134,7 @@ int RunImageSetCli(const std::vector<std::string>& argList, std::ostream& out, s
       ->add_option("--cell-size", args.setsize,
                    "the set's cell size, 1 to 255 (default: the canvas width / (2 × K))")
       ->option_text("S")
-      ->check(Whole(1, 255));
+      ->check(WholeNumber(1, 255));
   import->add_flag("--replace", args.replace, "replace an existing set of that name");
   app.footer(
       "Exit status: 0 when the file or set is written, 1 when a file cannot be read or "

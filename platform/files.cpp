@@ -93,3 +93,12 @@ std::string LastPathComponent(const std::string& path) {
   size_t cut = path.rfind('/');
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
+
+void SyncToDisk(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw EWriteError(std::strerror(errno));
+  bool failed = fsync(fd) != 0 && errno != EINVAL && errno != EROFS;
+  int reason = errno;
+  close(fd);
+  if (failed) throw EWriteError(std::strerror(reason));
+}

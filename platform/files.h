@@ -34,3 +34,8 @@ void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 // The last component of a path: the text after its last slash, or the whole path when it has
 // none. A backslash is an ordinary character of a file name here.
 std::string LastPathComponent(const std::string& path);
+
+// Flushes what was written to path (a file, or a folder's entries) down to the disk, so that a
+// crash after a rename cannot leave an empty or partial file. File systems that cannot sync a
+// folder count as done. Raises EWriteError (platform/png_writer.h) with the system's reason.
+void SyncToDisk(const std::string& path);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/png_writer.h"
 
 namespace {
@@ -105,11 +106,11 @@ void SyncDescriptor(int fd) {
 }
 
 void SyncFolder(const std::string& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
   // The rename is done by now, so a folder that cannot be synced does not fail the save.
-  fsync(fd);
-  close(fd);
+  try {
+    SyncToDisk(folder);
+  } catch (const EWriteError&) {
+  }
 }
 }  // namespace
 

@@ -16,15 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-void Sync(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw EWriteError(std::strerror(errno));
-  bool failed = fsync(fd) != 0 && errno != EINVAL && errno != EROFS;
-  int reason = errno;
-  close(fd);
-  if (failed) throw EWriteError(std::strerror(reason));
-}
-
 void RemoveQuietly(const std::string& path) {
   std::error_code ignored;
   fs::remove_all(path, ignored);
@@ -62,8 +53,8 @@ void TSaveFolder::Write(const std::string& name, const std::vector<uint8_t>& byt
 }
 
 void TSaveFolder::Commit() {
-  for (const std::string& name : written) Sync(temp + "/" + name);
-  Sync(temp);
+  for (const std::string& name : written) SyncToDisk(temp + "/" + name);
+  SyncToDisk(temp);
   struct stat info {};
   if (lstat(destination.c_str(), &info) != 0) {
     if (rename(temp.c_str(), destination.c_str()) != 0) throw EWriteError(std::strerror(errno));
@@ -89,7 +80,7 @@ void TSaveFolder::Commit() {
   committed = true;
   try {
     fs::path parent = fs::path(destination).parent_path();
-    Sync(parent.empty() ? "." : parent.string());
+    SyncToDisk(parent.empty() ? "." : parent.string());
   } catch (const EWriteError&) {
   }
 }
