@@ -10,29 +10,10 @@ constexpr size_t kMaxColours = 255;  // a GIF palette's entries besides the clea
 // Levels on a channel that a frame's colours may move for the frames to share a palette.
 constexpr int kSharedError = 3;
 
-struct TColour {
-  uint32_t rgb = 0;    // 0xRRGGBB
-  uint64_t count = 0;  // pixels of this colour
-};
+using TColour = TGifColour;
 
 int Channel(uint32_t rgb, int c) {
   return int(rgb >> (16 - 8 * c) & 0xFF);
-}
-
-// The distinct opaque colours of a frame in the order they first appear.
-std::vector<TColour> Histogram(const TRgbaImage& frame) {
-  std::vector<TColour> colours;
-  std::unordered_map<uint32_t, size_t> indexOf;
-  const size_t pixels = size_t(frame.width) * size_t(frame.height);
-  for (size_t i = 0; i < pixels; ++i) {
-    const uint8_t* p = &frame.pixels[i * 4];
-    if (p[3] < 128) continue;
-    const uint32_t rgb = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-    auto [it, added] = indexOf.try_emplace(rgb, colours.size());
-    if (added) colours.push_back({rgb, 0});
-    ++colours[it->second].count;
-  }
-  return colours;
 }
 
 // Median cut: the box of colours with the widest channel range is split at the pixel-count
@@ -133,14 +114,33 @@ int WorstError(const std::vector<TColour>& colours, const TGifColourMap& map) {
 }
 }  // namespace
 
+TGifHistogram GifHistogram(const TRgbaImage& frame) {
+  TGifHistogram colours;
+  std::unordered_map<uint32_t, size_t> indexOf;
+  const size_t pixels = size_t(frame.width) * size_t(frame.height);
+  for (size_t i = 0; i < pixels; ++i) {
+    const uint8_t* p = &frame.pixels[i * 4];
+    if (p[3] < 128) continue;
+    const uint32_t rgb = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    auto [it, added] = indexOf.try_emplace(rgb, colours.size());
+    if (added) colours.push_back({rgb, 0});
+    ++colours[it->second].count;
+  }
+  return colours;
+}
+
 std::vector<TGifColourMap> GifColourMaps(const std::vector<TRgbaImage>& frames) {
-  std::vector<std::vector<TColour>> histograms;
+  std::vector<TGifHistogram> histograms;
   histograms.reserve(frames.size());
+  for (const TRgbaImage& frame : frames) histograms.push_back(GifHistogram(frame));
+  return GifColourMaps(histograms);
+}
+
+std::vector<TGifColourMap> GifColourMaps(const std::vector<TGifHistogram>& histograms) {
   std::vector<TColour> all;
   std::unordered_map<uint32_t, size_t> indexOf;
-  for (const TRgbaImage& frame : frames) {
-    histograms.push_back(Histogram(frame));
-    for (const TColour& colour : histograms.back()) {
+  for (const TGifHistogram& histogram : histograms) {
+    for (const TColour& colour : histogram) {
       auto [it, added] = indexOf.try_emplace(colour.rgb, all.size());
       if (added) all.push_back({colour.rgb, 0});
       all[it->second].count += colour.count;
@@ -150,8 +150,8 @@ std::vector<TGifColourMap> GifColourMaps(const std::vector<TRgbaImage>& frames) 
   std::vector<uint32_t> shared;
   if (all.size() > kMaxColours) shared = MedianCut(std::move(all), kMaxColours);
   std::vector<TGifColourMap> maps;
-  maps.reserve(frames.size());
-  for (const std::vector<TColour>& colours : histograms) {
+  maps.reserve(histograms.size());
+  for (const TGifHistogram& colours : histograms) {
     TGifColourMap own;
     if (colours.size() <= kMaxColours) {
       for (const TColour& colour : colours) own[colour.rgb] = colour.rgb;

@@ -18,7 +18,20 @@ constexpr uint32_t kGifOpaque = 0xFF000000;  // or'ed with 0xRRGGBB for a shown 
 // How a frame's opaque colours show: 0xRRGGBB -> 0xRRGGBB.
 using TGifColourMap = std::unordered_map<uint32_t, uint32_t>;
 
-// One map per frame, in order.
+// A frame's distinct opaque colours (0xRRGGBB, pixels of alpha 128 and above) with their
+// pixel counts, in the order they first appear.
+struct TGifColour {
+  uint32_t rgb = 0;
+  uint64_t count = 0;
+};
+using TGifHistogram = std::vector<TGifColour>;
+
+TGifHistogram GifHistogram(const TRgbaImage& frame);
+
+// One map per frame, in order, from the frames' histograms.
+std::vector<TGifColourMap> GifColourMaps(const std::vector<TGifHistogram>& histograms);
+
+// GifColourMaps of the frames' GifHistogram.
 std::vector<TGifColourMap> GifColourMaps(const std::vector<TRgbaImage>& frames);
 
 // One value per pixel of frame, rows top to bottom: kGifClear, or kGifOpaque | 0xRRGGBB as

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/gif_quantize.h"
 #include "platform/png_writer.h"
+#include "platform/preview_frames.h"
 
 namespace {
 constexpr GifPixelType kClearIndex = 0;  // every palette's first entry: shows the canvas below
@@ -44,6 +45,56 @@ struct TGifImage {
   std::vector<GifPixelType> paint;
 };
 
+// frame as GifShownColours shows it with map (histogram being its colours): width x height
+// values into shown.
+void Show(const TGifHeldFrame& frame, const TGifHistogram& histogram, const TGifColourMap& map,
+          int32_t width, int32_t height, std::vector<uint32_t>& shown) {
+  std::vector<uint32_t> colourOf(histogram.size() + 1, kGifClear);
+  for (size_t i = 0; i < histogram.size(); ++i)
+    colourOf[i + 1] = kGifOpaque | map.at(histogram[i].rgb);
+  shown.assign(size_t(width) * size_t(height), kGifClear);
+  const uint8_t* from = frame.indices.data();
+  for (int32_t y = 0; y < frame.height; ++y) {
+    uint32_t* to = &shown[size_t(frame.top + y) * size_t(width) + size_t(frame.left)];
+    for (int32_t x = 0; x < frame.width; ++x) {
+      uint32_t index = 0;
+      for (int32_t b = 0; b < frame.indexBytes; ++b) index |= uint32_t(*from++) << (8 * b);
+      to[x] = colourOf[index];
+    }
+  }
+}
+
+// frame's shown pixels (alpha 128 and above) within their box, as indices into histogram
+// (frame's own).
+TGifHeldFrame Held(const TRgbaImage& frame, const TGifHistogram& histogram) {
+  const auto at = [&](int32_t x, int32_t y) {
+    return &frame.pixels[(size_t(y) * size_t(frame.width) + size_t(x)) * 4];
+  };
+  TBox box;
+  for (int32_t y = 0; y < frame.height; ++y)
+    for (int32_t x = 0; x < frame.width; ++x)
+      if (at(x, y)[3] >= 128) box.Add(x, y);
+  TGifHeldFrame held;
+  if (box.Empty()) return held;
+  held.left = box.left;
+  held.top = box.top;
+  held.width = box.right - box.left;
+  held.height = box.bottom - box.top;
+  held.indexBytes = histogram.size() <= 0xFF ? 1 : histogram.size() <= 0xFFFF ? 2 : 4;
+  std::unordered_map<uint32_t, uint32_t> indexOf;
+  for (size_t i = 0; i < histogram.size(); ++i) indexOf[histogram[i].rgb] = uint32_t(i + 1);
+  held.indices.reserve(size_t(held.width) * size_t(held.height) * size_t(held.indexBytes));
+  for (int32_t y = box.top; y < box.bottom; ++y)
+    for (int32_t x = box.left; x < box.right; ++x) {
+      const uint8_t* p = at(x, y);
+      const uint32_t index =
+          p[3] < 128 ? 0 : indexOf.at(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+      for (int32_t b = 0; b < held.indexBytes; ++b)
+        held.indices.push_back(uint8_t(index >> (8 * b)));
+    }
+  return held;
+}
+
 // The images that show frames (as GifColourMaps shows their colours) exactly, in a viewer that
 // composites them. Each paints only the box of pixels that differ from the canvas, leaving
 // unchanged ones clear so that they compress to runs. A pixel can only be made clear by a
@@ -51,15 +102,20 @@ struct TGifImage {
 // this image's box grows over it and is restored to the background (clear) afterwards;
 // otherwise the canvas is kept. The first image is planned on a clear canvas, and the last
 // one's disposal leaves every pixel clear that the first does not paint, so a viewer may loop
-// with or without clearing the canvas in between.
-std::vector<TGifImage> PlanImages(const std::vector<TRgbaImage>& frames) {
-  const int32_t width = frames[0].width, height = frames[0].height;
-  const std::vector<TGifColourMap> maps = GifColourMaps(frames);
-  const std::vector<uint32_t> first = GifShownColours(frames[0], maps[0]);
-  std::vector<uint32_t> canvas(first.size(), kGifClear), target = first, next;
-  std::vector<TGifImage> images(frames.size());
-  for (size_t k = 0; k < frames.size(); ++k) {
-    next = k + 1 < frames.size() ? GifShownColours(frames[k + 1], maps[k + 1]) : first;
+// with or without clearing the canvas in between. Each held frame is freed once it is
+// planned, the first once the last is.
+std::vector<TGifImage> PlanImages(TGifAnimation& gif) {
+  const int32_t width = gif.width, height = gif.height;
+  const std::vector<TGifColourMap> maps = GifColourMaps(gif.histograms);
+  std::vector<uint32_t> canvas(size_t(width) * size_t(height), kGifClear), target, next;
+  Show(gif.frames[0], gif.histograms[0], maps[0], width, height, target);
+  const size_t count = gif.frames.size();
+  std::vector<TGifImage> images(count);
+  for (size_t k = 0; k < count; ++k) {
+    const size_t after = (k + 1) % count;
+    Show(gif.frames[after], gif.histograms[after], maps[after], width, height, next);
+    if (k != 0) gif.frames[k] = {};
+    if (after == 0) gif.frames[0] = {};
     TBox changed, holes;
     for (int32_t y = 0; y < height; ++y)
       for (int32_t x = 0; x < width; ++x) {
@@ -73,6 +129,8 @@ std::vector<TGifImage> PlanImages(const std::vector<TRgbaImage>& frames) {
     if (image.box.Empty()) image.box = TBox{0, 0, 1, 1};  // still a frame, changing nothing
     image.disposal = holes.Empty() ? DISPOSE_DO_NOT : DISPOSE_BACKGROUND;
     std::unordered_map<uint32_t, GifPixelType> indexOf;
+    image.paint.reserve(size_t(image.box.right - image.box.left) *
+                        size_t(image.box.bottom - image.box.top));
     for (int32_t y = image.box.top; y < image.box.bottom; ++y)
       for (int32_t x = image.box.left; x < image.box.right; ++x) {
         const size_t i = size_t(y) * size_t(width) + size_t(x);
@@ -199,40 +257,56 @@ void PutImage(TGifOut& out, const TGifImage& image,
   }
 }
 
-void CheckFrames(const std::vector<TRgbaImage>& frames, int32_t frameMs) {
-  if (frames.empty()) throw std::invalid_argument("EncodeAnimatedGif: no frames");
-  if (frameMs <= 0) throw std::invalid_argument("EncodeAnimatedGif: frameMs must be > 0");
-  for (const TRgbaImage& frame : frames)
-    if (frame.width != frames[0].width || frame.height != frames[0].height || frame.width <= 0 ||
-        frame.height <= 0 || frame.pixels.size() != size_t(frame.width) * size_t(frame.height) * 4)
-      throw std::invalid_argument("EncodeAnimatedGif: frames of different or broken sizes");
-  if (frames[0].width > 65535 || frames[0].height > 65535)
-    throw EWriteError("A GIF image can be at most 65535 x 65535 pixels");
-}
+constexpr const char* kEncoder = "EncodeAnimatedGif";
 }  // namespace
 
-std::vector<uint8_t> EncodeAnimatedGif(const std::vector<TRgbaImage>& frames, int32_t frameMs) {
-  CheckFrames(frames, frameMs);
-  const int delay = int(std::clamp<int64_t>((int64_t(frameMs) + 5) / 10, 2, 65535));  // 1/100 s
+TGifAnimation BeginAnimatedGif(int32_t width, int32_t height, int32_t frameMs) {
+  CheckPreviewStart(kEncoder, width, height, frameMs, 65535,
+                    "A GIF image can be at most 65535 x 65535 pixels");
+  TGifAnimation gif;
+  gif.width = width;
+  gif.height = height;
+  gif.frameMs = frameMs;
+  return gif;
+}
+
+void AddGifFrame(TGifAnimation& gif, const TRgbaImage& frame) {
+  CheckPreviewFrame(kEncoder, frame, gif.width, gif.height);
+  gif.histograms.push_back(GifHistogram(frame));
+  gif.frames.push_back(Held(frame, gif.histograms.back()));
+}
+
+std::vector<uint8_t> FinishAnimatedGif(TGifAnimation& gif) {
+  CheckPreviewHasFrames(kEncoder, gif.frames.size());
+  const int delay = int(std::clamp<int64_t>((int64_t(gif.frameMs) + 5) / 10, 2, 65535));  // 1/100 s
   std::vector<uint8_t> bytes;
   TGifOut out;
   int error = E_GIF_SUCCEEDED;
   out.gif = EGifOpen(&bytes, AppendBytes, &error);
   if (!out.gif) throw EWriteError(GifErrorString(error));
   EGifSetGifVersion(out.gif, true);  // GIF89a: delays, transparency and the loop
-  const std::vector<TGifImage> images = PlanImages(frames);
+  const std::vector<TGifImage> images = PlanImages(gif);
+  gif.frames = {};
+  gif.histograms = {};
   const std::vector<uint32_t> global = GlobalColours(images);
   std::unordered_map<uint32_t, GifPixelType> globalIndex;
   for (size_t i = 0; i < global.size(); ++i) globalIndex[global[i]] = GifPixelType(i + 1);
   {
     TMap map(MakeMap(global));
-    out.Check(EGifPutScreenDesc(out.gif, frames[0].width, frames[0].height, 8, 0, map.map));
+    out.Check(EGifPutScreenDesc(out.gif, gif.width, gif.height, 8, 0, map.map));
   }
   PutLoopForever(out);
   for (const TGifImage& image : images) PutImage(out, image, globalIndex, delay);
   error = out.Close();
   if (error != E_GIF_SUCCEEDED) throw EWriteError(GifErrorString(error));
   return bytes;
+}
+
+std::vector<uint8_t> EncodeAnimatedGif(const std::vector<TRgbaImage>& frames, int32_t frameMs) {
+  CheckPreviewHasFrames(kEncoder, frames.size());
+  TGifAnimation gif = BeginAnimatedGif(frames[0].width, frames[0].height, frameMs);
+  for (const TRgbaImage& frame : frames) AddGifFrame(gif, frame);
+  return FinishAnimatedGif(gif);
 }
 
 void WriteAnimatedGif(const std::string& path, const std::vector<TRgbaImage>& frames,

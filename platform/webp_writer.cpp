@@ -13,46 +13,28 @@
 
 #include "platform/files.h"
 #include "platform/png_writer.h"
+#include "platform/preview_frames.h"
 
 namespace {
 // Loop forever over a clear background (ARGB).
 constexpr WebPMuxAnimParams kAnimation{0, 0};
 
-void CheckFrames(const std::vector<TRgbaImage>& frames, int32_t frameMs) {
-  if (frames.empty()) throw std::invalid_argument("EncodeAnimatedWebp: no frames");
-  if (frameMs <= 0) throw std::invalid_argument("EncodeAnimatedWebp: frameMs must be > 0");
-  for (const TRgbaImage& frame : frames)
-    if (frame.width != frames[0].width || frame.height != frames[0].height || frame.width <= 0 ||
-        frame.height <= 0 || frame.pixels.size() != size_t(frame.width) * size_t(frame.height) * 4)
-      throw std::invalid_argument("EncodeAnimatedWebp: frames of different or broken sizes");
-  if (frames[0].width > WEBP_MAX_DIMENSION || frames[0].height > WEBP_MAX_DIMENSION)
-    throw EWriteError("A WebP image can be at most 16383 x 16383 pixels");
-  // Timestamps are ints of milliseconds; the file itself holds 24-bit durations.
-  if (int64_t(frames.size()) * frameMs > INT_MAX || frameMs > 0xFFFFFF)
-    throw EWriteError("The animation is too long for a WebP file");
+// A picture's pixels, released on every path.
+struct TPicture {
+  WebPPicture picture;
+  TPicture() { WebPPictureInit(&picture); }
+  ~TPicture() { WebPPictureFree(&picture); }
+  TPicture(const TPicture&) = delete;
+  TPicture& operator=(const TPicture&) = delete;
+};
+
+[[noreturn]] void Fail(WebPAnimEncoder* encoder) {
+  const char* reason = encoder ? WebPAnimEncoderGetError(encoder) : nullptr;
+  throw EWriteError(reason && *reason ? reason : "WebP encoding failed");
 }
 
-// The encoder and its output, released on every path.
-struct TWebpOut {
-  WebPAnimEncoder* encoder = nullptr;
-  WebPPicture picture;
-  WebPData data;
-  TWebpOut() {
-    WebPPictureInit(&picture);
-    WebPDataInit(&data);
-  }
-  ~TWebpOut() {
-    WebPPictureFree(&picture);
-    WebPDataClear(&data);
-    if (encoder) WebPAnimEncoderDelete(encoder);
-  }
-  TWebpOut(const TWebpOut&) = delete;
-  TWebpOut& operator=(const TWebpOut&) = delete;
-  [[noreturn]] void Fail() const {
-    const char* reason = encoder ? WebPAnimEncoderGetError(encoder) : nullptr;
-    throw EWriteError(reason && *reason ? reason : "WebP encoding failed");
-  }
-};
+constexpr const char* kEncoder = "EncodeAnimatedWebp";
+
 // Frees a mux and the bytes it made on every path.
 struct TMux {
   WebPMux* mux = nullptr;
@@ -132,38 +114,74 @@ std::vector<uint8_t> EveryFrameKept(const WebPData& assembled, size_t count, int
 }
 }  // namespace
 
-std::vector<uint8_t> EncodeAnimatedWebp(const std::vector<TRgbaImage>& frames, int32_t frameMs) {
-  CheckFrames(frames, frameMs);
-  const int width = frames[0].width, height = frames[0].height;
-  TWebpOut out;
+void TWebpEncoderFree::operator()(WebPAnimEncoder* encoder) const {
+  WebPAnimEncoderDelete(encoder);
+}
+
+TWebpAnimation BeginAnimatedWebp(int32_t width, int32_t height, int32_t frameMs) {
+  CheckPreviewStart(kEncoder, width, height, frameMs, WEBP_MAX_DIMENSION,
+                    "A WebP image can be at most 16383 x 16383 pixels");
+  // The file holds 24-bit durations.
+  if (frameMs > 0xFFFFFF) throw EWriteError("The animation is too long for a WebP file");
   WebPAnimEncoderOptions options;
-  WebPConfig config;
-  if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&config))
+  if (!WebPAnimEncoderOptionsInit(&options))
     throw EWriteError("The WebP library does not match the one the program was built with");
   options.anim_params = kAnimation;
+  TWebpAnimation webp;
+  webp.width = width;
+  webp.height = height;
+  webp.frameMs = frameMs;
+  webp.encoder.reset(WebPAnimEncoderNew(width, height, &options));
+  if (!webp.encoder) Fail(nullptr);
+  return webp;
+}
+
+void AddWebpFrame(TWebpAnimation& webp, const TRgbaImage& frame) {
+  CheckPreviewFrame(kEncoder, frame, webp.width, webp.height);
+  if (!webp.encoder) throw std::invalid_argument("AddWebpFrame: the animation is finished");
+  // Timestamps are ints of milliseconds, the last one after the last frame.
+  if (int64_t(webp.frames + 1) * webp.frameMs > INT_MAX)
+    throw EWriteError("The animation is too long for a WebP file");
+  WebPConfig config;
+  if (!WebPConfigInit(&config))
+    throw EWriteError("The WebP library does not match the one the program was built with");
   config.lossless = 1;
   // Fully transparent pixels may take whatever RGB compresses best; nothing shows them. At the
   // encoder's default effort (method 4) a higher one costs many times the time for under 2%.
   config.exact = 0;
   if (!WebPValidateConfig(&config)) throw EWriteError("Invalid WebP settings");
-  out.encoder = WebPAnimEncoderNew(width, height, &options);
-  if (!out.encoder) out.Fail();
-  int timestamp = 0;  // milliseconds
-  for (const TRgbaImage& frame : frames) {
-    out.picture.use_argb = 1;
-    out.picture.width = width;
-    out.picture.height = height;
-    if (!WebPPictureImportRGBA(&out.picture, frame.pixels.data(), width * 4))
-      throw EWriteError("Out of memory");
-    if (!WebPAnimEncoderAdd(out.encoder, &out.picture, timestamp, &config)) out.Fail();
-    WebPPictureFree(&out.picture);
-    timestamp += frameMs;
-  }
+  TPicture in;
+  in.picture.use_argb = 1;
+  in.picture.width = webp.width;
+  in.picture.height = webp.height;
+  if (!WebPPictureImportRGBA(&in.picture, frame.pixels.data(), webp.width * 4))
+    throw EWriteError("Out of memory");
+  const int timestamp = int(int64_t(webp.frames) * webp.frameMs);
+  if (!WebPAnimEncoderAdd(webp.encoder.get(), &in.picture, timestamp, &config))
+    Fail(webp.encoder.get());
+  ++webp.frames;
+}
+
+std::vector<uint8_t> FinishAnimatedWebp(TWebpAnimation& webp) {
+  CheckPreviewHasFrames(kEncoder, webp.frames);
+  if (!webp.encoder) throw std::invalid_argument("FinishAnimatedWebp: the animation is finished");
+  const std::unique_ptr<WebPAnimEncoder, TWebpEncoderFree> encoder = std::move(webp.encoder);
+  WebPData data;
+  WebPDataInit(&data);
+  const std::unique_ptr<WebPData, void (*)(WebPData*)> keepData(&data, WebPDataClear);
   // A last call without a frame gives the last frame its duration.
-  if (!WebPAnimEncoderAdd(out.encoder, nullptr, timestamp, nullptr) ||
-      !WebPAnimEncoderAssemble(out.encoder, &out.data))
-    out.Fail();
-  return EveryFrameKept(out.data, frames.size(), frameMs, width, height);
+  const int timestamp = int(int64_t(webp.frames) * webp.frameMs);
+  if (!WebPAnimEncoderAdd(encoder.get(), nullptr, timestamp, nullptr) ||
+      !WebPAnimEncoderAssemble(encoder.get(), &data))
+    Fail(encoder.get());
+  return EveryFrameKept(data, webp.frames, webp.frameMs, webp.width, webp.height);
+}
+
+std::vector<uint8_t> EncodeAnimatedWebp(const std::vector<TRgbaImage>& frames, int32_t frameMs) {
+  CheckPreviewHasFrames(kEncoder, frames.size());
+  TWebpAnimation webp = BeginAnimatedWebp(frames[0].width, frames[0].height, frameMs);
+  for (const TRgbaImage& frame : frames) AddWebpFrame(webp, frame);
+  return FinishAnimatedWebp(webp);
 }
 
 void WriteAnimatedWebp(const std::string& path, const std::vector<TRgbaImage>& frames,

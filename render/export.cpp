@@ -61,15 +61,17 @@ TExportResult WriteSheet(const TDocument& doc, const std::string& path,
     SetTarget(surface.get());
     for (const TSheetPlan& sheet : plan.sheets) {
       TWrittenSheet written{sheet.png, sheet.atlas, sheet.godot, {}, 0, 0, 0, 0};
-      // A preview's frames are held for one animation at a time, and written once it is whole.
-      std::vector<TRgbaImage> frames;
+      // A preview takes its animation's frames as they are drawn, and is written once whole.
+      TPreviewEncoder preview;
+      int32_t added = 0;
       auto onFrame = [&](size_t anim, const TRgbaImage& frame) {
-        frames.push_back(frame);
-        if (frames.size() < sheet.anims[anim]->framelist.size()) return;
-        files.For(sheet.previews[anim])
-            .WriteAll(EncodePreview(options.preview, frames, options.frameMs));
-        written.previews.push_back({sheet.previews[anim], int32_t(frames.size())});
-        frames.clear();
+        if (added == 0) preview = BeginPreview(options.preview, frame.width, options.frameMs);
+        AddPreviewFrame(preview, frame);
+        if (++added < int32_t(sheet.anims[anim]->framelist.size())) return;
+        files.For(sheet.previews[anim]).WriteAll(FinishPreview(preview));
+        written.previews.push_back({sheet.previews[anim], added});
+        preview = {};
+        added = 0;
         files.concerned = sheet.png;
       };
       const std::string& png = files.For(sheet.png).TempPath();

@@ -9,7 +9,8 @@
 // and reduce it to the frame size, stream each row of cells to the PNG encoder (rows) or
 // collect the trimmed frames and pack them (packed), write the files beside, and move every
 // file into place together. A rows sheet holds one row of cells in memory at a time; a packed
-// sheet holds its distinct trimmed frames and then the sheet, at most kMaxSheetSide squared.
+// sheet holds its distinct trimmed frames (at most kMaxSheetSide squared) and is written a row
+// at a time from them. A preview takes each frame as it is drawn.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +28,8 @@
 // off-screen surface of one cell, and the band of one row of cells.
 constexpr int32_t kMaxCellSide = 16384;                // pixels
 constexpr int64_t kMaxBandBytes = int64_t(256) << 20;  // bytes of RGBA
-// An animated preview is encoded from its animation's frames held together.
+// An animated preview holds at most its animation's frames (a GIF what it shows of them, until
+// its palettes are chosen; a WebP none).
 constexpr int64_t kMaxPreviewBytes = int64_t(256) << 20;  // bytes of RGBA, one animation
 
 // With padding P and cells of C pixels, the cell of frame k in row i has its top-left pixel

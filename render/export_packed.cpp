@@ -44,19 +44,17 @@ std::optional<TSheetInfo> EncodePackedSheet(const TDocument& doc, const TFrameDr
       if (!onCell()) return std::nullopt;
     }
   }
-  TPackedSheet sheet;
+  TPackedPlan packed;
   try {
-    sheet = PackFrames(store, plan.names, options.frameMs);
+    packed = PlanPackedSheet(store, plan.names, options.frameMs);
   } catch (const EMessage&) {
     throw EFramesDoNotFit(DoesNotFitText(plan, options));
   }
-  store = {};  // the trimmed frames are in the sheet now
-  sheet.info.image = LastPathComponent(plan.png);
-  const TRgbaImage& pixels = sheet.pixels;
-  TPngWriter writer(file, uint32_t(pixels.width), uint32_t(pixels.height),
+  packed.info.image = LastPathComponent(plan.png);
+  // Rows go to the PNG as they are made from the trimmed frames: the sheet is never whole.
+  TPngWriter writer(file, uint32_t(packed.info.width), uint32_t(packed.info.height),
                     options.png == TPngSize::Small ? TPngEffort::Smallest : TPngEffort::Normal);
-  const size_t rowBytes = size_t(pixels.width) * 4;
-  for (int32_t y = 0; y < pixels.height; ++y) writer.WriteRow(&pixels.pixels[size_t(y) * rowBytes]);
+  ForEachPackedRow(store, packed, [&](const uint8_t* row) { writer.WriteRow(row); });
   writer.Finish();
-  return std::move(sheet.info);
+  return std::move(packed.info);
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "model/document.h"
+#include "platform/gif_writer.h"
+#include "platform/webp_writer.h"
 #include "render/export.h"
 #include "render/sheet_info.h"
 
@@ -41,10 +43,18 @@ TExportPlan PlanExport(const TDocument& doc, const std::string& path);
 // animation among its sheet plan's animations.
 using TFrameSink = std::function<void(size_t anim, const TRgbaImage& frame)>;
 
-// The whole file of an animated preview of kind (not None) of frames, each lasting frameMs.
-// Raises EWriteError when the encoder fails.
-std::string EncodePreview(TPreviewKind kind, const std::vector<TRgbaImage>& frames,
-                          int32_t frameMs);
+// An animated preview being encoded, of kind (not None): the frames go to its encoder one at a
+// time, as they are drawn.
+struct TPreviewEncoder {
+  TPreviewKind kind = TPreviewKind::Gif;
+  TGifAnimation gif;    // for GIF
+  TWebpAnimation webp;  // for WebP
+};
+
+TPreviewEncoder BeginPreview(TPreviewKind kind, int32_t side, int32_t frameMs);
+void AddPreviewFrame(TPreviewEncoder& encoder, const TRgbaImage& frame);
+// The whole file of the frames added. Raises EWriteError when the encoder fails.
+std::string FinishPreview(TPreviewEncoder& encoder);
 
 // Draws plan's rows sheet a row of cells at a time and streams it to a PNG at file. Answers
 // what the sheet holds (its image: plan.png's file name), or nothing once onCell answers false.

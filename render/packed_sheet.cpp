@@ -128,8 +128,8 @@ void AddFrame(TFrameStore& store, int32_t animation, const TRgbaImage& frame,
   store.frames.push_back({animation, index});
 }
 
-TPackedSheet PackFrames(const TFrameStore& store, const std::vector<std::string>& names,
-                        int32_t frameMs) {
+TPackedPlan PlanPackedSheet(const TFrameStore& store, const std::vector<std::string>& names,
+                            int32_t frameMs) {
   if (store.frames.empty()) {
     throw EMessage("Nothing to export: no animation in the list has a frame.");
   }
@@ -144,25 +144,13 @@ TPackedSheet PackFrames(const TFrameStore& store, const std::vector<std::string>
   const std::optional<TPacking> packing = PackRectangles(sizes, store.padding, store.maxSize);
   if (!packing) throw EMessage(DoesNotFitText(store.maxSize));
 
-  TPackedSheet sheet;
-  TRgbaImage& pixels = sheet.pixels;
-  pixels = {packing->width, packing->height, {}};
-  pixels.pixels.assign(size_t(pixels.width) * size_t(pixels.height) * 4, 0);
-  std::vector<TSheetRect> rects;
-  rects.reserve(store.trimmed.size());
+  TPackedPlan plan;
+  plan.rects.reserve(store.trimmed.size());
   for (size_t i = 0; i < store.trimmed.size(); ++i) {
     const TRgbaImage& image = store.trimmed[i].image;
-    const TPackPlace& place = packing->places[i];
-    rects.push_back({place.x, place.y, image.width, image.height});
-    const size_t rowBytes = size_t(image.width) * 4;
-    for (int32_t y = 0; y < image.height; ++y) {
-      std::memcpy(
-          &pixels.pixels[(size_t(place.y + y) * size_t(pixels.width) + size_t(place.x)) * 4],
-          &image.pixels[size_t(y) * rowBytes], rowBytes);
-    }
+    plan.rects.push_back({packing->places[i].x, packing->places[i].y, image.width, image.height});
   }
-
-  TSheetInfo& info = sheet.info;
+  TSheetInfo& info = plan.info;
   info.width = packing->width;
   info.height = packing->height;
   info.frameSide = store.frameSide;
@@ -171,8 +159,46 @@ TPackedSheet PackFrames(const TFrameStore& store, const std::vector<std::string>
   for (const TStoredFrame& frame : store.frames) {
     const TTrimmedFrame& t = store.trimmed[size_t(frame.trimmed)];
     info.animations[size_t(frame.animation)].frames.push_back(
-        {rects[size_t(frame.trimmed)], t.left, t.top,
+        {plan.rects[size_t(frame.trimmed)], t.left, t.top,
          t.image.width < store.frameSide || t.image.height < store.frameSide});
   }
+  return plan;
+}
+
+void ForEachPackedRow(const TFrameStore& store, const TPackedPlan& plan,
+                      const std::function<void(const uint8_t* row)>& onRow) {
+  const std::vector<TSheetRect>& rects = plan.rects;
+  // The frames by their top row; those crossing the current row are active.
+  std::vector<size_t> order(rects.size()), active;
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return rects[a].y < rects[b].y; });
+  std::vector<uint8_t> row(size_t(plan.info.width) * 4);
+  size_t next = 0;
+  for (int32_t y = 0; y < plan.info.height; ++y) {
+    for (; next < order.size() && rects[order[next]].y <= y; ++next) active.push_back(order[next]);
+    std::erase_if(active, [&](size_t i) { return rects[i].y + rects[i].h <= y; });
+    std::fill(row.begin(), row.end(), 0);
+    for (size_t i : active) {
+      const TSheetRect& rect = rects[i];
+      const size_t rowBytes = size_t(rect.w) * 4;
+      std::memcpy(&row[size_t(rect.x) * 4],
+                  &store.trimmed[i].image.pixels[size_t(y - rect.y) * rowBytes], rowBytes);
+    }
+    onRow(row.data());
+  }
+}
+
+TPackedSheet PackFrames(const TFrameStore& store, const std::vector<std::string>& names,
+                        int32_t frameMs) {
+  TPackedPlan plan = PlanPackedSheet(store, names, frameMs);
+  TPackedSheet sheet;
+  TRgbaImage& pixels = sheet.pixels;
+  pixels = {plan.info.width, plan.info.height, {}};
+  pixels.pixels.reserve(size_t(pixels.width) * size_t(pixels.height) * 4);
+  ForEachPackedRow(store, plan, [&](const uint8_t* row) {
+    pixels.pixels.insert(pixels.pixels.end(), row, row + size_t(pixels.width) * 4);
+  });
+  sheet.info = std::move(plan.info);
   return sheet;
 }

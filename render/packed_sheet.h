@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -69,6 +70,21 @@ struct TPackedSheet {
   TSheetInfo info;    // image left empty for the caller; frames trimmed when smaller than whole
   TRgbaImage pixels;  // info.width x info.height, transparent where no frame lies
 };
+
+// Where a packed sheet's frames lie, before any pixel is copied.
+struct TPackedPlan {
+  TSheetInfo info;                // as TPackedSheet's
+  std::vector<TSheetRect> rects;  // one per distinct frame of the store, in its order
+};
+
+// PackFrames without the pixels, with its refusals.
+TPackedPlan PlanPackedSheet(const TFrameStore& store, const std::vector<std::string>& names,
+                            int32_t frameMs);
+
+// Calls onRow with each row of the sheet plan lays out, top to bottom (info.width x 4 bytes,
+// valid during the call), so that the sheet is never whole in memory.
+void ForEachPackedRow(const TFrameStore& store, const TPackedPlan& plan,
+                      const std::function<void(const uint8_t* row)>& onRow);
 
 // Lays out the store's distinct frames in the smallest sheet found within maxSize (least area,
 // then least height) with padding around and between them, and copies them in. names are the

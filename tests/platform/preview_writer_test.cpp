@@ -235,6 +235,15 @@ TEST(AnimatedGif, FramesPalettesTransparencyAndLoop) {
   ExpectGifFrame(manyShown, 1, many[1], 0);
 }
 
+// More distinct colours than two bytes can number (260 x 260), over a transparent row.
+TRgbaImage EveryPixelItsOwnColour() {
+  TRgbaImage image = Filled(260, 261, 0);
+  for (int32_t y = 1; y < 261; ++y)
+    for (int32_t x = 0; x < 260; ++x)
+      Put(image, x, y, (uint32_t((y - 1) * 260 + x) * 97u & 0xFFFFFF) << 8 | 0xFF);
+  return image;
+}
+
 // Storing only what changes, with the palettes shared where they can be, shows every frame
 // exactly as it would alone: on each pass of a loop, whether or not the viewer clears the
 // canvas between passes.
@@ -248,7 +257,11 @@ TEST(AnimatedGif, FramesShowAsTheyWouldAloneThroughTheLoop) {
                                    Filled(64, 64, 0x336699FF)};
   Put(mixed[2], 63, 63, 0);  // the gradient loses one corner pixel, gains nothing
   const std::vector<std::vector<TRgbaImage>> cases = {
-      moving, mixed, {Colours255()}, {Filled(3, 3, 0), Filled(3, 3, 0)}};
+      moving,
+      mixed,
+      {Colours255()},
+      {Filled(3, 3, 0), Filled(3, 3, 0)},
+      {EveryPixelItsOwnColour(), Filled(260, 261, 0x336699FF)}};
   for (size_t c = 0; c < cases.size(); ++c) {
     SCOPED_TRACE("case " + std::to_string(c));
     const std::vector<TRgbaImage>& frames = cases[c];
