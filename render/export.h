@@ -9,8 +9,9 @@
 // and reduce it to the frame size, stream each row of cells to the PNG encoder (rows) or
 // collect the trimmed frames and pack them (packed), write the files beside, and move every
 // file into place together. A rows sheet holds one row of cells in memory at a time; a packed
-// sheet holds its distinct trimmed frames (at most kMaxSheetSide squared) and is written a row
-// at a time from them. A preview takes each frame as it is drawn.
+// sheet holds its distinct trimmed frames as runs of equal pixels (at most kMaxSheetSide
+// squared pixels) and is written a row at a time from them. A preview takes each frame as it
+// is drawn.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 
 #include "model/errors.h"
 #include "model/text.h"
+#include "platform/pixel_runs.h"
 #include "platform/rect_pack.h"
 #include "render/atlas.h"
 
@@ -52,24 +53,23 @@ TTrimmedFrame Trim(const TRgbaImage& frame, const std::array<uint8_t, 4>& backgr
   TTrimmedFrame trimmed;
   trimmed.left = left;
   trimmed.top = top;
-  TRgbaImage& image = trimmed.image;
-  image.width = right - left + 1;
-  image.height = bottom - top + 1;
-  image.pixels.resize(size_t(image.width) * size_t(image.height) * 4);
-  for (int32_t y = 0; y < image.height; ++y) {
-    std::memcpy(&image.pixels[size_t(y) * size_t(image.width) * 4],
-                &frame.pixels[(size_t(top + y) * size_t(side) + size_t(left)) * 4],
-                size_t(image.width) * 4);
+  trimmed.width = right - left + 1;
+  trimmed.height = bottom - top + 1;
+  for (int32_t y = 0; y < trimmed.height; ++y) {
+    AppendRowRuns(trimmed.runs, &frame.pixels[(size_t(top + y) * size_t(side) + size_t(left)) * 4],
+                  trimmed.width);
   }
+  trimmed.runs.shrink_to_fit();
   uint64_t hash = 14695981039346656037u;
-  for (int32_t value : {left, top, image.width, image.height}) hash = Hash(hash, value);
-  trimmed.hash = Hash(hash, image.pixels.data(), image.pixels.size());
+  for (int32_t value : {left, top, trimmed.width, trimmed.height}) hash = Hash(hash, value);
+  trimmed.hash = Hash(hash, trimmed.runs.data(), trimmed.runs.size());
   return trimmed;
 }
 
 bool SameFrame(const TTrimmedFrame& a, const TTrimmedFrame& b) {
-  return a.left == b.left && a.top == b.top && a.image.width == b.image.width &&
-         a.image.height == b.image.height && a.image.pixels == b.image.pixels;
+  // The same pixels always make the same runs.
+  return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height &&
+         a.runs == b.runs;
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ void AddFrame(TFrameStore& store, int32_t animation, const TRgbaImage& frame,
   }
   TTrimmedFrame trimmed = Trim(frame, background);
   const int32_t p = store.padding, max = store.maxSize;
-  if (trimmed.image.width + 2 * p > max || trimmed.image.height + 2 * p > max) {
+  if (trimmed.width + 2 * p > max || trimmed.height + 2 * p > max) {
     throw EMessage(DoesNotFitText(max));
   }
   auto [from, to] = store.byHash.equal_range(trimmed.hash);
@@ -118,7 +118,7 @@ void AddFrame(TFrameStore& store, int32_t animation, const TRgbaImage& frame,
   }
   // Every frame takes its padded area of the sheet's inside; past that none can fit, so the
   // store never grows beyond one sheet's worth of pixels.
-  const int64_t area = int64_t(trimmed.image.width + p) * (trimmed.image.height + p);
+  const int64_t area = int64_t(trimmed.width + p) * (trimmed.height + p);
   const int64_t inside = int64_t(max - p) * (max - p);
   if (store.paddedArea + area > inside) throw EMessage(DoesNotFitText(max));
   const int32_t index = int32_t(store.trimmed.size());
@@ -140,15 +140,15 @@ TPackedPlan PlanPackedSheet(const TFrameStore& store, const std::vector<std::str
   }
   std::vector<TPackSize> sizes;
   sizes.reserve(store.trimmed.size());
-  for (const TTrimmedFrame& t : store.trimmed) sizes.push_back({t.image.width, t.image.height});
+  for (const TTrimmedFrame& t : store.trimmed) sizes.push_back({t.width, t.height});
   const std::optional<TPacking> packing = PackRectangles(sizes, store.padding, store.maxSize);
   if (!packing) throw EMessage(DoesNotFitText(store.maxSize));
 
   TPackedPlan plan;
   plan.rects.reserve(store.trimmed.size());
   for (size_t i = 0; i < store.trimmed.size(); ++i) {
-    const TRgbaImage& image = store.trimmed[i].image;
-    plan.rects.push_back({packing->places[i].x, packing->places[i].y, image.width, image.height});
+    const TTrimmedFrame& t = store.trimmed[i];
+    plan.rects.push_back({packing->places[i].x, packing->places[i].y, t.width, t.height});
   }
   TSheetInfo& info = plan.info;
   info.width = packing->width;
@@ -160,7 +160,7 @@ TPackedPlan PlanPackedSheet(const TFrameStore& store, const std::vector<std::str
     const TTrimmedFrame& t = store.trimmed[size_t(frame.trimmed)];
     info.animations[size_t(frame.animation)].frames.push_back(
         {plan.rects[size_t(frame.trimmed)], t.left, t.top,
-         t.image.width < store.frameSide || t.image.height < store.frameSide});
+         t.width < store.frameSide || t.height < store.frameSide});
   }
   return plan;
 }
@@ -174,16 +174,15 @@ void ForEachPackedRow(const TFrameStore& store, const TPackedPlan& plan,
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return rects[a].y < rects[b].y; });
   std::vector<uint8_t> row(size_t(plan.info.width) * 4);
+  std::vector<size_t> readFrom(rects.size(), 0);  // where each frame's next row's runs start
   size_t next = 0;
   for (int32_t y = 0; y < plan.info.height; ++y) {
     for (; next < order.size() && rects[order[next]].y <= y; ++next) active.push_back(order[next]);
     std::erase_if(active, [&](size_t i) { return rects[i].y + rects[i].h <= y; });
     std::fill(row.begin(), row.end(), 0);
     for (size_t i : active) {
-      const TSheetRect& rect = rects[i];
-      const size_t rowBytes = size_t(rect.w) * 4;
-      std::memcpy(&row[size_t(rect.x) * 4],
-                  &store.trimmed[i].image.pixels[size_t(y - rect.y) * rowBytes], rowBytes);
+      readFrom[i] =
+          ReadRowRuns(store.trimmed[i].runs, readFrom[i], &row[size_t(rects[i].x) * 4], rects[i].w);
     }
     onRow(row.data());
   }

@@ -2,7 +2,8 @@
 // (the export passes fully clear pixels as the background, so only those are trimmed),
 // identical frames stored once, and all of them packed into the smallest sheet within a max
 // size. Frames are collected one at a time as they are rendered, so memory holds the trimmed
-// frames and never all full frames; the store refuses as soon as they could not fit one sheet.
+// frames, as runs of equal pixels (platform/pixel_runs.h), and never all full frames; the store
+// refuses as soon as they could not fit one sheet.
 //
 // A frame that is all background is stored as its top-left pixel, a 1 x 1 rectangle at (0, 0):
 // every engine loads a frame of one pixel, while some refuse one of no pixels.
@@ -26,10 +27,12 @@ std::array<uint8_t, 4> BackgroundPixel(const TExportOptions& options);
 
 // One distinct frame, trimmed.
 struct TTrimmedFrame {
-  TRgbaImage image;   // the pixels kept, at least 1 x 1
-  int32_t left = 0;   // pixels: where image's top-left pixel lies in the full frame
-  int32_t top = 0;    // pixels
-  uint64_t hash = 0;  // of left, top, size and pixels: finds identical frames quickly
+  int32_t width = 0;          // pixels kept, at least 1
+  int32_t height = 0;         // pixels, at least 1
+  std::vector<uint8_t> runs;  // the pixels kept, a row at a time (AppendRowRuns)
+  int32_t left = 0;           // pixels: where the kept pixels' top-left one lies in the full frame
+  int32_t top = 0;            // pixels
+  uint64_t hash = 0;          // of left, top, size and runs: finds identical frames quickly
 };
 
 struct TStoredFrame {
