@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/export_bench.h"
+#include "bench/memory_bench.h"
 #include "bench/size_bench.h"
 #include "benchmark/benchmark.h"
 
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
     RunLargeExport();
     return 0;
   }
+  if (argc == 3 && std::strcmp(argv[1], kPreviewExportFlag) == 0) {
+    return RunPreviewExport(argv[2]) ? 0 : 2;
+  }
 
   // Freed memory stays with the process while timing, so that a workload that allocates is
   // not charged for how fast the system hands out fresh pages (on a virtual machine a first
@@ -152,5 +156,14 @@ int main(int argc, char** argv) {
     memory = *peak / double(LargeExportSheetBytes());
   }
   PrintLine("export-memory/sheet-size", memory, 0.1);
+
+  // Not times: a packed export with previews at a large frame size, its peak against the
+  // largest buffer its limits allow (a preview's frames or the sheet).
+  const double largest = double(PreviewExportLargestBytes());
+  for (const char* kind : {"gif", "webp"}) {
+    std::optional<double> peak = PreviewExportPeakBytes("/proc/self/exe", kind);
+    if (peak) *peak /= largest;
+    PrintLine((std::string("export-") + kind + "-memory/largest-buffer").c_str(), peak, 1.0);
+  }
   return 0;
 }
