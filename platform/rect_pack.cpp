@@ -105,14 +105,19 @@ std::optional<TPacking> LeastHeight(const std::vector<TPackSize>& sizes,
   return fits;
 }
 
-// Largest side first, the order in which best-short-side fills a tight sheet best.
+// Largest side first, the order in which best-short-side fills a tight sheet best; of equal
+// largest sides the larger rectangle first (frames of one height are common, and placing the
+// wider ones first leaves the narrow ones for the gaps).
 std::vector<size_t> LargestSideFirst(const std::vector<TPackSize>& sizes) {
   std::vector<size_t> order(sizes.size());
   for (size_t i = 0; i < sizes.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     const int32_t sideA = std::max(sizes[a].w, sizes[a].h),
                   sideB = std::max(sizes[b].w, sizes[b].h);
-    return sideA != sideB ? sideA > sideB : a < b;
+    if (sideA != sideB) return sideA > sideB;
+    const int32_t shortA = std::min(sizes[a].w, sizes[a].h),
+                  shortB = std::min(sizes[b].w, sizes[b].h);
+    return shortA != shortB ? shortA > shortB : a < b;
   });
   return order;
 }
