@@ -96,6 +96,17 @@ std::string FreshName(const std::string& folder) {
   }
 }
 
+// The process's file mode mask. umask(2) reads it only by setting it, and a file that another
+// thread (a batch's other export) made in between would take the mask set: so it is read once.
+mode_t FileModeMask() {
+  static const mode_t mask = [] {
+    const mode_t found = umask(0);
+    umask(found);
+    return found;
+  }();
+  return mask;
+}
+
 // Flushes what was written to fd down to the disk, so that a crash or power cut after the
 // rename cannot leave an empty or partial file in its place.
 void SyncDescriptor(int fd) {
@@ -120,9 +131,7 @@ TSaveFile::TSaveFile(const std::string& destinationPath)
   struct stat info {};
   if (stat(folder.c_str(), &info) != 0) throw EWriteError(std::strerror(errno));
   if (!S_ISDIR(info.st_mode)) throw EWriteError(std::strerror(ENOTDIR));
-  mode_t mask = umask(0);
-  umask(mask);
-  mode_t mode = 0666 & ~mask;
+  mode_t mode = 0666 & ~FileModeMask();
   if (stat(target.c_str(), &info) == 0) {
     // A destination that is not a regular file (a folder, a device) is refused: renaming over
     // it would replace the node itself.

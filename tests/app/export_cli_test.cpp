@@ -261,7 +261,7 @@ TEST_F(ExportCliTest, WritesTheSamePixelsAsTheEditorWithTheSameAppearance) {
 
 namespace {
 struct ExportBatchTest : ExportCliTest {
-  TExportHost host{CHARMAKER_EXPORT, false};
+  TExportHost host{false};
 
   int RunBatch(std::vector<std::string> args) {
     ResetState();
