@@ -292,6 +292,11 @@ TEST_F(ExportBatchTest, ABatchWritesWhatOneCallPerFileWritesAndReportsFailuresWi
                            files[2] + "': it is not JSON text"),
             std::string::npos)
       << err.str();
+  // Whichever job ends first, the jobs report in the order of their files.
+  const std::string said = out.str();
+  const size_t red = said.find("/out/red.png"), blue = said.find("/out/blue.png"),
+               dim = said.find("/out/dim.png");
+  EXPECT_TRUE(red < blue && blue < dim && dim != std::string::npos) << said;
   for (std::string name : {"red", "blue", "dim"}) {
     SCOPED_TRACE(name);
     std::string single = root.path + "/" + name + "-single.png";
