@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -40,7 +41,16 @@ void Forget(int slot) {
   if (slot >= 0) slotStates[slot].store(kFree);
 }
 
+// A signal blocked on one thread still reaches the others (a batch exports on several): the
+// handler, wherever it runs, waits for every thread's naming or moving to end, and none starts
+// once it runs.
+std::atomic<int> sectionsHeld{0};
+std::atomic<bool> ending{false};
+
 extern "C" void RemoveTemporariesAndEnd(int signal) {
+  ending.store(true);
+  const timespec pause{0, 1000000};
+  while (sectionsHeld.load() > 0) nanosleep(&pause, nullptr);
   for (int i = 0; i < kSlots; ++i) {
     if (slotStates[i].load() == kNamed) unlink(slotNames[i]);
   }
@@ -57,8 +67,17 @@ struct TSignalsHeld {
     sigemptyset(&held);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
     pthread_sigmask(SIG_BLOCK, &held, &previous);
+    ++sectionsHeld;
+    if (ending.load()) {
+      // The handler runs on another thread and ends the program once the others are done.
+      --sectionsHeld;
+      for (;;) pause();
+    }
   }
-  ~TSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+  ~TSignalsHeld() {
+    --sectionsHeld;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  }
 };
 
 constexpr int kMostUnnamed = 256;
