@@ -36,10 +36,13 @@ TCommand Run(void (*command)()) {
 
 void PaintAndPresent(const TEvent&) {
   FitCanvasSurface();
-  SetTarget(CanvasSurface.get());
-  PaintCanvas(Doc, View.frame.get());
-  if (View.editPose && View.frame) {
-    DrawFrameOverlay(Doc, View.anim.get(), *View.frame, View.joint, View.onionSkin);
+  // The paint draws on the canvas's own surface.
+  if (CanvasSurface) {
+    TSurface& surface = *CanvasSurface;
+    PaintCanvas(surface, Doc, View.frame.get());
+    if (View.editPose && View.frame) {
+      DrawFrameOverlay(surface, Doc, View.anim.get(), *View.frame, View.joint, View.onionSkin);
+    }
   }
   PresentCanvas(Gadgets.canvas);
 }

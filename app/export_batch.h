@@ -1,31 +1,31 @@
-// charmaker-export's batches: many characters exported at once, each in a process of its
-// own (the program runs itself with a one-character command line), so that the program-wide
-// state is never shared between threads.
+// charmaker-export's batches: many characters exported at once, each on a thread of its own in
+// this process (a job is the tool's one-character command line), each export drawing on a
+// surface of its own.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
-
-#include <set>
 
 #include "model/character_file.h"
 #include "model/document.h"
 
 // How the tool reaches itself and its user.
 struct TExportHost {
-  std::string self = "/proc/self/exe";  // the program the jobs run
-  bool terminal = false;                // show progress on one updating line of err
+  bool terminal = false;  // show progress on one updating line of err
 };
 
 struct TBatchJob {
   std::string file;               // the character file, as failures and progress name it
-  std::vector<std::string> args;  // the command line of its process
+  std::vector<std::string> args;  // its command line, as charmaker-export would take it
 };
 
-// Runs every job, parallel at a time. Each job's standard output goes to out; each failure is
-// reported on err with its file, and the others carry on. Answers 0 when every job succeeded,
+// Runs every job, parallel at a time on as many threads. What each job says is reported in the
+// order of the jobs, whichever ends first: its standard output on out, its notes on err, and a
+// failure on err with its file; the others carry on. Answers 0 when every job succeeded,
 // otherwise 1.
 int RunBatch(const std::vector<TBatchJob>& jobs, int parallel, const TExportHost& host,
              std::ostream& out, std::ostream& err);

@@ -190,8 +190,8 @@ void DescribeOptions(CLI::App& app, TExportArgs& args, std::vector<std::string>&
           },
           "", "Seed"));
   AddNumber(app, "--jobs", args.jobs, 1, 1024,
-            "exports running at once in a batch, each in its own process (default: the number "
-            "of processors)");
+            "exports running at once in a batch, each on a thread of its own (default: the "
+            "number of processors)");
   app.footer(
       "Animations of the same name are named NAME 2, NAME 3, ... in the atlas.\n"
       "Exit status: 0 when the files are written, 1 when loading or writing fails (in a batch:\n"

@@ -11,7 +11,7 @@
 // files are written (one line per sheet on out), 1 when loading or writing fails (the reason
 // on err), 2 for wrong arguments (a message and a hint on err). -h or --help prints the usage
 // on out and answers 0.
-// host: how a batch runs its jobs (the program itself, by default through /proc/self/exe) and
-// whether err is a terminal that shows a batch's progress.
+// host: whether err is a terminal that shows a batch's progress. Safe to run on several threads
+// at once.
 int RunExportCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const TExportHost& host = TExportHost());

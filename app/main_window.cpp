@@ -20,7 +20,6 @@ void BuildMainWindow() {
   FillRightBottom(g.canvas);
   CanvasSurface = CreateSurface(w - 210, h - 10);
   SetCanvasSurface(g.canvas, CanvasSurface);
-  SetTarget(CanvasSurface.get());
 
   TGadget* display = CreateGroupPanel(g.mainWindow, 5, 5, 200, 55, "Display options");
   LockLeftTop(display);

@@ -47,7 +47,10 @@ const TRatio kRatios[] = {
     {"deep-zoom/zoom-1", "BM_PaintZoom255", "BM_PaintZoom1", 25},
     {"load/read-floor", "BM_LoadAnim", "BM_ReadFloor", 4},
     {"start-up/bare-window", "BM_StartUp", "BM_BareWindowStartUp", 1.8},
-    {"batch/serial", "BM_BatchJobs2", "BM_BatchSerial", 0.65},
+    // Two jobs on two cores in one process, against one process per character in turn.
+    {"batch/serial", "BM_BatchJobs2", "BM_BatchSerial", 0.55},
+    // The jobs on threads, against a process per job two at a time (how batches ran before).
+    {"random-looks/processes", "BM_RandomLooksThreads", "BM_RandomLooksProcesses", 1.0},
 };
 
 // Keeps the median of every benchmark while the console reporter prints the table.

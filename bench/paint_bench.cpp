@@ -15,12 +15,10 @@ void PaintAtZoom(benchmark::State& state, int32_t zoom) {
   std::shared_ptr<TFrame> frame = MakePoseFrame(64, 64, 1);
   doc.zoom = zoom;
   auto surface = CreateSurface(kWidth, kHeight);
-  SetTarget(surface.get());
   for (auto _ : state) {
-    PaintCanvas(doc, frame.get());
+    PaintCanvas(*surface, doc, frame.get());
     benchmark::DoNotOptimize(SurfaceImage(*surface).constBits());
   }
-  SetTarget(nullptr);
 }
 
 void BM_PaintZoom1(benchmark::State& state) {

@@ -2,10 +2,7 @@
 
 #include "platform/draw_qt.h"
 
-void ClearTransparent() {
-  TSurface* target = Target();
-  if (!target) return;
-  // Premultiplied zero is transparent black; filling the image from here also tells the
-  // drawing layer that its record of what lies on the surface is out of date.
-  SurfaceImage(*target).fill(0u);
+void ClearTransparent(TSurface& surface) {
+  // Premultiplied zero is transparent black.
+  SurfaceImage(surface).fill(0u);
 }

@@ -1,7 +1,9 @@
-// Clearing the drawing target to transparent, for pictures drawn over nothing (an export with
+// Clearing a drawing surface to transparent, for pictures drawn over nothing (an export with
 // a transparent background). Beside draw.h's Clear, which always fills with an opaque colour.
 #pragma once
 
-// Fills the whole target with (0, 0, 0, 0). Images drawn over it then keep their own alpha,
-// which ReadPixels gives back unpremultiplied. No target: nothing happens.
-void ClearTransparent();
+struct TSurface;
+
+// Fills the whole surface with (0, 0, 0, 0). Images drawn over it then keep their own alpha,
+// which ReadPixels gives back unpremultiplied.
+void ClearTransparent(TSurface& surface);

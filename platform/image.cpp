@@ -1,17 +1,15 @@
 #include "platform/image.h"
 
-#include "platform/tint_cache.h"
+#include <atomic>
 
 uint64_t NextImageSerial() {
-  static uint64_t serial = 0;
+  // Image sets load on any thread (a batch exports on several at once).
+  static std::atomic<uint64_t> serial = 0;
   return ++serial;
 }
 
 std::shared_ptr<TImageStrip> NewImageStrip() {
-  auto* strip = new TImageStrip;
+  auto strip = std::make_shared<TImageStrip>();
   strip->serial = NextImageSerial();
-  return std::shared_ptr<TImageStrip>(strip, [](TImageStrip* gone) {
-    ForgetTintedCells(gone->serial);
-    delete gone;
-  });
+  return strip;
 }

@@ -14,17 +14,24 @@ struct TRgbaImage {
   std::vector<uint8_t> pixels;  // width * height * 4 bytes: R, G, B, A
 };
 
+struct TTintedCells;  // the drawing layer's tinted copies of a strip's cells
+
+// The drawing layer's tinted copies of a strip's cells, empty and ready for any thread.
+std::shared_ptr<TTintedCells> NewTintedCells();
+
 struct TImageStrip {
   int32_t cellwidth = 0;          // pixels; the strip's width as drawing sees it
   int32_t cellheight = 0;         // pixels
   std::vector<TRgbaImage> cells;  // cell i is cells[i], each cellwidth x cellheight
-  uint64_t serial = 0;            // unique per loaded strip; keys the drawing layer's caches
+  uint64_t serial = 0;  // unique per loaded strip; 0: its cells may change, nothing is kept
+  // Kept with the strip, and shared by its copies (which have its serial and cells), so that
+  // they go when the last copy goes: switching sets again and again piles nothing up.
+  std::shared_ptr<TTintedCells> tinted = NewTintedCells();
 };
 
-// A fresh serial number for a strip, so that caches never confuse two strips.
+// A fresh serial number for a strip (safe from any thread), so that a strip's tinted copies
+// are only ever kept for cells that do not change.
 uint64_t NextImageSerial();
 
-// A new empty strip with a fresh serial, for strips that come and go (a loaded image set):
-// once the last reference is gone, the drawing layer's tinted copies of its cells go too,
-// so that switching sets again and again does not pile up copies of strips no one can draw.
+// A new empty strip with a fresh serial, for strips that come and go (a loaded image set).
 std::shared_ptr<TImageStrip> NewImageStrip();

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -40,7 +41,16 @@ void Forget(int slot) {
   if (slot >= 0) slotStates[slot].store(kFree);
 }
 
+// A signal blocked on one thread still reaches the others (a batch exports on several): the
+// handler, wherever it runs, waits for every thread's naming or moving to end, and none starts
+// once it runs.
+std::atomic<int> sectionsHeld{0};
+std::atomic<bool> ending{false};
+
 extern "C" void RemoveTemporariesAndEnd(int signal) {
+  ending.store(true);
+  const timespec pause{0, 1000000};
+  while (sectionsHeld.load() > 0) nanosleep(&pause, nullptr);
   for (int i = 0; i < kSlots; ++i) {
     if (slotStates[i].load() == kNamed) unlink(slotNames[i]);
   }
@@ -57,8 +67,17 @@ struct TSignalsHeld {
     sigemptyset(&held);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
     pthread_sigmask(SIG_BLOCK, &held, &previous);
+    ++sectionsHeld;
+    if (ending.load()) {
+      // The handler runs on another thread and ends the program once the others are done.
+      --sectionsHeld;
+      for (;;) pause();
+    }
   }
-  ~TSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+  ~TSignalsHeld() {
+    --sectionsHeld;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  }
 };
 
 constexpr int kMostUnnamed = 256;
@@ -96,6 +115,17 @@ std::string FreshName(const std::string& folder) {
   }
 }
 
+// The process's file mode mask. umask(2) reads it only by setting it, and a file that another
+// thread (a batch's other export) made in between would take the mask set: so it is read once.
+mode_t FileModeMask() {
+  static const mode_t mask = [] {
+    const mode_t found = umask(0);
+    umask(found);
+    return found;
+  }();
+  return mask;
+}
+
 // Flushes what was written to fd down to the disk, so that a crash or power cut after the
 // rename cannot leave an empty or partial file in its place.
 void SyncDescriptor(int fd) {
@@ -120,9 +150,7 @@ TSaveFile::TSaveFile(const std::string& destinationPath)
   struct stat info {};
   if (stat(folder.c_str(), &info) != 0) throw EWriteError(std::strerror(errno));
   if (!S_ISDIR(info.st_mode)) throw EWriteError(std::strerror(ENOTDIR));
-  mode_t mask = umask(0);
-  umask(mask);
-  mode_t mode = 0666 & ~mask;
+  mode_t mode = 0666 & ~FileModeMask();
   if (stat(target.c_str(), &info) == 0) {
     // A destination that is not a regular file (a folder, a device) is refused: renaming over
     // it would replace the node itself.

@@ -1,37 +1,9 @@
 #include "platform/tint_cache.h"
 
+#include <mutex>
 #include <unordered_map>
 
 namespace {
-struct TTintKey {
-  uint64_t serial;
-  int32_t cell;
-  uint32_t rgb;
-  bool operator==(const TTintKey&) const = default;
-};
-
-struct TTintKeyHash {
-  size_t operator()(const TTintKey& key) const {
-    return std::hash<uint64_t>()(key.serial * 0x9E3779B97F4A7C15ull ^
-                                 (uint64_t(uint32_t(key.cell)) << 24) ^ key.rgb);
-  }
-};
-
-// Past the budget the cache starts again empty: a character's cells fit many times over, so
-// only a long run of new colours or image sets ever reaches it.
-struct TTintCache {
-  static constexpr qsizetype BudgetBytes = qsizetype(64) << 20;
-  std::unordered_map<TTintKey, TTinted, TTintKeyHash> entries;
-  qsizetype bytes = 0;
-};
-
-// Never destroyed: strips held in static variables are freed after it at exit and still
-// tell it that they are gone.
-TTintCache& Cache() {
-  static auto* cache = new TTintCache;
-  return *cache;
-}
-
 // Per-channel multiply by tint / 255, rounded; alpha stays.
 TTinted Tinted(const TRgbaImage& cell, uint8_t red, uint8_t green, uint8_t blue) {
   QImage straight(cell.width, cell.height, QImage::Format_RGBA8888);
@@ -51,30 +23,37 @@ TTinted Tinted(const TRgbaImage& cell, uint8_t red, uint8_t green, uint8_t blue)
 }
 }  // namespace
 
-const TTinted& TintedCell(const TImageStrip& image, int32_t cell, uint8_t red, uint8_t green,
-                          uint8_t blue, TTinted& uncached) {
+// Past the budget the strip's copies start again empty: a character's cells fit many times
+// over, so only a long run of new colours ever reaches it. Copies being drawn stay whole, as
+// their drawer holds them.
+struct TTintedCells {
+  static constexpr qsizetype BudgetBytes = qsizetype(64) << 20;
+  std::mutex lock;  // the canvas and exports on other threads may draw the same strip
+  std::unordered_map<uint64_t, std::shared_ptr<const TTinted>> entries;  // by cell and colour
+  qsizetype bytes = 0;
+};
+
+std::shared_ptr<TTintedCells> NewTintedCells() {
+  return std::make_shared<TTintedCells>();
+}
+
+std::shared_ptr<const TTinted> TintedCell(const TImageStrip& image, int32_t cell, uint8_t red,
+                                          uint8_t green, uint8_t blue) {
   const TRgbaImage& pixels = image.cells[size_t(cell)];
-  if (image.serial == 0) {
-    uncached = Tinted(pixels, red, green, blue);
-    return uncached;
+  if (image.serial == 0 || !image.tinted) {
+    return std::make_shared<const TTinted>(Tinted(pixels, red, green, blue));
   }
-  TTintCache& cache = Cache();
-  const TTintKey key{image.serial, cell, uint32_t(red) << 16 | uint32_t(green) << 8 | blue};
+  TTintedCells& cache = *image.tinted;
+  const uint64_t key =
+      uint64_t(uint32_t(cell)) << 24 | uint64_t(red) << 16 | uint64_t(green) << 8 | blue;
+  std::lock_guard held(cache.lock);
   if (auto found = cache.entries.find(key); found != cache.entries.end()) return found->second;
-  TTinted tinted = Tinted(pixels, red, green, blue);
-  if (cache.bytes + tinted.pixels.sizeInBytes() > TTintCache::BudgetBytes) {
+  auto tinted = std::make_shared<const TTinted>(Tinted(pixels, red, green, blue));
+  if (cache.bytes + tinted->pixels.sizeInBytes() > TTintedCells::BudgetBytes) {
     cache.entries.clear();
     cache.bytes = 0;
   }
-  cache.bytes += tinted.pixels.sizeInBytes();
-  return cache.entries.emplace(key, std::move(tinted)).first->second;
-}
-
-void ForgetTintedCells(uint64_t serial) {
-  TTintCache& cache = Cache();
-  std::erase_if(cache.entries, [&](const auto& entry) {
-    if (entry.first.serial != serial) return false;
-    cache.bytes -= entry.second.pixels.sizeInBytes();
-    return true;
-  });
+  cache.bytes += tinted->pixels.sizeInBytes();
+  cache.entries.emplace(key, tinted);
+  return tinted;
 }

@@ -1,9 +1,10 @@
-// Cells tinted by the drawing colour and premultiplied, ready to blend, kept by (strip, cell,
-// colour) so that a character drawn again and again tints each of its cells once.
+// Cells tinted by the drawing colour and premultiplied, ready to blend, kept with their strip by
+// (cell, colour) so that a character drawn again and again tints each of its cells once.
 #pragma once
 
 #include <QImage>
 #include <cstdint>
+#include <memory>
 
 #include "platform/image.h"
 
@@ -13,10 +14,7 @@ struct TTinted {
 };
 
 // Cell `cell` of image (a valid index, pixels all there) tinted per channel by colour / 255.
-// Strips without a serial cannot be told apart, so theirs is tinted into `uncached`. The
-// reference holds until the next call.
-const TTinted& TintedCell(const TImageStrip& image, int32_t cell, uint8_t red, uint8_t green,
-                          uint8_t blue, TTinted& uncached);
-
-// Drops the cached tinted cells of the strip with this serial (the strip is gone).
-void ForgetTintedCells(uint64_t serial);
+// Strips without a serial may change, so theirs is tinted afresh each time. Safe to call from
+// several threads at once, on the same strip too; what it answers stays whole while held.
+std::shared_ptr<const TTinted> TintedCell(const TImageStrip& image, int32_t cell, uint8_t red,
+                                          uint8_t green, uint8_t blue);

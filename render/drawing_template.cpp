@@ -103,8 +103,8 @@ TDrawingTemplate MakeDrawingTemplate(const TImageSet& set, const TDrawingFrame& 
   TDrawingTemplate result;
   result.side = drawing.Side();
   auto surface = CreateSurface(result.side, result.side);
-  SetTarget(surface.get());
   const float corner = float(drawing.setsize) * float(drawing.scale) * 0.5f;
+  const TPainter painter{.surface = *surface, .originX = corner, .originY = corner};
   std::vector<std::vector<std::pair<const TJoint*, TOraNode>>> cells;  // cell -> (bone, layer)
   TRgbaImage picture{result.side, result.side, {}};
   picture.pixels.resize(size_t(result.side) * size_t(result.side) * 4);
@@ -116,17 +116,13 @@ TDrawingTemplate MakeDrawingTemplate(const TImageSet& set, const TDrawingFrame& 
       continue;
     }
     for (int32_t cell = 0; cell < int32_t(strip->cells.size()); ++cell) {
-      ClearTransparent();
-      SetOrigin(corner, corner);
-      SetColor(255, 255, 255);
-      DrawJoint(strip.get(), *bone, cell, drawing.setsize, drawing.scale);
-      ReadPixels(0, 0, result.side, result.side, picture.pixels.data());
+      ClearTransparent(*surface);
+      DrawJoint(painter, strip.get(), *bone, cell, drawing.setsize, drawing.scale);
+      ReadPixels(*surface, 0, 0, result.side, result.side, picture.pixels.data());
       if (cells.size() <= size_t(cell)) cells.resize(size_t(cell) + 1);
       cells[size_t(cell)].emplace_back(bone, CroppedLayer(NameToUtf8(TPartName(part)), picture));
     }
   }
-  SetTarget(nullptr);
-
   TOraNode guide = CroppedLayer("skeleton", SkeletonGuide(set, drawing));
   guide.locked = true;
   result.top.push_back(std::move(guide));

@@ -9,11 +9,6 @@
 #include "render/godot_frames.h"
 
 namespace {
-// The export draws on a surface of its own, which is gone once it returns.
-struct TTargetOnlyWhileExporting {
-  ~TTargetOnlyWhileExporting() { SetTarget(nullptr); }
-};
-
 // The temporary files of an export, one per destination, made before anything is drawn so that
 // a folder that cannot take them fails at once.
 struct TExportFiles {
@@ -46,7 +41,6 @@ TExportResult WriteSheet(const TDocument& doc, const std::string& path,
   const TExportOptions& options = doc.options;
   const auto encode = options.layout == TSheetKind::Packed ? EncodePackedSheet : EncodeRowsSheet;
 
-  TTargetOnlyWhileExporting target;
   int64_t done = 0;
   auto onCell = [&] { return progress(++done, plan.frames); };
   TExportFiles files;
@@ -57,8 +51,8 @@ TExportResult WriteSheet(const TDocument& doc, const std::string& path,
       for (const std::string* file : {&sheet.png, &sheet.atlas, &sheet.godot}) files.Add(*file);
       for (const std::string& preview : sheet.previews) files.Add(preview);
     }
+    // Its own surface, which is gone once it returns.
     auto surface = CreateSurface(plan.drawing.drawn, plan.drawing.drawn);
-    SetTarget(surface.get());
     for (const TSheetPlan& sheet : plan.sheets) {
       TWrittenSheet written{sheet.png, sheet.atlas, sheet.godot, {}, 0, 0, 0, 0};
       // A preview takes its animation's frames as they are drawn, and is written once whole.
@@ -76,7 +70,7 @@ TExportResult WriteSheet(const TDocument& doc, const std::string& path,
       };
       const std::string& png = files.For(sheet.png).TempPath();
       const std::optional<TSheetInfo> info =
-          encode(doc, plan.drawing, sheet, png,
+          encode(*surface, doc, plan.drawing, sheet, png,
                  options.preview == TPreviewKind::None ? TFrameSink() : onFrame, onCell);
       if (!info) return {};
       files.concerned = sheet.png;

@@ -23,6 +23,7 @@
 #include "model/document.h"
 #include "model/errors.h"
 #include "model/export_options.h"
+#include "platform/draw.h"
 #include "platform/image.h"
 
 // Limits of what an export makes in memory, the same as the image decoders' own: the
@@ -65,17 +66,17 @@ struct TFrameDrawing {
 // that zoom exactly, with no reduction). The set's cell size must be at least 1.
 TFrameDrawing FrameDrawingFor(const TDocument& doc);
 
-// Draws frame in doc's look on the drawing target, which must be a surface of drawing.drawn
-// pixels on a side, over options' background with the origin at the surface's corner, and
-// answers it reduced to drawing.side pixels on a side (ReduceByArea).
-TRgbaImage RenderFrame(const TDocument& doc, const TFrame* frame, const TFrameDrawing& drawing,
-                       const TExportOptions& options);
+// Draws frame in doc's look on surface, which must be drawing.drawn pixels on a side, over options'
+// background with the origin at the surface's corner, and answers it reduced to drawing.side pixels
+// on a side (ReduceByArea).
+TRgbaImage RenderFrame(TSurface& surface, const TDocument& doc, const TFrame* frame,
+                       const TFrameDrawing& drawing, const TExportOptions& options);
 
-// Draws every frame of anim with RenderFrame and copies them into band: layout.Width() x
+// Draws every frame of anim with RenderFrame on surface and copies them into band: layout.Width() x
 // layout.cell RGBA pixels, where layout.cell is drawing.side. Padding columns and the columns
 // past the last frame are transparent. onCell is called after each cell and may answer false
 // to stop.
-bool RenderSheetRow(const TDocument& doc, const std::shared_ptr<TAnim>& anim,
+bool RenderSheetRow(TSurface& surface, const TDocument& doc, const std::shared_ptr<TAnim>& anim,
                     const TFrameDrawing& drawing, const TSheetLayout& layout,
                     const TExportOptions& options, std::vector<uint8_t>& band,
                     const std::function<bool()>& onCell);
@@ -140,7 +141,8 @@ struct EFramesDoNotFit : EMessage {
 // frames (names as split gives them), every frame at the frame side lasting the frame
 // duration, looping. Every file goes to a temporary file in its folder and all are moved into
 // place together once complete. progress(done, total) is called per frame and answers false to
-// cancel. Changes nothing but the files and the drawing layer (whose target it leaves at none).
+// cancel. Changes nothing but the files: it draws on a surface of its own, so exports may run on
+// several threads at once.
 // Raises EMessage with the user's text when an option is out of range, there is nothing to export,
 // a sheet or an animation's preview would not fit in memory, packed frames do not fit the max size,
 // or a file cannot be written; no file is then left behind and existing files are unchanged.

@@ -22,9 +22,9 @@ std::string DoesNotFitText(const TSheetPlan& plan, const TExportOptions& options
 }
 }  // namespace
 
-std::optional<TSheetInfo> EncodePackedSheet(const TDocument& doc, const TFrameDrawing& drawing,
-                                            const TSheetPlan& plan, const std::string& file,
-                                            const TFrameSink& onFrame,
+std::optional<TSheetInfo> EncodePackedSheet(TSurface& surface, const TDocument& doc,
+                                            const TFrameDrawing& drawing, const TSheetPlan& plan,
+                                            const std::string& file, const TFrameSink& onFrame,
                                             const std::function<bool()>& onCell) {
   const TExportOptions& options = doc.options;
   TFrameStore store = NewFrameStore(drawing.side, options.padding, options.maxSize);
@@ -34,7 +34,7 @@ std::optional<TSheetInfo> EncodePackedSheet(const TDocument& doc, const TFrameDr
   for (size_t i = 0; i < plan.anims.size(); ++i) {
     if (!plan.anims[i]) continue;
     for (const auto& frame : plan.anims[i]->framelist) {
-      const TRgbaImage image = RenderFrame(doc, frame.get(), drawing, options);
+      const TRgbaImage image = RenderFrame(surface, doc, frame.get(), drawing, options);
       try {
         AddFrame(store, int32_t(i), image, background);
       } catch (const EMessage&) {

@@ -7,11 +7,11 @@
 #include "model/text.h"
 #include "render/atlas.h"
 
-namespace {
 int32_t FrameCount(const std::shared_ptr<TAnim>& anim) {
   return anim ? int32_t(anim->framelist.size()) : 0;
 }
 
+namespace {
 std::string WithoutPngExtension(const std::string& path) {
   if (path.size() < 4) return path;
   std::string tail = path.substr(path.size() - 4);

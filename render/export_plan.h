@@ -32,6 +32,9 @@ struct TExportPlan {
   int64_t frames = 0;  // frames drawn over all sheets
 };
 
+// How many frames anim has; none when there is no animation.
+int32_t FrameCount(const std::shared_ptr<TAnim>& anim);
+
 // The files of doc's export to path (see WriteSheet) and how its frames are drawn. Raises
 // EMessage, before anything is drawn or written, when an option is out of range, the set's cell
 // size is 0, no animation has a frame, a rows sheet cannot be made within memory (naming the
@@ -56,19 +59,19 @@ void AddPreviewFrame(TPreviewEncoder& encoder, const TRgbaImage& frame);
 // The whole file of the frames added. Raises EWriteError when the encoder fails.
 std::string FinishPreview(TPreviewEncoder& encoder);
 
-// Draws plan's rows sheet a row of cells at a time and streams it to a PNG at file. Answers
-// what the sheet holds (its image: plan.png's file name), or nothing once onCell answers false.
-// Raises EWriteError when file cannot be written.
-std::optional<TSheetInfo> EncodeRowsSheet(const TDocument& doc, const TFrameDrawing& drawing,
-                                          const TSheetPlan& plan, const std::string& file,
-                                          const TFrameSink& onFrame,
+// Draws plan's rows sheet on surface (drawing.drawn on a side) a row of cells at a time and streams
+// it to a PNG at file. Answers what the sheet holds (its image: plan.png's file name), or nothing
+// once onCell answers false. Raises EWriteError when file cannot be written.
+std::optional<TSheetInfo> EncodeRowsSheet(TSurface& surface, const TDocument& doc,
+                                          const TFrameDrawing& drawing, const TSheetPlan& plan,
+                                          const std::string& file, const TFrameSink& onFrame,
                                           const std::function<bool()>& onCell);
 
-// Draws plan's frames, stores them trimmed and once each (render/packed_sheet.h), packs them
-// into the smallest sheet within the options' max size and writes it as a PNG at file. Answers
+// Draws plan's frames on surface, stores them trimmed and once each (render/packed_sheet.h), packs
+// them into the smallest sheet within the options' max size and writes it as a PNG at file. Answers
 // as EncodeRowsSheet; raises EMessage when the frames do not fit, EWriteError when file cannot
 // be written.
-std::optional<TSheetInfo> EncodePackedSheet(const TDocument& doc, const TFrameDrawing& drawing,
-                                            const TSheetPlan& plan, const std::string& file,
-                                            const TFrameSink& onFrame,
+std::optional<TSheetInfo> EncodePackedSheet(TSurface& surface, const TDocument& doc,
+                                            const TFrameDrawing& drawing, const TSheetPlan& plan,
+                                            const std::string& file, const TFrameSink& onFrame,
                                             const std::function<bool()>& onCell);

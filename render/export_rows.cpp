@@ -12,10 +12,6 @@
 #include "render/export_plan.h"
 
 namespace {
-int32_t FrameCount(const std::shared_ptr<TAnim>& anim) {
-  return anim ? int32_t(anim->framelist.size()) : 0;
-}
-
 std::vector<TAtlasRow> AtlasRows(const TSheetPlan& plan) {
   std::vector<TAtlasRow> rows;
   for (size_t i = 0; i < plan.anims.size(); ++i) {
@@ -47,20 +43,21 @@ TSheetLayout LayOutSheet(const std::vector<std::shared_ptr<TAnim>>& anims, int32
   return layout;
 }
 
-TRgbaImage RenderFrame(const TDocument& doc, const TFrame* frame, const TFrameDrawing& drawing,
-                       const TExportOptions& options) {
-  if (options.background == TBackground::Colour) {
-    SetClearColor(options.red, options.green, options.blue);
-  } else {
-    SetClearColor(255, 0, 255);
-  }
-  options.background == TBackground::Transparent ? ClearTransparent() : Clear();
+TRgbaImage RenderFrame(TSurface& surface, const TDocument& doc, const TFrame* frame,
+                       const TFrameDrawing& drawing, const TExportOptions& options) {
   // A joint at (x, y) lands at pixel (c·x, c·y) of the surface, c its side.
-  SetOrigin(0, 0);
-  DrawPose(doc.imageset, doc.look, frame, drawing.zoom);
+  TPainter painter{surface};
+  if (options.background == TBackground::Colour) {
+    painter.clearRed = options.red, painter.clearGreen = options.green;
+    painter.clearBlue = options.blue;
+  } else {
+    painter.clearRed = 255, painter.clearGreen = 0, painter.clearBlue = 255;
+  }
+  options.background == TBackground::Transparent ? ClearTransparent(surface) : Clear(painter);
+  DrawPose(painter, doc.imageset, doc.look, frame, drawing.zoom);
   const int32_t d = drawing.drawn;
   TRgbaImage image{d, d, std::vector<uint8_t>(size_t(d) * size_t(d) * 4)};
-  ReadPixels(0, 0, d, d, image.pixels.data());
+  ReadPixels(surface, 0, 0, d, d, image.pixels.data());
   if (drawing.side != d) image = ReduceByArea(image, drawing.side);
   // A pixel nobody sees has no colour: engines and the trim treat it as empty.
   for (size_t i = 0; i < image.pixels.size(); i += 4) {
@@ -69,7 +66,7 @@ TRgbaImage RenderFrame(const TDocument& doc, const TFrame* frame, const TFrameDr
   return image;
 }
 
-bool RenderSheetRow(const TDocument& doc, const std::shared_ptr<TAnim>& anim,
+bool RenderSheetRow(TSurface& surface, const TDocument& doc, const std::shared_ptr<TAnim>& anim,
                     const TFrameDrawing& drawing, const TSheetLayout& layout,
                     const TExportOptions& options, std::vector<uint8_t>& band,
                     const std::function<bool()>& onCell) {
@@ -79,7 +76,7 @@ bool RenderSheetRow(const TDocument& doc, const std::shared_ptr<TAnim>& anim,
   if (!anim) return true;
   int32_t column = 0;
   for (const auto& frame : anim->framelist) {
-    const TRgbaImage image = RenderFrame(doc, frame.get(), drawing, options);
+    const TRgbaImage image = RenderFrame(surface, doc, frame.get(), drawing, options);
     uint8_t* corner = &band[size_t(layout.CellLeft(column)) * 4];
     for (int32_t y = 0; y < c; ++y) {
       std::memcpy(corner + size_t(y) * rowBytes, &image.pixels[size_t(y) * cellBytes], cellBytes);
@@ -90,9 +87,9 @@ bool RenderSheetRow(const TDocument& doc, const std::shared_ptr<TAnim>& anim,
   return true;
 }
 
-std::optional<TSheetInfo> EncodeRowsSheet(const TDocument& doc, const TFrameDrawing& drawing,
-                                          const TSheetPlan& plan, const std::string& file,
-                                          const TFrameSink& onFrame,
+std::optional<TSheetInfo> EncodeRowsSheet(TSurface& surface, const TDocument& doc,
+                                          const TFrameDrawing& drawing, const TSheetPlan& plan,
+                                          const std::string& file, const TFrameSink& onFrame,
                                           const std::function<bool()>& onCell) {
   const TSheetLayout& layout = plan.layout;
   TPngWriter writer(file, uint32_t(layout.Width()), uint32_t(layout.Height()),
@@ -102,7 +99,7 @@ std::optional<TSheetInfo> EncodeRowsSheet(const TDocument& doc, const TFrameDraw
   std::vector<uint8_t> band;
   for (int32_t y = 0; y < layout.padding; ++y) writer.WriteRow(gap.data());
   for (size_t i = 0; i < plan.anims.size(); ++i) {
-    if (!RenderSheetRow(doc, plan.anims[i], drawing, layout, doc.options, band, onCell)) {
+    if (!RenderSheetRow(surface, doc, plan.anims[i], drawing, layout, doc.options, band, onCell)) {
       return std::nullopt;
     }
     for (int32_t y = 0; y < layout.cell; ++y) writer.WriteRow(&band[size_t(y) * rowBytes]);

@@ -3,18 +3,9 @@
 #include "platform/draw.h"
 #include "render/pose_overlay.h"
 
-TPosePlacement PosePlacement(const TDocument& doc, int32_t width, int32_t height) {
-  // As DrawCharacter: the middle of the target less half a cell, in whole pixels.
-  const int32_t half = doc.imageset.size / 2 * doc.zoom;
-  return {float(width / 2 - half), float(height / 2 - half),
-          float(doc.imageset.size) * float(doc.zoom)};
-}
-
-void DrawFrameOverlay(const TDocument& doc, const TAnim* anim, const TFrame& frame,
-                      int32_t selectedJoint, bool onionSkin) {
-  const TSurface* target = Target();
-  if (!target) return;
-  const TPosePlacement at = PosePlacement(doc, SurfaceWidth(*target), SurfaceHeight(*target));
+void DrawFrameOverlay(TSurface& surface, const TDocument& doc, const TAnim* anim,
+                      const TFrame& frame, int32_t selectedJoint, bool onionSkin) {
+  const TPosePlacement at = PosePlacement(doc, SurfaceWidth(surface), SurfaceHeight(surface));
   const TFrame* previous = nullptr;
   const TFrame* next = nullptr;
   if (onionSkin && anim) {
@@ -29,5 +20,5 @@ void DrawFrameOverlay(const TDocument& doc, const TAnim* anim, const TFrame& fra
       if (next == &frame || next == previous) next = nullptr;
     }
   }
-  DrawPoseOverlay(frame, at.originX, at.originY, at.unit, selectedJoint, previous, next);
+  DrawPoseOverlay(surface, frame, at.originX, at.originY, at.unit, selectedJoint, previous, next);
 }

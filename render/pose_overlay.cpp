@@ -33,7 +33,7 @@ constexpr float kRootRim = 5.5f, kRootFill = 3.5f, kSelectedRootRim = 7.5f,
                 kSelectedRootFill = 5.5f;
 
 // One white texel, opaque and faint: lines and diamonds are this texel stretched and turned,
-// tinted by the colour. Made once; the drawing layer caches its tinted copies.
+// tinted by the colour. Made once, for every thread; it keeps its tinted copies.
 const TImageStrip& Texels() {
   static const TImageStrip strip = [] {
     TImageStrip made;
@@ -46,8 +46,9 @@ const TImageStrip& Texels() {
   return strip;
 }
 
-void Use(TColour colour) {
-  SetColor(colour.r, colour.g, colour.b);
+TPainter In(TPainter painter, TColour colour) {
+  painter.red = colour.r, painter.green = colour.g, painter.blue = colour.b;
+  return painter;
 }
 
 struct TPoint {
@@ -72,50 +73,48 @@ float HandleEdge(double c, float half) {
   return float(c - half);
 }
 
-void DrawSquare(TPoint p, float half) {
-  DrawRect(HandleEdge(p.x, half), HandleEdge(p.y, half), 2 * half, 2 * half);
+void DrawSquare(const TPainter& painter, TPoint p, float half) {
+  DrawRect(painter, HandleEdge(p.x, half), HandleEdge(p.y, half), 2 * half, 2 * half);
 }
 
-void DrawDiamond(TPoint p, float halfDiagonal) {
+void DrawDiamond(TPainter painter, TPoint p, float halfDiagonal) {
   const float side = halfDiagonal * std::numbers::sqrt2_v<float>;
-  SetScale(side, side);
-  SetRotation(45);
-  DrawImage(Texels(), float(p.x), float(p.y), kSolidCell, 0.5f, 0.5f);
+  painter.scaleX = painter.scaleY = side;
+  painter.rotation = 45;
+  DrawImage(painter, Texels(), float(p.x), float(p.y), kSolidCell, 0.5f, 0.5f);
 }
 
 // A line of the given width, centred on the segment from a to b.
-void DrawLine(TPoint a, TPoint b, float width, int32_t cell) {
+void DrawLine(TPainter painter, TPoint a, TPoint b, float width, int32_t cell) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double length = std::hypot(dx, dy);
   if (!(length > 0) || !std::isfinite(length)) return;
-  SetScale(float(length), width);
-  SetRotation(float(std::atan2(dy, dx) * 180 / std::numbers::pi));
-  DrawImage(Texels(), float(a.x), float(a.y), cell, 0, 0.5f);
+  painter.scaleX = float(length);
+  painter.scaleY = width;
+  painter.rotation = float(std::atan2(dy, dx) * 180 / std::numbers::pi);
+  DrawImage(painter, Texels(), float(a.x), float(a.y), cell, 0, 0.5f);
 }
 
-void DrawBones(const TFrame& frame, float originX, float originY, float unit, float width,
-               int32_t cell) {
+void DrawBones(const TPainter& painter, const TFrame& frame, float originX, float originY,
+               float unit, float width, int32_t cell) {
   for (const TJoint& joint : frame.joints) {
     if (!joint.parent) continue;
     const TPoint from = PointOf(*joint.parent, originX, originY, unit);
     const TPoint to = PointOf(joint, originX, originY, unit);
-    if (IsFinite(from) && IsFinite(to)) DrawLine(from, to, width, cell);
+    if (IsFinite(from) && IsFinite(to)) DrawLine(painter, from, to, width, cell);
   }
 }
 
-void DrawHandle(const TJoint& joint, TPoint p, bool selected) {
+void DrawHandle(const TPainter& painter, const TJoint& joint, TPoint p, bool selected) {
   if (!IsFinite(p)) return;
   if (!joint.parent) {
-    Use(kRim);
-    DrawDiamond(p, selected ? kSelectedRootRim : kRootRim);
-    Use(selected ? kSelected : kRoot);
-    DrawDiamond(p, selected ? kSelectedRootFill : kRootFill);
+    DrawDiamond(In(painter, kRim), p, selected ? kSelectedRootRim : kRootRim);
+    DrawDiamond(In(painter, selected ? kSelected : kRoot), p,
+                selected ? kSelectedRootFill : kRootFill);
     return;
   }
-  Use(kRim);
-  DrawSquare(p, selected ? kSelectedRim : kJointHandleRadius);
-  Use(selected ? kSelected : kJoint);
-  DrawSquare(p, selected ? kSelectedFill : kJointFill);
+  DrawSquare(In(painter, kRim), p, selected ? kSelectedRim : kJointHandleRadius);
+  DrawSquare(In(painter, selected ? kSelected : kJoint), p, selected ? kSelectedFill : kJointFill);
 }
 
 bool Covers(TPoint p, int32_t px, int32_t py, float radius) {
@@ -125,37 +124,29 @@ bool Covers(TPoint p, int32_t px, int32_t py, float radius) {
 }
 }  // namespace
 
-void DrawPoseOverlay(const TFrame& frame, float originX, float originY, float unit,
-                     int32_t selectedJoint, const TFrame* previous, const TFrame* next) {
-  SetOrigin(0, 0);
-  SetRotation(0);
+void DrawPoseOverlay(TSurface& surface, const TFrame& frame, float originX, float originY,
+                     float unit, int32_t selectedJoint, const TFrame* previous,
+                     const TFrame* next) {
+  const TPainter painter{surface};
   if (previous) {
-    Use(kPreviousOnion);
-    DrawBones(*previous, originX, originY, unit, kOnionWidth, kFaintCell);
+    DrawBones(In(painter, kPreviousOnion), *previous, originX, originY, unit, kOnionWidth,
+              kFaintCell);
   }
   if (next) {
-    Use(kNextOnion);
-    DrawBones(*next, originX, originY, unit, kOnionWidth, kFaintCell);
+    DrawBones(In(painter, kNextOnion), *next, originX, originY, unit, kOnionWidth, kFaintCell);
   }
   // All rims before all bright lines, so that no rim cuts across a bone where two cross.
-  Use(kRim);
-  DrawBones(frame, originX, originY, unit, kBoneRimWidth, kSolidCell);
-  Use(kBone);
-  DrawBones(frame, originX, originY, unit, kBoneWidth, kSolidCell);
-  SetScale(1, 1);
-  SetRotation(0);
+  DrawBones(In(painter, kRim), frame, originX, originY, unit, kBoneRimWidth, kSolidCell);
+  DrawBones(In(painter, kBone), frame, originX, originY, unit, kBoneWidth, kSolidCell);
   for (size_t j = 0; j < frame.joints.size(); ++j) {
     if (int32_t(j) == selectedJoint) continue;
     const TJoint& joint = frame.joints[j];
-    DrawHandle(joint, PointOf(joint, originX, originY, unit), false);
+    DrawHandle(painter, joint, PointOf(joint, originX, originY, unit), false);
   }
   if (selectedJoint >= 0 && size_t(selectedJoint) < frame.joints.size()) {
     const TJoint& joint = frame.joints[size_t(selectedJoint)];
-    DrawHandle(joint, PointOf(joint, originX, originY, unit), true);
+    DrawHandle(painter, joint, PointOf(joint, originX, originY, unit), true);
   }
-  SetScale(1, 1);
-  SetRotation(0);
-  SetColor(255, 255, 255);
 }
 
 int32_t JointAt(const TFrame& frame, float originX, float originY, float unit, int32_t px,

@@ -9,21 +9,21 @@
 #include <cstdint>
 
 #include "model/records.h"
+#include "platform/draw.h"
 
 // Half the side of a joint's square handle, in pixels: a handle covers the 7 x 7 pixels
 // centred on the joint's pixel. Passing it to JointAt finds a joint exactly where its handle
 // shows.
 constexpr float kJointHandleRadius = 3.5f;
 
-// Draws on the drawing layer's target: first the bones of previous and next (either may be
+// Draws on surface: first the bones of previous and next (either may be
 // null), faint, as onion skin; then every bone of frame (parent joint to joint, whether
 // named or not) as a bright 1-pixel line over a dark 3-pixel one; then every joint's handle
 // in file order, a bright square with a dark rim, a root as a diamond of another colour;
 // last the selected joint's handle (an index outside the frame selects none), larger and in
-// the highlight colour. Joints at positions that are not finite draw nothing. Leaves the
-// drawing state at origin (0, 0), scale 1, rotation 0 and colour white.
-void DrawPoseOverlay(const TFrame& frame, float originX, float originY, float unit,
-                     int32_t selectedJoint, const TFrame* previous, const TFrame* next);
+// the highlight colour. Joints at positions that are not finite draw nothing.
+void DrawPoseOverlay(TSurface& surface, const TFrame& frame, float originX, float originY,
+                     float unit, int32_t selectedJoint, const TFrame* previous, const TFrame* next);
 
 // The index of the joint whose handle covers canvas pixel (px, py): a joint counts when the
 // pixel's centre lies in the square of half side radiusPixels around the centre of the joint's

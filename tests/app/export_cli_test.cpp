@@ -261,7 +261,7 @@ TEST_F(ExportCliTest, WritesTheSamePixelsAsTheEditorWithTheSameAppearance) {
 
 namespace {
 struct ExportBatchTest : ExportCliTest {
-  TExportHost host{CHARMAKER_EXPORT, false};
+  TExportHost host{false};
 
   int RunBatch(std::vector<std::string> args) {
     ResetState();
@@ -292,6 +292,11 @@ TEST_F(ExportBatchTest, ABatchWritesWhatOneCallPerFileWritesAndReportsFailuresWi
                            files[2] + "': it is not JSON text"),
             std::string::npos)
       << err.str();
+  // Whichever job ends first, the jobs report in the order of their files.
+  const std::string said = out.str();
+  const size_t red = said.find("/out/red.png"), blue = said.find("/out/blue.png"),
+               dim = said.find("/out/dim.png");
+  EXPECT_TRUE(red < blue && blue < dim && dim != std::string::npos) << said;
   for (std::string name : {"red", "blue", "dim"}) {
     SCOPED_TRACE(name);
     std::string single = root.path + "/" + name + "-single.png";
@@ -398,5 +403,39 @@ TEST(ExportSignalsTest, AnInterruptedExportLeavesNothingBehind) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path))
       left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{});
+  }
+}
+
+// A batch ended by a signal while its exports run on two threads: whichever thread the signal
+// lands on, no temporary file is left, and it ends by that signal.
+TEST(ExportSignalsTest, AnInterruptedBatchLeavesNoTemporaryFile) {
+  TScratchDir dir;
+  std::vector<std::string> files;
+  const std::string data = CHARMAKER_DATA_DIR;
+  for (const char* name : {"a", "b"}) {
+    files.push_back(dir.Write(std::string(name) + ".character",
+                              R"({"charmaker": 1, "imageset": ")" + data +
+                                  R"(/imagesets/default", "animations": [")" + data +
+                                  R"(/animations/default", ")" + data + R"(/animations/run"]})"));
+  }
+  const std::string out = dir.path + "/out";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    execl(CHARMAKER_EXPORT, CHARMAKER_EXPORT, "--frame-size", "1024", "--preview", "webp", "--jobs",
+          "2", "--output-dir", out.c_str(), files[0].c_str(), files[1].c_str(), (char*)nullptr);
+    _exit(127);
+  }
+  for (int waited = 0; waited < 100 && !std::filesystem::exists(out); ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // both exports under way
+  kill(child, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  for (const auto& entry : std::filesystem::directory_iterator(out)) {
+    EXPECT_EQ(entry.path().filename().string().rfind(".charmaker-export-", 0), std::string::npos)
+        << entry.path();
   }
 }

@@ -116,7 +116,7 @@ std::map<std::string, std::vector<uint8_t>> Tree(const std::string& folder) {
 struct ExportReadmeTest : testing::Test {
   TScratchDir scratch;
   TWorkingDir cwd{CHARMAKER_DATA_DIR "/.."};
-  TExportHost host{CHARMAKER_EXPORT, false};
+  TExportHost host{false};
 
   // Runs args with their output paths moved into scratch/name; answers the exit status and
   // the lines printed, in sorted order, with that folder's path taken out.

@@ -110,9 +110,8 @@ struct PoseWindowTest : AppTest {
   }
   std::array<uint8_t, 4> CanvasPixel(int32_t x, int32_t y) {
     HandleEvent({EventGadgetPaint, Gadgets.canvas});
-    SetTarget(CanvasSurface.get());
     std::array<uint8_t, 4> rgba{};
-    ReadPixels(x, y, 1, 1, rgba.data());
+    ReadPixels(*CanvasSurface, x, y, 1, 1, rgba.data());
     return rgba;
   }
 };

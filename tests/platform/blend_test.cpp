@@ -76,10 +76,10 @@ TEST(Blend, MatchesTheRasterEngineForEveryAlphaPlacedOrTurned) {
       QPainter painter(&expected);
       painter.drawImage(0, 0, covered);
     }
-    SetColor(c.r, c.g, c.b);
-    SetScale(c.scale, c.scale);
-    SetRotation(c.rotation);
-    DrawImage(strip, c.x, c.y, 0, 0, 0);
+    test.painter.red = c.r, test.painter.green = c.g, test.painter.blue = c.b;
+    test.painter.scaleX = c.scale, test.painter.scaleY = c.scale;
+    test.painter.rotation = c.rotation;
+    DrawImage(test.painter, strip, c.x, c.y, 0, 0, 0);
     const QImage& drawn = SurfaceImage(*test.surface);
     int mismatches = 0;
     for (int y = 0; y < 100; ++y) {

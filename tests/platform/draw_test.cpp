@@ -26,84 +26,85 @@ TEST(DrawLayer, NewSurfaceIsOpaqueBlackAndClearUsesTheClearColour) {
   // A small surface and one of the canvas's size.
   for (auto [width, height] : {std::pair{3, 2}, std::pair{430, 470}}) {
     auto surface = CreateSurface(width, height);
-    SetTarget(surface.get());
+    TPainter painter{*surface};
     EXPECT_EQ(SurfaceWidth(*surface), width);
     EXPECT_EQ(SurfaceHeight(*surface), height);
     std::vector<uint8_t> pixels(size_t(width) * height * 4);
-    ReadPixels(0, 0, width, height, pixels.data());
+    ReadPixels(*surface, 0, 0, width, height, pixels.data());
     for (size_t i = 0; i < pixels.size(); i += 4) {
       ASSERT_EQ((TRgba{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]}), Black) << i / 4;
     }
-    SetClearColor(255, 0, 255);
-    SetOrigin(1, 1);  // clearing ignores the origin
-    Clear();
-    ReadPixels(0, 0, width, height, pixels.data());
+    painter.clearRed = 255, painter.clearGreen = 0, painter.clearBlue = 255;
+    painter.originX = 1, painter.originY = 1;  // clearing ignores the origin
+    Clear(painter);
+    ReadPixels(*surface, 0, 0, width, height, pixels.data());
     for (size_t i = 0; i < pixels.size(); i += 4) {
       ASSERT_EQ((TRgba{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]}),
                 (TRgba{255, 0, 255}))
           << i / 4;
     }
-    SetOrigin(0, 0);
-    SetTarget(nullptr);
   }
 }
 
 TEST(DrawLayer, ReadPixelsTakesSurfacePixelsWhateverTheDrawingState) {
   TTestSurface test;
-  SetColor(10, 20, 30);
-  DrawRect(4, 6, 1, 1);
-  SetOrigin(100, 50);
-  SetScale(3, 3);
-  SetRotation(45);
+  test.painter.red = 10, test.painter.green = 20, test.painter.blue = 30;
+  DrawRect(test.painter, 4, 6, 1, 1);
+  test.painter.originX = 100, test.painter.originY = 50;
+  test.painter.scaleX = 3, test.painter.scaleY = 3;
+  test.painter.rotation = 45;
   EXPECT_EQ(test.At(4, 6), (TRgba{10, 20, 30}));
   EXPECT_EQ(test.At(5, 6), Black);
   // Outside the surface: transparent black, also for a rectangle that only partly lies there.
   EXPECT_EQ(test.At(-1, 0), (TRgba{0, 0, 0, 0}));
   EXPECT_EQ(test.At(430, 469), (TRgba{0, 0, 0, 0}));
   uint8_t row[3 * 4];
-  ReadPixels(428, 0, 3, 1, row);
+  ReadPixels(*test.surface, 428, 0, 3, 1, row);
   EXPECT_EQ(row[3], 255);
   EXPECT_EQ(row[7], 255);
   EXPECT_EQ(row[11], 0);
 }
 
-TEST(DrawLayer, DestroyedTargetStopsBeingTheTarget) {
-  auto surface = CreateSurface(4, 4);
-  SetTarget(surface.get());
-  surface.reset();
-  EXPECT_EQ(Target(), nullptr);
-  Clear();
-  DrawRect(0, 0, 2, 2);  // nothing to draw on, and no crash
+TEST(DrawLayer, SurfaceWithoutPixelsTakesNothing) {
+  auto surface = CreateSurface(0, 4);
+  const TPainter painter{*surface};
+  Clear(painter);
+  DrawRect(painter, 0, 0, 2, 2);  // nothing to draw on, and no crash
+  DrawImage(painter, SolidStrip(2, 2, Red), 0, 0, 0, 0, 0);
+  DrawImageRepeatedDown(painter, SolidStrip(2, 2, Red), 0, 0, 0);
+  uint8_t pixel[4] = {1, 1, 1, 1};
+  ReadPixels(*surface, 0, 0, 1, 1, pixel);
+  EXPECT_EQ((TRgba{pixel[0], pixel[1], pixel[2], pixel[3]}), (TRgba{0, 0, 0, 0}));
 }
 
 TEST(DrawLayer, RectanglesAreOpaqueOffsetByTheOriginAndClipped) {
   TTestSurface test;
-  SetOrigin(10, 20);
-  SetScale(4, 4);   // rectangles ignore scale
-  SetRotation(30);  // and rotation
-  SetColor(60, 60, 60);
-  DrawRect(0, 0, 5, 5);
+  test.painter.originX = 10, test.painter.originY = 20;
+  test.painter.scaleX = 4, test.painter.scaleY = 4;  // rectangles ignore scale
+  test.painter.rotation = 30;                        // and rotation
+  test.painter.red = 60, test.painter.green = 60, test.painter.blue = 60;
+  DrawRect(test.painter, 0, 0, 5, 5);
   EXPECT_EQ(test.At(10, 20), (TRgba{60, 60, 60}));
   EXPECT_EQ(test.At(14, 24), (TRgba{60, 60, 60}));
   EXPECT_EQ(test.At(15, 24), Black);
   EXPECT_EQ(test.At(14, 25), Black);
   EXPECT_EQ(test.At(9, 20), Black);
 
-  SetOrigin(0, 0);
-  SetColor(1, 2, 3);
-  DrawRect(-3, 467, 5, 5);  // reaches past the left and bottom edges
+  test.painter.originX = 0, test.painter.originY = 0;
+  test.painter.red = 1, test.painter.green = 2, test.painter.blue = 3;
+  DrawRect(test.painter, -3, 467, 5, 5);  // reaches past the left and bottom edges
   EXPECT_EQ(test.At(0, 469), (TRgba{1, 2, 3}));
   EXPECT_EQ(test.At(1, 467), (TRgba{1, 2, 3}));
   EXPECT_EQ(test.At(2, 467), Black);
-  DrawRect(430, 0, 5, 5);  // starts exactly at the right edge: nothing shows
+  DrawRect(test.painter, 430, 0, 5, 5);  // starts exactly at the right edge: nothing shows
   EXPECT_EQ(test.At(429, 0), Black);
 }
 
 TEST(DrawLayer, ImageIsPlacedByItsHandleTexelForTexel) {
   TTestSurface test;
   TImageStrip strip = StripOf({QuadrantCell(4, 2)});
-  SetOrigin(5, 5);
-  DrawImage(strip, 10, 20, 0, 1, 1);
+  test.painter.originX = 5, test.painter.originY = 5;
+  DrawImage(test.painter, strip, 10, 20, 0, 1, 1);
   // Texel (0, 0) lands one pixel left of and above (15, 25).
   const TRgba expected[4][6] = {
       {Black, Black, Black, Black, Black, Black},
@@ -120,8 +121,8 @@ TEST(DrawLayer, ImageIsPlacedByItsHandleTexelForTexel) {
 TEST(DrawLayer, ScaledImageSamplesNearestTexelWithoutSmoothing) {
   TTestSurface test;
   TImageStrip strip = StripOf({QuadrantCell(2, 2)});
-  SetScale(10, 10);
-  DrawImage(strip, 100, 100, 0, 0, 0);
+  test.painter.scaleX = 10, test.painter.scaleY = 10;
+  DrawImage(test.painter, strip, 100, 100, 0, 0, 0);
   EXPECT_EQ(test.At(100, 100), Red);
   EXPECT_EQ(test.At(109, 109), Red);
   EXPECT_EQ(test.At(110, 109), Green);
@@ -135,9 +136,9 @@ TEST(DrawLayer, ScaledImageSamplesNearestTexelWithoutSmoothing) {
 TEST(DrawLayer, RotationTurnsClockwiseAroundTheHandle) {
   TTestSurface test;
   TImageStrip strip = StripOf({QuadrantCell(2, 2)});
-  SetScale(10, 10);
-  SetRotation(90);
-  DrawImage(strip, 200, 200, 0, 0, 2);  // handle at the bottom-left corner
+  test.painter.scaleX = 10, test.painter.scaleY = 10;
+  test.painter.rotation = 90;
+  DrawImage(test.painter, strip, 200, 200, 0, 0, 2);  // handle at the bottom-left corner
   // A quarter turn clockwise: the cell's top edge now faces right, its left edge faces up.
   EXPECT_EQ(test.At(215, 205), Red);
   EXPECT_EQ(test.At(215, 215), Green);
@@ -151,12 +152,12 @@ TEST(DrawLayer, TintMultipliesEachChannelAndIsKeptApartPerColourAndStrip) {
   TTestSurface test;
   TImageStrip first = SolidStrip(2, 2, {200, 100, 50});
   TImageStrip second = SolidStrip(2, 2, {40, 80, 120});
-  SetColor(128, 255, 0);
-  DrawImage(first, 0, 0, 0, 0, 0);
-  SetColor(255, 51, 255);
-  DrawImage(first, 2, 0, 0, 0, 0);
-  SetColor(128, 255, 0);
-  DrawImage(second, 4, 0, 0, 0, 0);
+  test.painter.red = 128, test.painter.green = 255, test.painter.blue = 0;
+  DrawImage(test.painter, first, 0, 0, 0, 0, 0);
+  test.painter.red = 255, test.painter.green = 51, test.painter.blue = 255;
+  DrawImage(test.painter, first, 2, 0, 0, 0, 0);
+  test.painter.red = 128, test.painter.green = 255, test.painter.blue = 0;
+  DrawImage(test.painter, second, 4, 0, 0, 0, 0);
   EXPECT_TRUE(Near(test.At(0, 0), {100, 100, 0}, 1)) << test.At(0, 0);
   EXPECT_TRUE(Near(test.At(2, 0), {200, 20, 50}, 1)) << test.At(2, 0);
   EXPECT_TRUE(Near(test.At(4, 0), {20, 80, 0}, 1)) << test.At(4, 0);
@@ -165,7 +166,7 @@ TEST(DrawLayer, TintMultipliesEachChannelAndIsKeptApartPerColourAndStrip) {
 // Switching image sets again and again must not keep tinted copies of strips that are gone.
 TEST(DrawLayer, TintedCopiesOfAStripGoWithTheStrip) {
   TTestSurface test;
-  SetColor(128, 255, 0);
+  test.painter.red = 128, test.painter.green = 255, test.painter.blue = 0;
   uint64_t before = HeapBytesInUse();
   for (int set = 0; set < 4; ++set) {
     std::shared_ptr<TImageStrip> strip = NewImageStrip();
@@ -173,7 +174,7 @@ TEST(DrawLayer, TintedCopiesOfAStripGoWithTheStrip) {
     strip->cellwidth = solid.cellwidth;
     strip->cellheight = solid.cellheight;
     strip->cells = std::move(solid.cells);
-    DrawImage(*strip, 0, 0, 0, 0, 0);
+    DrawImage(test.painter, *strip, 0, 0, 0, 0, 0);
     EXPECT_TRUE(Near(test.At(0, 0), {100, 100, 0}, 1)) << test.At(0, 0);
   }
   EXPECT_LT(HeapBytesInUse(), before + (uint64_t(512) << 10));
@@ -181,13 +182,14 @@ TEST(DrawLayer, TintedCopiesOfAStripGoWithTheStrip) {
 
 TEST(DrawLayer, PartialAlphaBlendsOverTheSurface) {
   TTestSurface test;
-  SetColor(60, 60, 60);
-  DrawRect(0, 0, 10, 10);
-  SetColor(255, 255, 255);
-  DrawImage(SolidStrip(10, 10, {255, 0, 200, 128}), 0, 0, 0, 0, 0);
+  test.painter.red = 60, test.painter.green = 60, test.painter.blue = 60;
+  DrawRect(test.painter, 0, 0, 10, 10);
+  test.painter.red = 255, test.painter.green = 255, test.painter.blue = 255;
+  DrawImage(test.painter, SolidStrip(10, 10, {255, 0, 200, 128}), 0, 0, 0, 0, 0);
   // source * 128/255 + destination * 127/255
   EXPECT_TRUE(Near(test.At(5, 5), {158, 30, 130}, 1)) << test.At(5, 5);
-  DrawImage(SolidStrip(10, 10, {255, 255, 255, 0}), 0, 0, 0, 0, 0);  // fully transparent
+  DrawImage(test.painter, SolidStrip(10, 10, {255, 255, 255, 0}), 0, 0, 0, 0,
+            0);  // fully transparent
   EXPECT_TRUE(Near(test.At(5, 5), {158, 30, 130}, 1)) << test.At(5, 5);
 }
 
@@ -197,11 +199,12 @@ TEST(DrawLayer, RepeatedCellRunsDownToTheBottomEdgeTintedAndBlended) {
   TImageStrip strip = StripOf({CellOf(2, 3, [](int32_t, int32_t v) {
     return v == 0 ? Red : v == 1 ? TRgba{255, 255, 255, 128} : Green;
   })});
-  SetOrigin(1, 1);
-  SetScale(3, 3);  // ignored: the cell is laid unscaled and unturned
-  SetRotation(30);
-  SetColor(255, 255, 0);
-  DrawImageRepeatedDown(strip, 2.75f, 0.5f, 0);  // whole pixels: from (3, 1)
+  test.painter.originX = 1, test.painter.originY = 1;
+  test.painter.scaleX = 3,
+  test.painter.scaleY = 3;  // ignored: the cell is laid unscaled and unturned
+  test.painter.rotation = 30;
+  test.painter.red = 255, test.painter.green = 255, test.painter.blue = 0;
+  DrawImageRepeatedDown(test.painter, strip, 2.75f, 0.5f, 0);  // whole pixels: from (3, 1)
   const TRgba half = test.At(3, 2);
   EXPECT_TRUE(Near(half, {128, 128, 0}, 1)) << half;
   const TRgba rows[9] = {Black, Red, half, Green, Red, half, Green, Red, half};
@@ -213,12 +216,12 @@ TEST(DrawLayer, RepeatedCellRunsDownToTheBottomEdgeTintedAndBlended) {
   }
   // A start above the surface keeps the pattern's phase; one past its bottom draws nothing.
   TTestSurface fresh(6, 9);
-  DrawImageRepeatedDown(strip, 0, -5, 0);
+  DrawImageRepeatedDown(fresh.painter, strip, 0, -5, 0);
   EXPECT_EQ(fresh.At(0, 0), Green);
   EXPECT_EQ(fresh.At(0, 1), Red);
-  DrawImageRepeatedDown(strip, 0, 1e12f, 0);
-  DrawImageRepeatedDown(strip, 0, std::nanf(""), 0);
-  DrawImageRepeatedDown(strip, 0, 0, 1);  // no such cell
+  DrawImageRepeatedDown(fresh.painter, strip, 0, 1e12f, 0);
+  DrawImageRepeatedDown(fresh.painter, strip, 0, std::nanf(""), 0);
+  DrawImageRepeatedDown(fresh.painter, strip, 0, 0, 1);  // no such cell
   EXPECT_EQ(fresh.At(0, 1), Red);
 }
 
@@ -230,58 +233,59 @@ TEST(DrawLayer, BandLaidAgainCoversWhateverWasDrawnSince) {
   })});
   const TImageStrip part = StripOf({QuadrantCell(12, 12)});
   const TImageStrip glass = SolidStrip(6, 6, {0, 0, 255, 100});
-  auto layBand = [&] {
-    SetOrigin(0, 0);
-    SetScale(1, 1);
-    SetRotation(0);
-    SetColor(255, 255, 255);
-    DrawImageRepeatedDown(band, 0, -3, 0);
+  auto layBand = [&](TPainter& painter) {
+    painter.originX = 0, painter.originY = 0;
+    painter.scaleX = 1, painter.scaleY = 1;
+    painter.rotation = 0;
+    painter.red = 255, painter.green = 255, painter.blue = 255;
+    DrawImageRepeatedDown(painter, band, 0, -3, 0);
   };
   struct Case {
     const char* what;
-    std::function<void(TSurface&)> drawOver;
+    std::function<void(TPainter&)> drawOver;
   } cases[] = {
-      {"nothing", [](TSurface&) {}},
+      {"nothing", [](TPainter&) {}},
       {"a turned image",
-       [&](TSurface&) {
-         SetOrigin(3, 4);
-         SetScale(1.7f, 1.7f);
-         SetRotation(33);
-         DrawImage(part, 20, 20, 0, 6, 6);
+       [&](TPainter& painter) {
+         painter.originX = 3, painter.originY = 4;
+         painter.scaleX = 1.7f, painter.scaleY = 1.7f;
+         painter.rotation = 33;
+         DrawImage(painter, part, 20, 20, 0, 6, 6);
        }},
-      {"an image in place", [&](TSurface&) { DrawImage(part, 25, 30, 0, 0, 0); }},
+      {"an image in place", [&](TPainter& painter) { DrawImage(painter, part, 25, 30, 0, 0, 0); }},
       {"a rectangle",
-       [](TSurface&) {
-         SetColor(200, 10, 10);
-         DrawRect(5, 40, 20, 3);
+       [](TPainter& painter) {
+         painter.red = 200, painter.green = 10, painter.blue = 10;
+         DrawRect(painter, 5, 40, 20, 3);
        }},
       {"a clear",
-       [](TSurface&) {
-         SetClearColor(9, 9, 9);
-         Clear();
+       [](TPainter& painter) {
+         painter.clearRed = 9, painter.clearGreen = 9, painter.clearBlue = 9;
+         Clear(painter);
        }},
       {"the band tinted",
-       [&](TSurface&) {
-         SetColor(255, 0, 0);
-         DrawImageRepeatedDown(band, 0, -3, 0);
+       [&](TPainter& painter) {
+         painter.red = 255, painter.green = 0, painter.blue = 0;
+         DrawImageRepeatedDown(painter, band, 0, -3, 0);
        }},
-      {"the band elsewhere", [&](TSurface&) { DrawImageRepeatedDown(band, 0, 2, 0); }},
+      {"the band elsewhere",
+       [&](TPainter& painter) { DrawImageRepeatedDown(painter, band, 0, 2, 0); }},
       {"a painter on the pixels",
-       [](TSurface& surface) {
-         QPainter painter(&SurfaceImage(surface));
-         painter.fillRect(30, 5, 4, 50, Qt::magenta);
+       [](TPainter& painter) {
+         QPainter onPixels(&SurfaceImage(painter.surface));
+         onPixels.fillRect(30, 5, 4, 50, Qt::magenta);
        }},
   };
   TTestSurface fresh(40, 60);
-  layBand();
-  DrawImage(glass, 2, 2, 0, 0, 0);
+  layBand(fresh.painter);
+  DrawImage(fresh.painter, glass, 2, 2, 0, 0, 0);
   const auto expected = fresh.All();
   for (const Case& c : cases) {
     TTestSurface test(40, 60);
-    layBand();
-    c.drawOver(*test.surface);
-    layBand();
-    DrawImage(glass, 2, 2, 0, 0, 0);
+    layBand(test.painter);
+    c.drawOver(test.painter);
+    layBand(test.painter);
+    DrawImage(test.painter, glass, 2, 2, 0, 0, 0);
     EXPECT_EQ(test.All(), expected) << c.what;
   }
 
@@ -289,8 +293,8 @@ TEST(DrawLayer, BandLaidAgainCoversWhateverWasDrawnSince) {
   // over black, then half white over that.
   const TImageStrip veil = SolidStrip(40, 10, {255, 255, 255, 128});
   TTestSurface twice(40, 60);
-  DrawImageRepeatedDown(veil, 0, 0, 0);
-  DrawImageRepeatedDown(veil, 0, 0, 0);
+  DrawImageRepeatedDown(twice.painter, veil, 0, 0, 0);
+  DrawImageRepeatedDown(twice.painter, veil, 0, 0, 0);
   EXPECT_TRUE(Near(twice.At(20, 30), {192, 192, 192}, 1)) << twice.At(20, 30);
 }
 
@@ -311,14 +315,14 @@ TEST(DrawLayer, ImagesThatCannotShowDrawNothing) {
       {"scale not a number", 0, NAN, NAN},
   };
   for (const Case& c : cases) {
-    SetScale(c.scalex, c.scaley);
-    DrawImage(strip, 10, 10, c.cell, 0, 0);
+    test.painter.scaleX = c.scalex, test.painter.scaleY = c.scaley;
+    DrawImage(test.painter, strip, 10, 10, c.cell, 0, 0);
     EXPECT_EQ(test.All(), before) << c.what;
   }
   TImageStrip broken = strip;
   broken.cells[0].pixels.resize(3);  // fewer bytes than the cell claims
-  SetScale(1, 1);
-  DrawImage(broken, 10, 10, 0, 0, 0);
+  test.painter.scaleX = 1, test.painter.scaleY = 1;
+  DrawImage(test.painter, broken, 10, 10, 0, 0, 0);
   EXPECT_EQ(test.All(), before);
 }
 
@@ -327,8 +331,8 @@ TEST(DrawLayer, ImagesThatCannotShowDrawNothing) {
 TEST(DrawLayer, HugeTurnedImageIsClippedToTheSurface) {
   TTestSurface test;
   TImageStrip strip = StripOf({QuadrantCell(2, 2)});
-  SetScale(60000, 60000);
-  DrawImage(strip, 215, 235, 0, 1, 1);
+  test.painter.scaleX = 60000, test.painter.scaleY = 60000;
+  DrawImage(test.painter, strip, 215, 235, 0, 1, 1);
   EXPECT_EQ(test.At(214, 234), Red);
   EXPECT_EQ(test.At(215, 234), Green);
   EXPECT_EQ(test.At(214, 235), Blue);
@@ -337,9 +341,9 @@ TEST(DrawLayer, HugeTurnedImageIsClippedToTheSurface) {
   EXPECT_EQ(test.At(429, 469), Yellow);
 
   // Far from the handle, turned by an odd angle: the surface lies inside the red quadrant.
-  SetScale(50000, 50000);
-  SetRotation(33);
-  DrawImage(strip, 215, -20000, 0, 0, 0);
+  test.painter.scaleX = 50000, test.painter.scaleY = 50000;
+  test.painter.rotation = 33;
+  DrawImage(test.painter, strip, 215, -20000, 0, 0, 0);
   for (auto [x, y] : {std::pair{0, 0}, {429, 0}, {0, 469}, {429, 469}, {215, 235}})
     EXPECT_EQ(test.At(x, y), Red) << x << ", " << y;
 }

@@ -34,10 +34,7 @@ struct CanvasTest : testing::Test {
 
 TEST_F(CanvasTest, BackgroundCoversTheCanvasWithFivePixelSquares) {
   TTestSurface test;
-  SetOrigin(100, 50);  // left over from drawing a pose: the background resets them
-  SetScale(3, 3);
-  SetRotation(45);
-  DrawBackground();
+  DrawBackground(*test.surface);
   EXPECT_EQ(test.At(0, 0), (TRgba{60, 60, 60}));
   EXPECT_EQ(test.At(10, 0), (TRgba{60, 60, 60}));
   EXPECT_EQ(test.At(5, 5), (TRgba{60, 60, 60}));
@@ -46,20 +43,16 @@ TEST_F(CanvasTest, BackgroundCoversTheCanvasWithFivePixelSquares) {
   // 87 columns by 95 rows: the last ones end exactly at the edge (x 425..429, y 465..469).
   EXPECT_EQ(test.At(429, 469), Checker(429, 469));
   ExpectCheckerboard(test, 430, 470);
-  // It ends with the colour white, from the origin (0, 0).
-  DrawRect(0, 0, 1, 1);
-  EXPECT_EQ(test.At(0, 0), White);
 }
 
 TEST_F(CanvasTest, BackgroundClipsTheLastPartialSquares) {
   TTestSurface test(12, 7);
-  DrawBackground();
+  DrawBackground(*test.surface);
   ExpectCheckerboard(test, 12, 7);
 }
 
-TEST_F(CanvasTest, PaintShowsTheCheckerboardUnderTheCharacterWhateverTheClearColour) {
+TEST_F(CanvasTest, PaintShowsTheCheckerboardUnderTheCharacter) {
   TTestSurface test;
-  SetClearColor(255, 0, 255);  // as an export leaves it
   Doc.imageset.size = 100;
   Doc.imageset.strips["arm"] = std::make_shared<TImageStrip>(SolidStrip(20, 10, Red));
   Doc.look = DefaultLook(Doc.imageset);
@@ -67,7 +60,7 @@ TEST_F(CanvasTest, PaintShowsTheCheckerboardUnderTheCharacterWhateverTheClearCol
   frame->joints.resize(2);
   frame->joints[0].x = frame->joints[0].y = 0.5f;
   frame->joints[1] = {0.9f, 0.5f, 1, &frame->joints[0], frame.get(), "arm"};
-  PaintCanvas(Doc, frame.get());
+  PaintCanvas(*test.surface, Doc, frame.get());
   EXPECT_EQ(test.At(0, 0), Checker(0, 0));
   EXPECT_EQ(test.At(214, 235), Checker(214, 235));
   EXPECT_EQ(test.At(215, 235), Red);
@@ -75,6 +68,6 @@ TEST_F(CanvasTest, PaintShowsTheCheckerboardUnderTheCharacterWhateverTheClearCol
   EXPECT_EQ(test.At(255, 244), Checker(255, 244));
 
   // Without a frame the bare checkerboard shows.
-  PaintCanvas(Doc, nullptr);
+  PaintCanvas(*test.surface, Doc, nullptr);
   ExpectCheckerboard(test, 430, 470);
 }

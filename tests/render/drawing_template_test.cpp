@@ -22,17 +22,13 @@ namespace {
 TRgbaImage DrawPart(const TImageSet& set, const std::string& part, int32_t cell,
                     const TDrawingFrame& drawing) {
   auto surface = CreateSurface(drawing.Side(), drawing.Side());
-  SetTarget(surface.get());
-  ClearTransparent();
+  ClearTransparent(*surface);
   float corner = float(drawing.setsize) * float(drawing.scale) * 0.5f;
-  SetOrigin(corner, corner);
-  SetColor(255, 255, 255);
-  DrawJoint(set.strips.at(part).get(), *TemplateBone(*drawing.pose, part), cell, set.size,
-            drawing.scale);
+  DrawJoint({.surface = *surface, .originX = corner, .originY = corner}, set.strips.at(part).get(),
+            *TemplateBone(*drawing.pose, part), cell, set.size, drawing.scale);
   TRgbaImage image{drawing.Side(), drawing.Side(), {}};
   image.pixels.resize(size_t(image.width) * size_t(image.height) * 4);
-  ReadPixels(0, 0, image.width, image.height, image.pixels.data());
-  SetTarget(nullptr);
+  ReadPixels(*surface, 0, 0, image.width, image.height, image.pixels.data());
   return image;
 }
 
@@ -135,14 +131,11 @@ TEST(DrawingRoundTripTest, WalkWithTheImportedSetStaysCloseToTheOriginal) {
     const TImageSet* sets[2] = {&original, &back};
     for (int i = 0; i < 2; ++i) {
       auto surface = CreateSurface(original.size, original.size);
-      SetTarget(surface.get());
-      ClearTransparent();
-      SetOrigin(0, 0);
-      DrawPose(*sets[i], DefaultLook(*sets[i]), frame.get(), 1);
+      ClearTransparent(*surface);
+      DrawPose({*surface}, *sets[i], DefaultLook(*sets[i]), frame.get(), 1);
       pictures[i] = {original.size, original.size,
                      std::vector<uint8_t>(size_t(original.size) * size_t(original.size) * 4)};
-      ReadPixels(0, 0, original.size, original.size, pictures[i].pixels.data());
-      SetTarget(nullptr);
+      ReadPixels(*surface, 0, 0, original.size, original.size, pictures[i].pixels.data());
     }
     for (size_t p = 0; p < pictures[0].pixels.size(); p += 4) {
       bool a = pictures[0].pixels[p + 3] > 127, b = pictures[1].pixels[p + 3] > 127;

@@ -183,10 +183,10 @@ TEST_F(ExportTest, CellsHoldTheCanvasPictureAtTheOriginAtEveryZoom) {
     std::vector<uint8_t> canvas(size_t(side) * side * 4);
     {
       TTestSurface test;
-      SetClearColor(255, 0, 255);
-      Clear();
-      DrawCharacter(Doc, frame.get());
-      ReadPixels(left, top, side, side, canvas.data());
+      test.painter.clearRed = 255, test.painter.clearGreen = 0, test.painter.clearBlue = 255;
+      Clear(test.painter);
+      DrawCharacter(*test.surface, Doc, frame.get());
+      ReadPixels(*test.surface, left, top, side, side, canvas.data());
     }
     std::string path = dir.path + "/turned.png";
     ASSERT_EQ(Export(path), "");
@@ -196,9 +196,8 @@ TEST_F(ExportTest, CellsHoldTheCanvasPictureAtTheOriginAtEveryZoom) {
   }
 }
 
-// The export draws on a surface of its own: the view is untouched, and no drawing target is
-// left pointing at a surface that is gone.
-TEST_F(ExportTest, LeavesTheViewAsItWasAndNoTargetBehind) {
+// The export draws on a surface of its own: the view is untouched.
+TEST_F(ExportTest, LeavesTheViewAsItWas) {
   auto first = BarAnim("first", 4, 0, 1, RowPerFrame);
   AddToList(first);
   AddToList(BarAnim("second", 2, 0, 1, RowPerFrame));
@@ -208,7 +207,6 @@ TEST_F(ExportTest, LeavesTheViewAsItWasAndNoTargetBehind) {
   ASSERT_EQ(Export(dir.path + "/sheet.png"), "");
   EXPECT_EQ(View.anim, first);
   EXPECT_EQ(View.frame, frameBefore);
-  EXPECT_EQ(Target(), nullptr);
 }
 
 TEST_F(ExportTest, CancelledProgressLeavesNoFileAndChangesNothing) {
@@ -237,11 +235,12 @@ TEST_F(ExportTest, SheetBeyondMemoryIsRefusedBeforeAnyFileIsCreated) {
     AddToList(BarAnim("big", c.frames, 0, 1, RowPerFrame));
     Doc.imageset.size = c.setSize;
     Doc.zoom = c.zoom;
-    EXPECT_EQ(Export(dir.path + "/big.png"), "Cannot export at zoom " + std::to_string(c.zoom) +
-                                 ": the sprite sheet cannot be made within memory (a cell may be "
-                                 "at most 16384 pixels on a side and one row of cells at most "
-                                 "256 MiB)." +
-                                 c.tail);
+    EXPECT_EQ(Export(dir.path + "/big.png"),
+              "Cannot export at zoom " + std::to_string(c.zoom) +
+                  ": the sprite sheet cannot be made within memory (a cell may be "
+                  "at most 16384 pixels on a side and one row of cells at most "
+                  "256 MiB)." +
+                  c.tail);
     EXPECT_TRUE(Files().empty());
   }
 }

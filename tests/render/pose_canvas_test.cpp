@@ -70,7 +70,8 @@ TEST(PoseCanvas, OnionSkinShowsTheNeighboursWrappingAtTheEnds) {
   };
   for (const Case& c : cases) {
     TTestSurface test{300, 200};
-    DrawFrameOverlay(doc, anim.get(), *anim->framelist[size_t(c.frame)], -1, c.onion);
+    DrawFrameOverlay(*test.surface, doc, anim.get(), *anim->framelist[size_t(c.frame)], -1,
+                     c.onion);
     const int32_t own = 118 + 32 * c.frame;
     EXPECT_NE(test.At(own, 100), background) << c.what << ": the frame's own bone";
     for (int32_t column : {118, 150, 182}) {
@@ -88,7 +89,7 @@ TEST(PoseCanvas, OnionSkinShowsTheNeighboursWrappingAtTheEnds) {
   // A frame that is not its animation's frame of that number shows no neighbours.
   TTestSurface test{300, 200};
   auto stray = ThreeFrames();
-  DrawFrameOverlay(doc, anim.get(), *stray->framelist[1], -1, true);
+  DrawFrameOverlay(*test.surface, doc, anim.get(), *stray->framelist[1], -1, true);
   EXPECT_EQ(test.At(118, 100), background);
   EXPECT_EQ(test.At(182, 100), background);
 }

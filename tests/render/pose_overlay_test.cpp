@@ -39,7 +39,7 @@ struct PoseOverlayTest : testing::Test {
   TTestSurface test{200, 200};
   void Draw(const TFrame& frame, int32_t selected = -1, const TFrame* previous = nullptr,
             const TFrame* next = nullptr) {
-    DrawPoseOverlay(frame, kOriginX, kOriginY, kUnit, selected, previous, next);
+    DrawPoseOverlay(*test.surface, frame, kOriginX, kOriginY, kUnit, selected, previous, next);
   }
 };
 }  // namespace
@@ -86,7 +86,7 @@ TEST_F(PoseOverlayTest, TheSelectedJointIsLargerAndHighlighted) {
   EXPECT_EQ(test.At(64, 55), Black);
   EXPECT_EQ(test.At(95, 55), kJoint) << "the others stay";
   TTestSurface root{200, 200};
-  Draw(*arm, 0);
+  DrawPoseOverlay(*root.surface, *arm, kOriginX, kOriginY, kUnit, 0, nullptr, nullptr);
   EXPECT_EQ(root.At(70, 80), kSelected) << "a selected root";
   EXPECT_EQ(root.At(65, 80), kSelected) << "a selected root's larger fill";
   EXPECT_EQ(root.At(64, 80), kRim) << "a selected root's larger rim";

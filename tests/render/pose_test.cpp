@@ -56,7 +56,7 @@ struct PoseTest : testing::Test {
 
   void DrawFrame(const TFrameBuilder& builder) {
     View.frame = builder.frame;
-    DrawCharacter(Doc, View.frame.get());
+    DrawCharacter(*test.surface, Doc, View.frame.get());
   }
 
   // The pixel that holds a point just inside the corner (towards the quad's middle) and the
@@ -90,7 +90,7 @@ TEST_F(PoseTest, CellCornersFollowTheBoneInEveryDirection) {
       {"up, rotation -90", 0, -0.4f, {205, 235}, {205, 195}, {225, 195}, {225, 235}},
   };
   for (const Case& c : cases) {
-    Clear();
+    Clear(test.painter);
     DrawFrame(TFrameBuilder().Add("", 0.5f, 0.5f, -1).Add("arm", 0.5f + c.dx, 0.5f + c.dy, 0));
     TPoint middle{(c.topleft.x + c.bottomright.x) / 2, (c.topleft.y + c.bottomright.y) / 2};
     std::string d = c.direction;
@@ -137,7 +137,7 @@ TEST_F(PoseTest, ZoomScalesTheWholePictureAboutTheCanvasCentre) {
         .Add("leg", 0.55f, 0.95f, 1)  // turned steeply, hanging on the arm
         .Add("hand", 0.1f, 0.2f, 0);  // up and left
     Doc.zoom = 1;
-    Clear();
+    Clear(test.painter);
     DrawFrame(pose);
     const auto one = test.All();
     auto at = [&](int32_t x, int32_t y) { return &one[(size_t(y) * w + size_t(x)) * 4]; };
@@ -149,7 +149,7 @@ TEST_F(PoseTest, ZoomScalesTheWholePictureAboutTheCanvasCentre) {
     };
     for (uint8_t zoom : {2, 3}) {
       Doc.zoom = zoom;
-      Clear();
+      Clear(test.painter);
       DrawFrame(pose);
       const auto zoomed = test.All();
       int64_t drawn = 0;
@@ -162,8 +162,8 @@ TEST_F(PoseTest, ZoomScalesTheWholePictureAboutTheCanvasCentre) {
           if (sx < 1 || sy < 1 || sx >= w - 1 || sy >= h - 1 || !sameAround(sx, sy)) continue;
           const uint8_t* got = &zoomed[(size_t(y) * w + size_t(x)) * 4];
           ASSERT_TRUE(std::equal(got, got + 4, at(sx, sy)))
-              << "Doc.imageset.size " << size << ", Zoom " << int(zoom) << ", pixel (" << x << ", " << y
-              << ")";
+              << "Doc.imageset.size " << size << ", Zoom " << int(zoom) << ", pixel (" << x << ", "
+              << y << ")";
           drawn += at(sx, sy)[0] | at(sx, sy)[1] | at(sx, sy)[2];
         }
       }
@@ -173,7 +173,7 @@ TEST_F(PoseTest, ZoomScalesTheWholePictureAboutTheCanvasCentre) {
 }
 
 // Origin = canvas middle - (Doc.imageset.size div 2) * Doc.zoom, in whole pixels.
-TEST_F(PoseTest, WithoutAFrameOnlyTheOriginIsSet) {
+TEST_F(PoseTest, WithoutAFrameNothingIsDrawnAndThePlacementIsTheCanvasMiddle) {
   UseParts({{"arm", QuadrantStrip(16, 8)}});
   auto before = test.All();
   struct Case {
@@ -185,12 +185,11 @@ TEST_F(PoseTest, WithoutAFrameOnlyTheOriginIsSet) {
   for (const Case& c : cases) {
     Doc.imageset.size = c.setsize;
     Doc.zoom = c.zoom;
-    DrawCharacter(Doc, View.frame.get());
+    DrawCharacter(*test.surface, Doc, View.frame.get());
     EXPECT_EQ(test.All(), before) << "Doc.imageset.size " << c.setsize;
-    SetColor(9, 9, 9);
-    DrawRect(float(-c.x), float(-c.y), 1, 1);  // surface pixel (0, 0) when the origin is right
-    EXPECT_EQ(test.At(0, 0), (TRgba{9, 9, 9})) << "Doc.imageset.size " << c.setsize;
-    Clear();
+    const TPosePlacement at = PosePlacement(Doc, 430, 470);
+    EXPECT_EQ(at.originX, float(c.x)) << "Doc.imageset.size " << c.setsize;
+    EXPECT_EQ(at.originY, float(c.y)) << "Doc.imageset.size " << c.setsize;
   }
 }
 
@@ -206,8 +205,8 @@ TEST_F(PoseTest, TintMultipliesTheCellAndPartialAlphaBlends) {
   Doc.look["arm"].red = 128;
   Doc.look["arm"].green = 255;
   Doc.look["arm"].blue = 0;
-  SetClearColor(60, 60, 60);
-  Clear();
+  test.painter.clearRed = 60, test.painter.clearGreen = 60, test.painter.clearBlue = 60;
+  Clear(test.painter);
   DrawFrame(TFrameBuilder().Add("", 0.5f, 0.5f, -1).Add("arm", 0.9f, 0.5f, 0));
   // Cell from (215, 225) to (255, 245); its left half opaque, its right half half-covering.
   EXPECT_TRUE(Near(test.At(220, 235), {100, 100, 0}, 1)) << test.At(220, 235);
@@ -249,11 +248,11 @@ TEST_F(PoseTest, JointsThatCannotDrawLeaveTheRestUntouched) {
       .Add("leg", 0.8f, 0.8f, 0);  // a cell past the strip
   DrawFrame(withOnly(plain));
   auto expected = test.All();
-  Clear();
+  Clear(test.painter);
   DrawFrame(withOnly(troubled));
   EXPECT_EQ(test.All(), expected);
 
-  Clear();
+  Clear(test.painter);
   auto black = test.All();
   troubled.frame->joints.pop_back();
   DrawFrame(troubled);

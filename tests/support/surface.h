@@ -27,32 +27,26 @@ inline bool Near(const TRgba& x, const TRgba& y, int tolerance) {
   return close(x.r, y.r) && close(x.g, y.g) && close(x.b, y.b) && close(x.a, y.a);
 }
 
-// A surface of the canvas's size made the target, cleared to black, with the drawing state
-// back at scale 1, rotation 0, origin 0 and colour white.
+// A surface of the canvas's size cleared to black, with a painter for it at scale 1, rotation
+// 0, origin 0, colour white and clear colour black.
 struct TTestSurface {
   std::shared_ptr<TSurface> surface;
+  TPainter painter;
 
   explicit TTestSurface(int32_t width = 430, int32_t height = 470)
-      : surface(CreateSurface(width, height)) {
-    SetTarget(surface.get());
-    SetOrigin(0, 0);
-    SetScale(1, 1);
-    SetRotation(0);
-    SetColor(255, 255, 255);
-    SetClearColor(0, 0, 0);
-    Clear();
+      : surface(CreateSurface(width, height)), painter{*surface} {
+    Clear(painter);
   }
-  ~TTestSurface() { SetTarget(nullptr); }
 
   TRgba At(int32_t x, int32_t y) const {
     uint8_t p[4];
-    ReadPixels(x, y, 1, 1, p);
+    ReadPixels(*surface, x, y, 1, 1, p);
     return {p[0], p[1], p[2], p[3]};
   }
 
   std::vector<uint8_t> All() const {
     std::vector<uint8_t> pixels(size_t(SurfaceWidth(*surface)) * SurfaceHeight(*surface) * 4);
-    ReadPixels(0, 0, SurfaceWidth(*surface), SurfaceHeight(*surface), pixels.data());
+    ReadPixels(*surface, 0, 0, SurfaceWidth(*surface), SurfaceHeight(*surface), pixels.data());
     return pixels;
   }
 };
