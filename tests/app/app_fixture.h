@@ -1,6 +1,6 @@
 // Every app test starts from a program that has built nothing yet: no window, no timer, an
-// empty queue, an empty document with no history, the standard dispatch table and silent
-// dialogs.
+// empty queue, a fresh editor (an empty document with no history), the standard dispatch table and
+// silent dialogs.
 #pragma once
 
 #include <QTest>
@@ -11,11 +11,12 @@
 #include "app/main_window.h"
 #include "commands/history.h"
 #include "gtest/gtest.h"
-#include "model/state.h"
+#include "model/controls.h"
 #include "platform/dialogs.h"
 #include "platform/gui.h"
+#include "tests/support/fresh_editor.h"
 
-inline void ResetApp() {
+inline void ResetApp(TEditor& editor) {
   InitGui();
   DestroyGadgets();
   Gadgets = {};
@@ -24,15 +25,28 @@ inline void ResetApp() {
   ExitRequested = false;
   ExitStatus = 0;
   DispatchTable = StandardDispatchTable();
-  ResetState();
-  StartHistory();
+  ResetEditor(editor);
   UseSilentDialogs();
-  InstallEventSink();
+  InstallEventSink(editor);
+}
+
+// Once the fixture's editor is gone, the toolkit's events have nowhere to go.
+inline void DropEvents() {
+  SetEventSink([](const TRawEvent&) {});
 }
 
 struct AppTest : testing::Test {
-  void SetUp() override { ResetApp(); }
-  void TearDown() override { ResetApp(); }
+  TEditor editor;  // the window's editor
+  TDocument& Doc = editor.doc;
+  TView& View = editor.view;
+
+  void SetUp() override { ResetApp(editor); }
+  void TearDown() override {
+    ResetApp(editor);
+    DropEvents();
+  }
+  // What the controls show now, computed from the editor.
+  TControls Controls() const { return ControlsOf(editor.doc, editor.view); }
 };
 
 // After a wait for what must come, or before a check that nothing came: time for the toolkit

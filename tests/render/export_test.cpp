@@ -203,7 +203,7 @@ TEST_F(ExportTest, LeavesTheViewAsItWasAndNoTargetBehind) {
   AddToList(first);
   AddToList(BarAnim("second", 2, 0, 1, RowPerFrame));
   View.anim = first;
-  SetFrame(2);
+  SetFrame(View, 2);
   auto frameBefore = View.frame;
   ASSERT_EQ(Export(dir.path + "/sheet.png"), "");
   EXPECT_EQ(View.anim, first);
@@ -237,11 +237,12 @@ TEST_F(ExportTest, SheetBeyondMemoryIsRefusedBeforeAnyFileIsCreated) {
     AddToList(BarAnim("big", c.frames, 0, 1, RowPerFrame));
     Doc.imageset.size = c.setSize;
     Doc.zoom = c.zoom;
-    EXPECT_EQ(Export(dir.path + "/big.png"), "Cannot export at zoom " + std::to_string(c.zoom) +
-                                 ": the sprite sheet cannot be made within memory (a cell may be "
-                                 "at most 16384 pixels on a side and one row of cells at most "
-                                 "256 MiB)." +
-                                 c.tail);
+    EXPECT_EQ(Export(dir.path + "/big.png"),
+              "Cannot export at zoom " + std::to_string(c.zoom) +
+                  ": the sprite sheet cannot be made within memory (a cell may be "
+                  "at most 16384 pixels on a side and one row of cells at most "
+                  "256 MiB)." +
+                  c.tail);
     EXPECT_TRUE(Files().empty());
   }
 }
@@ -298,10 +299,10 @@ TEST_F(ExportTest, FailuresSayWhyAndDamageNothing) {
          };
        },
        "Cannot write file '" + json + "': Is a directory"},
-      {"nothing to export", png, [] { Doc.imageset.size = 0; },
+      {"nothing to export", png, [this] { Doc.imageset.size = 0; },
        "Nothing to export: the image set's cell size is 0."},
       {"no frames at all", png,
-       [] {
+       [this] {
          Doc.imageset.size = 32;
          Doc.animations = {std::make_shared<TAnim>()};
        },

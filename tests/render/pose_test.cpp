@@ -43,8 +43,8 @@ struct TFrameBuilder {
 struct PoseTest : testing::Test {
   TTestSurface test;
 
-  void SetUp() override { ResetState(); }
-  void TearDown() override { ResetState(); }
+  TDocument Doc;  // a fresh document and view for every case
+  TView View;
 
   // Makes the parts known, creates the character (white tints) and picks the cells.
   void UseParts(const std::map<std::string, std::shared_ptr<TImageStrip>>& parts,
@@ -162,8 +162,8 @@ TEST_F(PoseTest, ZoomScalesTheWholePictureAboutTheCanvasCentre) {
           if (sx < 1 || sy < 1 || sx >= w - 1 || sy >= h - 1 || !sameAround(sx, sy)) continue;
           const uint8_t* got = &zoomed[(size_t(y) * w + size_t(x)) * 4];
           ASSERT_TRUE(std::equal(got, got + 4, at(sx, sy)))
-              << "Doc.imageset.size " << size << ", Zoom " << int(zoom) << ", pixel (" << x << ", " << y
-              << ")";
+              << "Doc.imageset.size " << size << ", Zoom " << int(zoom) << ", pixel (" << x << ", "
+              << y << ")";
           drawn += at(sx, sy)[0] | at(sx, sy)[1] | at(sx, sy)[2];
         }
       }
