@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 #include "app/dispatch.h"
 #include "app/event_loop.h"
@@ -14,6 +16,7 @@
 #include "model/controls.h"
 #include "platform/dialogs.h"
 #include "platform/gui.h"
+#include "platform/gui_qt.h"
 #include "tests/support/fresh_editor.h"
 
 inline void ResetApp(TEditor& editor) {
@@ -49,10 +52,27 @@ struct AppTest : testing::Test {
   TControls Controls() const { return ControlsOf(editor.doc, editor.view); }
 };
 
-// After a wait for what must come, or before a check that nothing came: time for the toolkit
-// to deliver what it has already scheduled (its repaints follow a request within a few ms).
+// After a wait for what must come, or before a check that nothing came: waits until the
+// toolkit has delivered what it had already scheduled for the main window. The window's
+// repaints follow an update request of their own; one more request of ours comes back only
+// once every repaint asked for before it has been done.
 inline void Settle() {
-  QTest::qWait(50);
+  QWidget* widget = Gadgets.mainWindow ? GadgetWidget(Gadgets.mainWindow) : nullptr;
+  QWindow* window = widget ? widget->windowHandle() : nullptr;
+  if (window) {
+    struct TUpdateSeen : QObject {
+      bool seen = false;
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) seen = true;
+        return false;
+      }
+    } watch;
+    window->installEventFilter(&watch);
+    window->requestUpdate();
+    EXPECT_TRUE(QTest::qWaitFor([&watch] { return watch.seen; }));
+    window->removeEventFilter(&watch);
+  }
+  ProcessPendingEvents();
 }
 
 // The events of one id waiting in the queue.
