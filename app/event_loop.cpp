@@ -52,11 +52,11 @@ void HandleEvent(TEditor& editor, const TEvent& event) {
   editor.view.redraw = false;
   // A tick moves only the frame shown: the controls, the menus and the title stay as they
   // are, and only the status bar (the frame, or the look once a message's time is up) is
-  // brought up to date.
-  if (event.id != EventTimerTick) {
+  // brought up to date. A paint changes nothing that any of them shows.
+  if (event.id == EventTimerTick) {
+    if (Gadgets.mainWindow) ShowLookStatus(editor);
+  } else if (event.id != EventGadgetPaint) {
     ShowControls(editor);
-  } else if (Gadgets.mainWindow) {
-    ShowLookStatus(editor);
   }
   if (redraw && Gadgets.canvas) RequestRedraw(Gadgets.canvas);
 }

@@ -18,7 +18,7 @@ void PostRawEvent(const TEditor& editor, const TRawEvent& raw);
 
 // Handles one event: the command on editor, then the controls and at most one Canvas redraw
 // request. A playback tick changes only the frame shown, so after it only the status bar is
-// brought up to date (and the canvas when the frame advanced).
+// brought up to date (and the canvas when the frame advanced); after a paint, nothing.
 void HandleEvent(TEditor& editor, const TEvent& event);
 
 // Runs until the program is ended; returns its exit status. Waits without using the
