@@ -9,31 +9,28 @@
 #include "app/status_text.h"
 #include "commands/anim_save.h"
 #include "model/controls.h"
-#include "model/state.h"
 #include "model/text.h"
 #include "platform/gui.h"
 
 namespace {
-// What the widgets show right now, as last pushed or as the user left them.
-struct TShown {
-  std::vector<std::string> comboItems;
-  int comboSelected = -1;
+// What was last pushed into the widgets: the editor as it was then, not a record of its own.
+// Toolkit glue, like the widgets' handles (app/main_window.h).
+struct TPushed {
+  TControls controls;
   std::vector<std::string> listItems;
-  int listSelected = -1;
-  TCellStepperState stepper;
-  TColorSwatchState swatch;
-  int sliderValue = 0;
-} shown;
+} pushed;
 
-std::vector<std::string> ListTexts() {
+std::vector<std::string> ListTexts(const TEditor& editor) {
   std::vector<std::string> texts;
-  for (const auto& anim : Doc.animations) texts.push_back(AnimListText(*anim));
+  for (const auto& anim : editor.doc.animations) {
+    texts.push_back(AnimListText(editor.versions, *anim));
+  }
   return texts;
 }
 
-std::vector<std::string> PartTexts() {
+std::vector<std::string> PartTexts(const std::vector<std::string>& parts) {
   std::vector<std::string> texts;
-  for (const std::string& part : PartCombo.items) texts.push_back(NameToUtf8(TPartName(part)));
+  for (const std::string& part : parts) texts.push_back(NameToUtf8(TPartName(part)));
   return texts;
 }
 
@@ -43,63 +40,53 @@ void FillItems(TGadget* gadget, const std::vector<std::string>& items) {
 }
 }  // namespace
 
-void ShowControls(bool all) {
+void ShowControls(const TEditor& editor, bool all) {
   const TWindowGadgets& g = Gadgets;
   if (!g.mainWindow) return;
+  const TControls now = ControlsOf(editor.doc, editor.view);
+  const TControls& was = pushed.controls;
 
-  bool comboRefilled = all || PartCombo.items != shown.comboItems;
-  if (comboRefilled) FillItems(g.partCombo, PartTexts());
-  if (comboRefilled || PartCombo.selected != shown.comboSelected) {
-    SelectItem(g.partCombo, PartCombo.selected);
-  }
-  shown.comboItems = PartCombo.items;
-  shown.comboSelected = PartCombo.selected;
+  bool comboRefilled = all || now.parts != was.parts;
+  if (comboRefilled) FillItems(g.partCombo, PartTexts(now.parts));
+  if (comboRefilled || now.part != was.part) SelectItem(g.partCombo, now.part);
 
-  std::vector<std::string> texts = ListTexts();
-  bool listRefilled = all || texts != shown.listItems;
+  std::vector<std::string> texts = ListTexts(editor);
+  bool listRefilled = all || texts != pushed.listItems;
   if (listRefilled) FillItems(g.animList, texts);
-  if (listRefilled || AnimList.selected != shown.listSelected) {
-    SelectItem(g.animList, AnimList.selected);
-  }
-  shown.listItems = std::move(texts);
-  shown.listSelected = AnimList.selected;
+  if (listRefilled || now.row != was.row) SelectItem(g.animList, now.row);
 
-  const TCellStepperState& s = CellStepper;
-  if (all || s.lowest != shown.stepper.lowest || s.highest != shown.stepper.highest) {
+  const TCellStepperState& s = now.stepper;
+  if (all || s.lowest != was.stepper.lowest || s.highest != was.stepper.highest) {
     SetRange(g.cellStepper, s.lowest, s.highest);
   }
-  if (all || s.value != shown.stepper.value) SetValue(g.cellStepper, s.value);
-  shown.stepper = s;
+  if (all || s.value != was.stepper.value) SetValue(g.cellStepper, s.value);
 
-  if (all || ColorSwatch.set != shown.swatch.set || !(ColorSwatch.color == shown.swatch.color)) {
-    if (ColorSwatch.set) {
-      SetPanelColor(g.colorSwatch, ColorSwatch.color.r, ColorSwatch.color.g, ColorSwatch.color.b);
+  if (all || !(now.swatch == was.swatch)) {
+    if (now.swatch.set) {
+      SetPanelColor(g.colorSwatch, now.swatch.color.r, now.swatch.color.g, now.swatch.color.b);
     } else {
       ResetPanelColor(g.colorSwatch);
     }
   }
-  shown.swatch = ColorSwatch;
 
-  if (all || SpeedSlider.value != shown.sliderValue) SetValue(g.speedSlider, SpeedSlider.value);
-  shown.sliderValue = SpeedSlider.value;
+  if (all || now.speed != was.speed) SetValue(g.speedSlider, now.speed);
 
-  ShowLookStatus();
-  ShowMenus();
+  pushed = {now, std::move(texts)};
+  ShowLookStatus(editor);
+  ShowMenus(editor);
 }
 
-// Reads the control itself rather than the event's data: they agree unless the program
-// changed the control after the event was raised (a refilled list, a new stepper range), and
-// then only the control's own state is sure to fit the record's items and range.
-void TakeUserChange(const TEvent& event) {
+TEvent WithControlState(TEvent event) {
   const TWindowGadgets& g = Gadgets;
-  if (!event.source) return;
+  if (!event.source) return event;
   if (event.id == EventGadgetSelect && event.source == g.animList) {
-    AnimList.selected = shown.listSelected = SelectedItem(g.animList);
+    event.data = SelectedItem(g.animList);
   } else if (event.id == EventGadgetAction && event.source == g.partCombo) {
-    PartCombo.selected = shown.comboSelected = SelectedItem(g.partCombo);
+    event.data = SelectedItem(g.partCombo);
   } else if (event.id == EventGadgetAction && event.source == g.cellStepper) {
-    CellStepper.value = shown.stepper.value = GadgetValue(g.cellStepper);
+    event.data = GadgetValue(g.cellStepper);
   } else if (event.id == EventGadgetAction && event.source == g.speedSlider) {
-    SpeedSlider.value = shown.sliderValue = GadgetValue(g.speedSlider);
+    event.data = GadgetValue(g.speedSlider);
   }
+  return event;
 }

@@ -1,16 +1,20 @@
-// Keeps the real widgets and the control records of model/controls.h in step.
-//
-// Commands change only the records; after every event ShowControls puts what changed into
-// the widgets (raising no events). The user changes the widgets; when the loop takes such an
-// event, TakeUserChange writes the change into the record before the command runs. Only
-// what a command changed is pushed, so a value the user set a moment ago is never undone by
-// an unrelated event handled before it.
+// Puts what the editor says into the real widgets: after every event ShowControls computes the
+// controls from the document and the view (model/controls.h) and pushes what changed since it
+// last pushed (raising no events). The user's own changes of a widget reach the commands as
+// arguments (WithControlState puts the widget's state into the event); the editor then says
+// the same, so nothing is pushed back. Only what the editor changed is pushed, so a value the user
+// set a moment ago is never undone by an unrelated event handled before it.
 #pragma once
 
+struct TEditor;
 struct TEvent;
 
-// Pushes the records that differ from what the widgets show (every record when all), then
+// Pushes the controls that differ from what was pushed last (every control when all), then
 // the look into the status bar, the menus' texts and the window's title.
-void ShowControls(bool all = false);
-// Writes the user's change behind event (its control's current state) into the record.
-void TakeUserChange(const TEvent& event);
+void ShowControls(const TEditor& editor, bool all = false);
+// event with its control's current state as its data when it reports the user's change of the
+// animation list, the part list, the stepper or the slider. The control itself rather than the
+// event's data: they agree unless the program changed the control after the event was raised
+// (a refilled list, a new stepper range), and then only the control's own state is sure to
+// fit its items and range.
+TEvent WithControlState(TEvent event);

@@ -17,8 +17,6 @@
 #include "commands/imagesets.h"
 #include "commands/look.h"
 #include "commands/pose.h"
-#include "model/controls.h"
-#include "model/state.h"
 #include "platform/draw.h"
 #include "platform/gui.h"
 #include "render/canvas.h"
@@ -27,34 +25,46 @@
 std::vector<TDispatchRow> DispatchTable = StandardDispatchTable();
 
 namespace {
-using TCommand = std::function<void(const TEvent&)>;
+using TCommand = std::function<void(TEditor&, const TEvent&)>;
 
-// A command that needs nothing of the event.
-TCommand Run(void (*command)()) {
-  return [command](const TEvent&) { command(); };
+// A command on the whole editor that needs nothing of the event.
+TCommand Run(void (*command)(TEditor&)) {
+  return [command](TEditor& editor, const TEvent&) { command(editor); };
+}
+// A command on the view alone.
+TCommand OnView(void (*command)(TView&)) {
+  return [command](TEditor& editor, const TEvent&) { command(editor.view); };
+}
+// A command on the document and the view that no history step records (the zoom).
+TCommand OnDocAndView(void (*command)(TDocument&, TView&)) {
+  return [command](TEditor& editor, const TEvent&) { command(editor.doc, editor.view); };
 }
 
-void PaintAndPresent(const TEvent&) {
+void PaintAndPresent(TEditor& editor, const TEvent&) {
+  const TDocument& doc = editor.doc;
+  const TView& view = editor.view;
   FitCanvasSurface();
   // The paint draws on the canvas's own surface.
   if (CanvasSurface) {
     TSurface& surface = *CanvasSurface;
-    PaintCanvas(surface, Doc, View.frame.get());
-    if (View.editPose && View.frame) {
-      DrawFrameOverlay(surface, Doc, View.anim.get(), *View.frame, View.joint, View.onionSkin);
+    PaintCanvas(surface, doc, view.frame.get());
+    if (view.editPose && view.frame) {
+      DrawFrameOverlay(surface, doc, view.anim.get(), *view.frame, view.joint, view.onionSkin);
     }
   }
   PresentCanvas(Gadgets.canvas);
 }
 
 // Where the pose lies on the canvas now.
-TPosePlacement CanvasPlacement() {
+TPosePlacement CanvasPlacement(const TDocument& doc) {
   if (!CanvasSurface) return {};
-  return PosePlacement(Doc, SurfaceWidth(*CanvasSurface), SurfaceHeight(*CanvasSurface));
+  return PosePlacement(doc, SurfaceWidth(*CanvasSurface), SurfaceHeight(*CanvasSurface));
 }
 
 TCommand Nudge(int32_t dx, int32_t dy) {
-  return [dx, dy](const TEvent&) { NudgeJointCommand(CanvasPlacement(), dx, dy); };
+  return [dx, dy](TEditor& editor, const TEvent&) {
+    NudgeJointCommand(editor, CanvasPlacement(editor.doc), dx, dy);
+  };
 }
 }  // namespace
 
@@ -63,22 +73,36 @@ std::vector<TDispatchRow> StandardDispatchTable() {
   auto action = [](const char* name, TGadget* const* source, TCommand command) {
     return TDispatchRow{name, EventGadgetAction, source, {}, std::move(command), true};
   };
+  // The user's change of a control reaches its command as the event's data: the row, the
+  // entry, the cell or the speed (app/control_sync.h puts the control's own state there).
+  auto exitProcedure = [](TEditor& editor, const TEvent&) { ExitProcedure(editor); };
   return {
-      {"exit procedure", EventWindowClose, nullptr, {}, Run(ExitProcedure), false},
-      {"exit procedure", EventAppTerminate, nullptr, {}, Run(ExitProcedure), false},
-      {"select animation", EventGadgetSelect, &g.animList, [] { return AnimList.selected >= 0; },
-       [](const TEvent& event) { SelectAnim(event.extra); }, false},
+      {"exit procedure", EventWindowClose, nullptr, {}, exitProcedure, false},
+      {"exit procedure", EventAppTerminate, nullptr, {}, exitProcedure, false},
+      {"select animation",
+       EventGadgetSelect,
+       &g.animList,
+       {},
+       [](TEditor& editor, const TEvent& event) {
+         SelectAnim(editor.view, event.data, event.extra);
+       },
+       false},
       {"nothing", EventGadgetSelect, nullptr, {}, {}, false},
-      action("select part", &g.partCombo, Run(SelectPart)),
-      action("set cell", &g.cellStepper, Run(SetCell)),
+      action("select part", &g.partCombo,
+             [](TEditor& editor, const TEvent& event) {
+               SelectPart(editor.doc, editor.view, event.data);
+             }),
+      action("set cell", &g.cellStepper,
+             [](TEditor& editor, const TEvent& event) { SetCell(editor, event.data); }),
       action("set tint", &g.colorButton, Run(SetTint)),
-      action("zoom in", &g.zoomInButton, Run(ZoomIn)),
-      action("zoom out", &g.zoomOutButton, Run(ZoomOut)),
-      action("previous frame", &g.prevFrameButton, Run(PrevFrame)),
-      action("next frame", &g.nextFrameButton, Run(NextFrame)),
-      action("play", &g.playButton, Run(Play)),
-      action("stop", &g.stopButton, Run(Stop)),
-      action("set speed", &g.speedSlider, Run(SetSpeed)),
+      action("zoom in", &g.zoomInButton, OnDocAndView(ZoomIn)),
+      action("zoom out", &g.zoomOutButton, OnDocAndView(ZoomOut)),
+      action("previous frame", &g.prevFrameButton, OnView(PrevFrame)),
+      action("next frame", &g.nextFrameButton, OnView(NextFrame)),
+      action("play", &g.playButton, OnView(Play)),
+      action("stop", &g.stopButton, OnView(Stop)),
+      action("set speed", &g.speedSlider,
+             [](TEditor& editor, const TEvent& event) { SetSpeed(editor.view, event.data); }),
       action("add animation", &g.addAnimButton, Run(AddAnim)),
       action("export", &g.exportButton, Run(ExportCommand)),
       action("change image set", &g.imageSetButton, Run(ChangeImageSetCommand)),
@@ -87,7 +111,7 @@ std::vector<TDispatchRow> StandardDispatchTable() {
        EventWindowDrop,
        &g.mainWindow,
        {},
-       [](const TEvent& event) { DropCommand(event.data, event.path); },
+       [](TEditor& editor, const TEvent& event) { DropCommand(editor, event.data, event.path); },
        true},
       // The menus: the same commands as the buttons where both have one.
       action("new character", &g.newItem, Run(NewCharacterCommand)),
@@ -96,16 +120,16 @@ std::vector<TDispatchRow> StandardDispatchTable() {
       action("save character as", &g.saveAsItem, Run(SaveCharacterAsCommand)),
       action("export", &g.exportItem, Run(ExportCommand)),
       action("export options", &g.exportOptionsItem, Run(ExportOptionsCommand)),
-      {"exit procedure", EventGadgetAction, &g.quitItem, {}, Run(ExitProcedure), false},
+      {"exit procedure", EventGadgetAction, &g.quitItem, {}, exitProcedure, false},
       action("undo", &g.undoItem, Run(UndoCommand)),
       action("redo", &g.redoItem, Run(RedoCommand)),
-      action("zoom in", &g.zoomInItem, Run(ZoomIn)),
-      action("zoom out", &g.zoomOutItem, Run(ZoomOut)),
-      action("play or stop", &g.playStopItem, Run(PlayOrStop)),
-      action("previous frame", &g.prevFrameItem, Run(PrevFrame)),
-      action("next frame", &g.nextFrameItem, Run(NextFrame)),
-      action("edit pose", &g.editPoseItem, Run(EditPoseCommand)),
-      action("onion skin", &g.onionSkinItem, Run(OnionSkinCommand)),
+      action("zoom in", &g.zoomInItem, OnDocAndView(ZoomIn)),
+      action("zoom out", &g.zoomOutItem, OnDocAndView(ZoomOut)),
+      action("play or stop", &g.playStopItem, OnView(PlayOrStop)),
+      action("previous frame", &g.prevFrameItem, OnView(PrevFrame)),
+      action("next frame", &g.nextFrameItem, OnView(NextFrame)),
+      action("edit pose", &g.editPoseItem, OnView(EditPoseCommand)),
+      action("onion skin", &g.onionSkinItem, OnView(OnionSkinCommand)),
       action("nudge joint left", &g.nudgeLeftItem, Nudge(-1, 0)),
       action("nudge joint right", &g.nudgeRightItem, Nudge(+1, 0)),
       action("nudge joint up", &g.nudgeUpItem, Nudge(0, -1)),
@@ -113,56 +137,66 @@ std::vector<TDispatchRow> StandardDispatchTable() {
       action("insert frame", &g.insertFrameItem, Run(InsertFrameCommand)),
       action("delete frame", &g.deleteFrameItem, Run(DeleteFrameCommand)),
       action("move frame earlier", &g.moveFrameEarlierItem,
-             [](const TEvent&) { MoveFrameCommand(-1); }),
+             [](TEditor& editor, const TEvent&) { MoveFrameCommand(editor, -1); }),
       action("move frame later", &g.moveFrameLaterItem,
-             [](const TEvent&) { MoveFrameCommand(+1); }),
+             [](TEditor& editor, const TEvent&) { MoveFrameCommand(editor, +1); }),
       action("insert in-betweens", &g.inbetweensItem, Run(InsertInbetweensCommand)),
       action("new animation", &g.newAnimItem, Run(NewAnimationCommand)),
       action("save animation", &g.saveAnimItem, Run(SaveAnimationCommand)),
       action("save animation as", &g.saveAnimAsItem, Run(SaveAnimationAsCommand)),
-      action("previous part", &g.prevPartItem, [](const TEvent&) { StepPart(-1); }),
-      action("next part", &g.nextPartItem, [](const TEvent&) { StepPart(+1); }),
-      action("previous cell", &g.prevCellItem, [](const TEvent&) { StepCell(-1); }),
-      action("next cell", &g.nextCellItem, [](const TEvent&) { StepCell(+1); }),
+      action("previous part", &g.prevPartItem,
+             [](TEditor& editor, const TEvent&) { StepPart(editor.doc, editor.view, -1); }),
+      action("next part", &g.nextPartItem,
+             [](TEditor& editor, const TEvent&) { StepPart(editor.doc, editor.view, +1); }),
+      action("previous cell", &g.prevCellItem,
+             [](TEditor& editor, const TEvent&) { StepCell(editor, -1); }),
+      action("next cell", &g.nextCellItem,
+             [](TEditor& editor, const TEvent&) { StepCell(editor, +1); }),
       action("random look", &g.randomLookItem, Run(RandomLookCommand)),
       action("reset look", &g.resetLookItem, Run(ResetLookCommand)),
       action("change image set", &g.imageSetItem, Run(ChangeImageSetCommand)),
-      action("write drawing template", &g.drawingTemplateItem, Run(WriteDrawingTemplateCommand)),
+      action("write drawing template", &g.drawingTemplateItem,
+             [](TEditor& editor, const TEvent&) { WriteDrawingTemplateCommand(editor.doc); }),
       action("new image set from drawing", &g.drawingImportItem,
              Run(NewImageSetFromDrawingCommand)),
       action("update from drawing", &g.drawingUpdateItem, Run(UpdateFromDrawingCommand)),
-      action("keyboard shortcuts", &g.shortcutsItem, Run(ShowKeyboardShortcuts)),
+      action("keyboard shortcuts", &g.shortcutsItem,
+             [](TEditor&, const TEvent&) { ShowKeyboardShortcuts(); }),
       // An AnimList double-click or any other source: no command, but still the redraw.
       action("nothing", nullptr, {}),
       // The playback step asks for its own redraw when it advanced the frame.
-      {"playback step", EventTimerTick, nullptr, {}, Run(PlaybackTick), false},
+      {"playback step", EventTimerTick, nullptr, {}, OnView(PlaybackTick), false},
       // The pose editor's mouse; the commands ask for their own redraws.
       {"pick or drag a joint",
        EventCanvasPress,
        &g.canvas,
        {},
-       [](const TEvent& event) { PosePress(CanvasPlacement(), event.x, event.y, event.shift); },
+       [](TEditor& editor, const TEvent& event) {
+         PosePress(editor.view, CanvasPlacement(editor.doc), event.x, event.y, event.shift);
+       },
        false},
       {"drag a joint",
        EventCanvasMove,
        &g.canvas,
        {},
-       [](const TEvent& event) { PoseDrag(CanvasPlacement(), event.x, event.y); },
+       [](TEditor& editor, const TEvent& event) {
+         PoseDrag(editor, CanvasPlacement(editor.doc), event.x, event.y);
+       },
        false},
-      {"end a drag", EventCanvasRelease, &g.canvas, {}, Run(PoseRelease), false},
+      {"end a drag", EventCanvasRelease, &g.canvas, {}, OnView(PoseRelease), false},
       {"paint", EventGadgetPaint, &g.canvas, {}, PaintAndPresent, false},
       {"nothing", EventGadgetPaint, nullptr, {}, {}, false},
   };
 }
 
-void Dispatch(const TEvent& event) {
+void Dispatch(TEditor& editor, const TEvent& event) {
   for (const TDispatchRow& row : DispatchTable) {
     if (row.id != event.id) continue;
     // A row for a control matches only once the control exists.
     if (row.source && (!*row.source || *row.source != event.source)) continue;
-    if (row.condition && !row.condition()) continue;
-    if (row.command) row.command(event);
-    if (row.redraw) RequestCanvasRedraw();
+    if (row.condition && !row.condition(editor)) continue;
+    if (row.command) row.command(editor, event);
+    if (row.redraw) RequestCanvasRedraw(editor.view);
     return;
   }
 }

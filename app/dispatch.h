@@ -7,23 +7,25 @@
 #include <functional>
 #include <vector>
 
+struct TEditor;
 struct TEvent;
 struct TGadget;
 
 struct TDispatchRow {
-  const char* name = "";                       // what runs, in the user's terms ("select part")
-  int32_t id = 0;                              // event id (platform/gui.h)
-  TGadget* const* source = nullptr;            // the control's handle; none matches any source
-  std::function<bool()> condition;             // empty: always
-  std::function<void(const TEvent&)> command;  // empty: nothing runs
-  bool redraw = false;                         // a Canvas redraw request once the command returned
+  const char* name = "";                          // what runs, in the user's terms ("select part")
+  int32_t id = 0;                                 // event id (platform/gui.h)
+  TGadget* const* source = nullptr;               // the control's handle; none matches any source
+  std::function<bool(const TEditor&)> condition;  // empty: always
+  std::function<void(TEditor&, const TEvent&)> command;  // empty: nothing runs
+  bool redraw = false;  // a Canvas redraw request once the command returned
 };
 
 // The program's table, rows in the order they are compared.
 std::vector<TDispatchRow> StandardDispatchTable();
-// The table the loop uses; tests may replace rows' commands.
+// The table the loop uses; tests may replace rows' commands. Built once, program-wide: its
+// rows name the window's controls, which are program-wide themselves.
 extern std::vector<TDispatchRow> DispatchTable;
 
-// Runs the command of the first matching row and then the row's redraw request. An event
-// that no row matches does nothing.
-void Dispatch(const TEvent& event);
+// Runs the command of the first matching row on editor and then the row's redraw request. An
+// event that no row matches does nothing.
+void Dispatch(TEditor& editor, const TEvent& event);

@@ -4,8 +4,8 @@
 #include "app/dispatch.h"
 #include "app/exit.h"
 #include "app/main_window.h"
-#include "model/controls.h"
-#include "model/state.h"
+#include "app/status_text.h"
+#include "commands/editor.h"
 #include "platform/gui.h"
 
 TEventQueue EventQueue;
@@ -27,42 +27,48 @@ bool IsNewValue(const TRawEvent& raw) {
 }
 }  // namespace
 
-void PostRawEvent(const TRawEvent& raw) {
+void PostRawEvent(const TEditor& editor, const TRawEvent& raw) {
   TEvent event{raw.id, raw.source, raw.data, nullptr};
   event.path = raw.path;
   event.x = raw.x;
   event.y = raw.y;
   event.shift = raw.shift;
   event.newValue = IsNewValue(raw);
+  const auto& list = editor.doc.animations;
   if (raw.id == EventGadgetSelect && raw.source && raw.source == Gadgets.animList &&
-      raw.data >= 0 && size_t(raw.data) < Doc.animations.size()) {
-    event.extra = Doc.animations[size_t(raw.data)];
+      raw.data >= 0 && size_t(raw.data) < list.size()) {
+    event.extra = list[size_t(raw.data)];
   }
   PostEvent(EventQueue, std::move(event));
 }
 
-void InstallEventSink() {
-  SetEventSink(PostRawEvent);
+void InstallEventSink(const TEditor& editor) {
+  SetEventSink([&editor](const TRawEvent& raw) { PostRawEvent(editor, raw); });
 }
 
-void HandleEvent(const TEvent& event) {
-  TakeUserChange(event);
-  Dispatch(event);
-  ShowControls();
-  if (CanvasRedrawRequested) {
-    CanvasRedrawRequested = false;
-    if (Gadgets.canvas) RequestRedraw(Gadgets.canvas);
+void HandleEvent(TEditor& editor, const TEvent& event) {
+  Dispatch(editor, WithControlState(event));
+  const bool redraw = editor.view.redraw;
+  editor.view.redraw = false;
+  // A tick moves only the frame shown: the controls, the menus and the title stay as they
+  // are, and only the status bar (the frame, or the look once a message's time is up) is
+  // brought up to date. A paint changes nothing that any of them shows.
+  if (event.id == EventTimerTick) {
+    if (Gadgets.mainWindow) ShowLookStatus(editor);
+  } else if (event.id != EventGadgetPaint) {
+    ShowControls(editor);
   }
+  if (redraw && Gadgets.canvas) RequestRedraw(Gadgets.canvas);
 }
 
-int RunEventLoop() {
+int RunEventLoop(TEditor& editor) {
   while (!ExitRequested) {
     std::optional<TEvent> event = TakeEvent(EventQueue);
     if (!event) {
       WaitForEvents();
       continue;
     }
-    HandleEvent(*event);
+    HandleEvent(editor, *event);
   }
   return ExitStatus;
 }

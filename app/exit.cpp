@@ -15,9 +15,11 @@ void EndProgram(int status) {
   ExitStatus = status;
 }
 
-void ExitProcedure() {
-  if (IsModified() && !Dialogs.confirm("Character has not been saved. Exit?", true)) return;
-  if (MayDropUnsavedAnimations("Exit")) EndProgram(0);
+void ExitProcedure(const TEditor& editor) {
+  if (IsModified(editor) && !Dialogs.confirm("Character has not been saved. Exit?", true)) {
+    return;
+  }
+  if (MayDropUnsavedAnimations(editor, "Exit")) EndProgram(0);
 }
 
 int RunGuarded(const std::function<int()>& body) {

@@ -2,16 +2,13 @@
 
 #include "app/control_sync.h"
 #include "app/menus.h"
-#include "commands/appearance.h"
-#include "model/controls.h"
-#include "model/state.h"
 #include "platform/draw.h"
 #include "platform/gui.h"
 
 TWindowGadgets Gadgets;
 std::shared_ptr<TSurface> CanvasSurface;
 
-void BuildMainWindow() {
+void BuildMainWindow(const TEditor& editor) {
   TWindowGadgets& g = Gadgets;
   g.mainWindow = CreateWindow(MainWindowTitle, 640, 480);
   const int32_t w = ClientWidth(g.mainWindow), h = ClientHeight(g.mainWindow);
@@ -32,9 +29,6 @@ void BuildMainWindow() {
   LockLeftTop(character);
   cw = ClientWidth(character);
   g.partCombo = CreateCombo(character, 5, 5, cw - 10 - 40, 24);
-  PartCombo.items.clear();
-  for (const auto& [name, strip] : Doc.imageset.strips) PartCombo.items.push_back(name);
-  PartCombo.selected = PartCombo.items.empty() ? -1 : 0;
   g.cellStepper = CreateStepper(character, cw - 10 - 34, 5, 44, 22);
   g.colorButton = CreateButton(character, 5, 40, cw - 10 - 30, 24, "Color");
   g.colorSwatch = CreatePanel(character, cw - 10 - 20, 40, 24, 24);
@@ -54,16 +48,13 @@ void BuildMainWindow() {
   CreateLabel(animation, 5, 165, cw - 10, 16, "Animation speed:");
   g.speedSlider = CreateTrackbar(animation, 5, 180, cw - 10, 24);
   SetRange(g.speedSlider, 0, 999);
-  AnimList.selected = -1;
 
   g.exportButton = CreateButton(g.mainWindow, 5, GadgetY(animation) + GadgetHeight(animation) + 10,
                                 200, 24, "Export...");
   LockLeftTop(g.exportButton);
   BuildMenus();
 
-  // The part the combo shows is the part the stepper and Color act on.
-  ApplyShownPart();
-  ShowControls(true);
+  ShowControls(editor, true);
   KeepAtLeastCurrentSize(g.mainWindow);
 }
 

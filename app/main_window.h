@@ -1,9 +1,11 @@
-// The main window and the controls the event loop recognises events by. What the program-wide
-// controls hold lives in model/controls.h; these are only the toolkit's handles.
+// The main window and the controls the event loop recognises events by. What the controls
+// show is computed from the editor (model/controls.h); these are only the toolkit's handles,
+// program-wide because the toolkit's window is.
 #pragma once
 
 #include <memory>
 
+struct TEditor;
 struct TGadget;
 struct TSurface;
 
@@ -81,6 +83,5 @@ constexpr const char* MainWindowTitle = "Korvel's Character Maker [Tamsk Edition
 void FitCanvasSurface();
 
 // Builds the window and every control in creation order, then the menu bar (the window grows
-// by it), fills PartCombo from the document's image set (entry 0 shown and applied) and
-// AnimList from its animations, and shows all of it.
-void BuildMainWindow();
+// by it), and shows what the editor says in all of it.
+void BuildMainWindow(const TEditor& editor);

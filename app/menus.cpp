@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 #include "commands/history.h"
 #include "commands/pose.h"
-#include "model/state.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/gui.h"
 
@@ -110,26 +110,28 @@ void BuildMenus() {
   }
 }
 
-void ShowMenus() {
+void ShowMenus(const TEditor& editor) {
   const TWindowGadgets& g = Gadgets;
   if (!g.mainWindow || !g.undoItem) return;
-  SetItemText(g.undoItem, UndoText());
-  SetItemEnabled(g.undoItem, CanUndo());
-  SetItemText(g.redoItem, RedoText());
-  SetItemEnabled(g.redoItem, CanRedo());
-  SetItemText(g.playStopItem, View.frameDelay > 0 ? "Stop" : "Play");
-  SetItemChecked(g.editPoseItem, View.editPose);
-  SetItemChecked(g.onionSkinItem, View.onionSkin);
-  const bool nudging = SelectedJoint() != nullptr;
+  const TView& view = editor.view;
+  SetItemText(g.undoItem, UndoText(editor));
+  SetItemEnabled(g.undoItem, CanUndo(editor));
+  SetItemText(g.redoItem, RedoText(editor));
+  SetItemEnabled(g.redoItem, CanRedo(editor));
+  SetItemText(g.playStopItem, view.frameDelay > 0 ? "Stop" : "Play");
+  SetItemChecked(g.editPoseItem, view.editPose);
+  SetItemChecked(g.onionSkinItem, view.onionSkin);
+  const bool nudging = SelectedJoint(view) != nullptr;
   for (TGadget* item : {g.nudgeLeftItem, g.nudgeRightItem, g.nudgeUpItem, g.nudgeDownItem}) {
     SetItemEnabled(item, nudging);
   }
-  SetWindowTitle(g.mainWindow, WindowTitle());
+  SetWindowTitle(g.mainWindow, WindowTitle(editor));
 }
 
-std::string WindowTitle() {
-  std::string name = Doc.path.empty() ? "Untitled" : LastPathComponent(Doc.path);
-  return name + (IsModified() ? "*" : "") + " \u2014 " + MainWindowTitle;
+std::string WindowTitle(const TEditor& editor) {
+  const std::string& path = editor.doc.path;
+  std::string name = path.empty() ? "Untitled" : LastPathComponent(path);
+  return name + (IsModified(editor) ? "*" : "") + " \u2014 " + MainWindowTitle;
 }
 
 std::vector<TShortcutRow> ShortcutRows() {

@@ -3,22 +3,19 @@
 #include "app/event_loop.h"
 #include "app/exit.h"
 #include "app/main_window.h"
-#include "commands/history.h"
+#include "commands/character.h"
 #include "model/character_load.h"
 #include "model/errors.h"
-#include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/gui.h"
 
 namespace {
 // The user who started the program from a desktop sees only this box, so every load
 // failure is shown here, the stream's read failure included.
-bool LoadDefaults() {
+bool LoadDefaults(TEditor& editor) {
   try {
-    Doc = StartupDocument();
-    View.anim = Doc.animations.front();
-    // An animation without frames leaves nothing current; painting then draws no character.
-    if (!View.anim->framelist.empty()) View.frame = View.anim->framelist[0];
+    // The start-up character is where undoing ends, and its saved point.
+    ShowNewDocument(editor, StartupDocument(editor.versions));
     return true;
   } catch (const EMessage& failure) {
     Dialogs.notify(failure.what(), true);
@@ -29,20 +26,22 @@ bool LoadDefaults() {
 }
 }  // namespace
 
-bool StartUp() {
-  ResetState();
+bool StartUp(TEditor& editor) {
+  editor = {};
   EventQueue = {};
   ExitRequested = false;
   ExitStatus = 0;
-  InstallEventSink();
+  InstallEventSink(editor);
   StartTimer(1000 / 60);
-  if (!LoadDefaults()) return false;
-  StartHistory();  // the start-up character is where undoing ends, and its saved point
-  BuildMainWindow();
+  if (!LoadDefaults(editor)) return false;
+  editor.view.redraw = false;  // the new window paints itself
+  BuildMainWindow(editor);
   return true;
 }
 
 int RunProgram() {
-  if (!StartUp()) return 1;
-  return RunEventLoop();
+  // The window's editor: it lives as long as the window and the loop that serves it.
+  TEditor editor;
+  if (!StartUp(editor)) return 1;
+  return RunEventLoop(editor);
 }

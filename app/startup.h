@@ -2,9 +2,12 @@
 // "default", the character and the main window.
 #pragma once
 
-// Returns false when the load failed; the failure's text has then been shown in a serious
+struct TEditor;
+
+// Puts editor in its start state and the start-up character in it. Returns false when the
+// load failed; the failure's text has then been shown in a serious
 // notification and the window was never built.
-bool StartUp();
+bool StartUp(TEditor& editor);
 
 // Start-up followed by the event loop; returns the exit status (1 after a load failure).
 int RunProgram();

@@ -6,7 +6,6 @@
 
 #include "commands/pose.h"
 #include "model/pose_edit.h"
-#include "model/state.h"
 #include "model/text.h"
 #include "platform/gui.h"
 
@@ -47,32 +46,34 @@ std::string Join(const std::vector<std::string>& fields) {
 }
 }  // namespace
 
-std::string LookStatusText() {
+std::string LookStatusText(const TEditor& editor) {
+  const TDocument& doc = editor.doc;
+  const TView& view = editor.view;
   std::vector<std::string> fields;
   // A picked joint takes the place of the part and its tint: the bar has room for one of them.
-  const TJoint* joint = SelectedJoint();
-  if (!View.part.empty() && !joint) {
-    const TPartLook look = PartLookOf(Doc.look, View.part);
-    fields.push_back(NameToUtf8(TPartName(View.part)) + ": cell " + IntToText(look.cell + 1) +
-                     " of " + IntToText(CellCount(Doc.imageset, View.part)));
+  const TJoint* joint = SelectedJoint(view);
+  if (!view.part.empty() && !joint) {
+    const TPartLook look = PartLookOf(doc.look, view.part);
+    fields.push_back(NameToUtf8(TPartName(view.part)) + ": cell " + IntToText(look.cell + 1) +
+                     " of " + IntToText(CellCount(doc.imageset, view.part)));
     fields.push_back("tint " + IntToText(look.red) + ", " + IntToText(look.green) + ", " +
                      IntToText(look.blue));
   }
-  if (View.anim) {
-    size_t frames = View.anim->framelist.size();
+  if (view.anim) {
+    size_t frames = view.anim->framelist.size();
     if (frames == 0) {
-      fields.push_back(View.anim->name + ": no frames");
+      fields.push_back(view.anim->name + ": no frames");
     } else {
-      int32_t frame = View.frame ? View.frame->num + 1 : 1;
-      fields.push_back(View.anim->name + ": frame " + IntToText(frame) + " of " +
+      int32_t frame = view.frame ? view.frame->num + 1 : 1;
+      fields.push_back(view.anim->name + ": frame " + IntToText(frame) + " of " +
                        IntToText(int32_t(frames)));
     }
   }
-  if (joint) fields.push_back(JointField(*joint, View.joint));
-  fields.push_back("zoom " + IntToText(Doc.zoom) + Times);
+  if (joint) fields.push_back(JointField(*joint, view.joint));
+  fields.push_back("zoom " + IntToText(doc.zoom) + Times);
   return Join(fields);
 }
 
-void ShowLookStatus() {
-  SetStatusText(LookStatusText());
+void ShowLookStatus(const TEditor& editor) {
+  SetStatusText(LookStatusText(editor));
 }

@@ -7,10 +7,8 @@
 #include "commands/history.h"
 #include "model/anim_file.h"
 #include "model/anim_versions.h"
-#include "model/controls.h"
 #include "model/errors.h"
 #include "model/pose_edit.h"
-#include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 
@@ -27,64 +25,68 @@ bool Write(const TAnim& anim, const std::string& path) {
 }
 }  // namespace
 
-void SaveAnimationCommand() {
-  if (!View.anim) return;
-  if (View.anim->path.empty()) {
-    SaveAnimationAsCommand();
+void SaveAnimationCommand(TEditor& editor) {
+  const std::shared_ptr<TAnim> anim = editor.view.anim;
+  if (!anim) return;
+  if (anim->path.empty()) {
+    SaveAnimationAsCommand(editor);
     return;
   }
-  if (!Write(*View.anim, View.anim->path)) return;
-  SetWrittenAnimVersion(View.anim->path, View.anim->version);
-  Dialogs.status("Saved animation " + View.anim->path);
+  if (!Write(*anim, anim->path)) return;
+  SetWrittenAnimVersion(editor.versions, anim->path, anim->version);
+  Dialogs.status("Saved animation " + anim->path);
 }
 
-void SaveAnimationAsCommand() {
-  if (!View.anim) return;
+void SaveAnimationAsCommand(TEditor& editor) {
+  TView& view = editor.view;
+  if (!view.anim) return;
   const std::string path = Dialogs.saveFileIn("Save Animation As...", "animations/");
-  if (path.empty() || !Write(*View.anim, path)) return;
-  auto saved = std::make_shared<TAnim>(*View.anim);
+  if (path.empty() || !Write(*view.anim, path)) return;
+  auto saved = std::make_shared<TAnim>(*view.anim);
   saved->name = LastPathComponent(path);
   saved->path = path;
   // Version 0 means "as its own file holds it", which another file does not.
-  if (saved->version == 0) saved->version = NewAnimVersion();
-  SetWrittenAnimVersion(path, saved->version);
-  const int32_t position = ShownAnimPosition();
+  if (saved->version == 0) saved->version = NewAnimVersion(editor.versions);
+  SetWrittenAnimVersion(editor.versions, path, saved->version);
+  const int32_t position = ShownAnimPosition(editor.doc, view);
   if (position >= 0) {
+    auto edit = [&](TDocument& doc) { doc.animations[size_t(position)] = saved; };
     // Another file in the list is a change of the character; the same file is not.
-    if (saved->name != View.anim->name || saved->path != View.anim->path) {
-      RecordChange("Animation File");
+    if (saved->name != view.anim->name || saved->path != view.anim->path) {
+      Apply(editor, "Animation File", edit);
+    } else {
+      Amend(editor, edit);
     }
-    Doc.animations[size_t(position)] = saved;
   }
-  View.anim = saved;
+  view.anim = saved;
   Dialogs.status("Saved animation " + path);
 }
 
-void NewAnimationCommand() {
-  if (!View.frame) return;
+void NewAnimationCommand(TEditor& editor) {
+  TView& view = editor.view;
+  if (!view.frame) return;
   auto anim = std::make_shared<TAnim>();
   anim->name = kUntitledAnim;
-  anim->version = NewAnimVersion();
-  std::shared_ptr<TFrame> frame = CopyFrame(*View.frame);
+  anim->version = NewAnimVersion(editor.versions);
+  std::shared_ptr<TFrame> frame = CopyFrame(*view.frame);
   frame->num = 0;
   anim->framelist.push_back(frame);
-  RecordChange("New Animation");
-  Doc.animations.push_back(anim);
-  AnimList.selected = int(Doc.animations.size()) - 1;
-  View.anim = anim;
-  View.frame = frame;
-  View.drag = {};
-  RequestCanvasRedraw();
+  Apply(editor, "New Animation", [&](TDocument& doc) { doc.animations.push_back(anim); });
+  view.row = int32_t(editor.doc.animations.size()) - 1;
+  view.anim = anim;
+  view.frame = frame;
+  view.drag = {};
+  RequestCanvasRedraw(view);
 }
 
-std::string AnimListText(const TAnim& anim) {
-  return AnimUnsaved(anim) ? anim.name + "*" : anim.name;
+std::string AnimListText(const TAnimVersions& versions, const TAnim& anim) {
+  return AnimUnsaved(versions, anim) ? anim.name + "*" : anim.name;
 }
 
-std::vector<std::string> UnsavedAnimationNames() {
+std::vector<std::string> UnsavedAnimationNames(const TEditor& editor) {
   std::vector<std::string> names;
-  for (const auto& anim : Doc.animations) {
-    if (!anim || !AnimUnsaved(*anim)) continue;
+  for (const auto& anim : editor.doc.animations) {
+    if (!anim || !AnimUnsaved(editor.versions, *anim)) continue;
     if (std::find(names.begin(), names.end(), anim->name) == names.end()) {
       names.push_back(anim->name);
     }
@@ -92,8 +94,8 @@ std::vector<std::string> UnsavedAnimationNames() {
   return names;
 }
 
-bool MayDropUnsavedAnimations(const std::string& question) {
-  const std::vector<std::string> names = UnsavedAnimationNames();
+bool MayDropUnsavedAnimations(const TEditor& editor, const std::string& question) {
+  const std::vector<std::string> names = UnsavedAnimationNames(editor);
   if (names.empty()) return true;
   std::string listed;
   for (const std::string& name : names) listed += (listed.empty() ? "'" : ", '") + name + "'";

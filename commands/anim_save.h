@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/editor.h"
+
 struct TAnim;
 
 // The name of an animation that has no file yet.
@@ -14,21 +16,21 @@ constexpr const char* kUntitledAnim = "untitled";
 // Animation > Save Animation: writes the shown animation to its own file, atomically; one
 // without a file yet asks for one as Save Animation As. A failure shows in a serious box and
 // leaves the file as it was.
-void SaveAnimationCommand();
+void SaveAnimationCommand(TEditor& editor);
 // Animation > Save Animation As...: asks for a file (starting in animations/), writes the shown
 // animation there, and its list entry then names that file (an undoable "Animation File" step
 // when that changes the entry).
-void SaveAnimationAsCommand();
+void SaveAnimationAsCommand(TEditor& editor);
 // Animation > New Animation: a one-frame animation from a copy of the shown frame, named
 // kUntitledAnim until saved, added to the list ("New Animation"), selected and shown.
-void NewAnimationCommand();
+void NewAnimationCommand(TEditor& editor);
 
 // What the animation list shows for anim: its name, with "*" after it while it has edits its
 // file does not hold.
-std::string AnimListText(const TAnim& anim);
+std::string AnimListText(const TAnimVersions& versions, const TAnim& anim);
 // The names of the listed animations with unsaved edits, in list order, each once.
-std::vector<std::string> UnsavedAnimationNames();
+std::vector<std::string> UnsavedAnimationNames(const TEditor& editor);
 // True when no listed animation has unsaved edits, or the user agrees to lose them when asked
 // "Animation 'run' has not been saved. <question>?" ("Animations 'run', 'jump' have not been
 // saved. ..." for several).
-bool MayDropUnsavedAnimations(const std::string& question);
+bool MayDropUnsavedAnimations(const TEditor& editor, const std::string& question);

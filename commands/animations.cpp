@@ -4,11 +4,9 @@
 
 #include "commands/history.h"
 #include "model/anim_file.h"
-#include "model/controls.h"
-#include "model/state.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/gui.h"
 
 namespace {
 constexpr int32_t PlayDelay = 500;      // ms per frame after Play, whatever the slider shows
@@ -16,91 +14,92 @@ constexpr int32_t StoppedDelay = -1;    // any delay of 0 or less stops playback
 constexpr int32_t SlowestDelay = 1000;  // ms per frame with the slider at 0
 
 // Moves by step from the frame shown; SetFrame wraps into the animation shown.
-void StepFrame(int32_t step) {
-  if (View.frame) SetFrame(View.frame->num + step);
+void StepFrame(TView& view, int32_t step) {
+  if (view.frame) SetFrame(view, view.frame->num + step);
 }
 }  // namespace
 
-void SelectAnim(const std::shared_ptr<TAnim>& extra) {
-  if (AnimList.selected < 0 || !extra) return;
-  View.anim = extra;
+void SelectAnim(TView& view, int32_t row, const std::shared_ptr<TAnim>& extra) {
+  view.row = row;
+  if (row < 0 || !extra) return;
+  view.anim = extra;
   // The frame number carries over, so the canvas shows the selected animation at once.
-  StepFrame(0);
-  RequestCanvasRedraw();
+  StepFrame(view, 0);
+  RequestCanvasRedraw(view);
 }
 
-void AddAnim() {
-  AddAnimPath(Dialogs.openFile("Load animation...", "animations/"));
+void AddAnim(TEditor& editor) {
+  AddAnimPath(editor, Dialogs.openFile("Load animation...", "animations/"));
 }
 
-bool AddAnimPath(const std::string& path) {
+bool AddAnimPath(TEditor& editor, const std::string& path) {
   std::string name = LastPathComponent(path);
   if (name.empty()) return false;
   std::shared_ptr<TAnim> anim;
   try {
-    anim = LoadAnimFile(path, name);
+    anim = LoadAnimFile(path, name, editor.versions);
   } catch (const std::exception& failure) {
     Dialogs.notify(failure.what(), true);
     return false;
   }
-  RecordChange("Add Animation");
-  Doc.animations.push_back(anim);
-  ShowStatusMessage("Added animation " + anim->name);
+  Apply(editor, "Add Animation", [&](TDocument& doc) { doc.animations.push_back(anim); });
+  Dialogs.status("Added animation " + anim->name);
   return true;
 }
 
-void DeleteAnim() {
-  int selected = AnimList.selected;
-  bool removable =
-      selected >= 0 && size_t(selected) < Doc.animations.size() && Doc.animations.size() > 1;
+void DeleteAnim(TEditor& editor) {
+  const int32_t selected = editor.view.row;
+  const auto& list = editor.doc.animations;
+  bool removable = selected >= 0 && size_t(selected) < list.size() && list.size() > 1;
   if (!removable) {
     Dialogs.notify("At least one animation is required!", false);
     return;
   }
   // The view keeps its own reference, so a removed current animation goes on playing.
-  RecordChange("Delete Animation");
-  Doc.animations.erase(Doc.animations.begin() + selected);
-  AnimList.selected = -1;
+  Apply(editor, "Delete Animation",
+        [&](TDocument& doc) { doc.animations.erase(doc.animations.begin() + selected); });
+  editor.view.row = -1;
 }
 
-void PrevFrame() {
-  StepFrame(-1);
-  RequestCanvasRedraw();
+void PrevFrame(TView& view) {
+  StepFrame(view, -1);
+  RequestCanvasRedraw(view);
 }
 
-void NextFrame() {
-  StepFrame(+1);
-  RequestCanvasRedraw();
+void NextFrame(TView& view) {
+  StepFrame(view, +1);
+  RequestCanvasRedraw(view);
 }
 
-void Play() {
-  View.frameDelay = PlayDelay;
+void Play(TView& view) {
+  view.frameDelay = PlayDelay;
 }
 
-void Stop() {
-  View.frameDelay = StoppedDelay;
+void Stop(TView& view) {
+  view.frameDelay = StoppedDelay;
 }
 
-void PlayOrStop() {
-  if (View.frameDelay > 0) {
-    Stop();
+void PlayOrStop(TView& view) {
+  if (view.frameDelay > 0) {
+    Stop(view);
   } else {
-    Play();
+    Play(view);
   }
 }
 
-void SetSpeed() {
-  View.frameDelay = SlowestDelay - SpeedSlider.value;
+void SetSpeed(TView& view, int32_t value) {
+  view.speed = value;
+  view.frameDelay = SlowestDelay - value;
 }
 
-void PlaybackTick() {
-  if (View.frameDelay <= 0) return;
+void PlaybackTick(TView& view) {
+  if (view.frameDelay <= 0) return;
   uint32_t now = ClockMilliseconds();
   // The clock wraps at 2^32; the signed difference stays right across the wrap.
-  int32_t elapsed = int32_t(now - uint32_t(View.lastFrameTime));
-  if (elapsed < View.frameDelay) return;
+  int32_t elapsed = int32_t(now - uint32_t(view.lastFrameTime));
+  if (elapsed < view.frameDelay) return;
   // Measured from this advance, not from when it was due: lost time is never made up.
-  View.lastFrameTime = int32_t(now);
-  StepFrame(+1);
-  RequestCanvasRedraw();
+  view.lastFrameTime = int32_t(now);
+  StepFrame(view, +1);
+  RequestCanvasRedraw(view);
 }

@@ -4,76 +4,60 @@
 
 #include "commands/history.h"
 #include "model/controls.h"
-#include "model/state.h"
 #include "model/text.h"
+#include "platform/dialogs.h"
 
-void SelectPart() {
-  ApplyShownPart();
+void SelectPart(const TDocument& doc, TView& view, int index) {
+  const std::vector<std::string> parts = PartsOf(doc.imageset);
+  if (index < 0 || size_t(index) >= parts.size()) return;
+  view.part = parts[size_t(index)];
 }
 
-void ApplyShownPart() {
-  int index = PartCombo.selected;
-  if (index < 0 || size_t(index) >= PartCombo.items.size()) {
-    // Nothing is shown, so the stepper and Color must not appear to edit any part.
-    View.part.clear();
-    CellStepper = {};
-    ColorSwatch.set = false;
-    return;
-  }
-  View.part = PartCombo.items[size_t(index)];
-  const TPartLook look = PartLookOf(Doc.look, View.part);
-  CellStepper.lowest = 0;
-  CellStepper.highest = CellCount(Doc.imageset, View.part) - 1;
-  CellStepper.value = look.cell;
-  ColorSwatch.color = {look.red, look.green, look.blue};
-  ColorSwatch.set = true;
+void SetCell(TEditor& editor, int cell) {
+  const std::string part = editor.view.part;
+  // A value the part already shows is no edit: nothing to undo, nothing unsaved. A cell the
+  // strip does not have is none either.
+  if (part.empty() || PartLookOf(editor.doc.look, part).cell == cell) return;
+  if (cell < 0 || cell >= CellCount(editor.doc.imageset, part)) return;
+  Apply(editor, "Cell of " + NameToUtf8(TPartName(part)),
+        [&](TDocument& doc) { doc.look[part].cell = cell; });
 }
 
-void SetCell() {
-  // A value the part already shows is no edit: nothing to undo, nothing unsaved.
-  if (View.part.empty() || PartLookOf(Doc.look, View.part).cell == CellStepper.value) return;
-  RecordChange("Cell of " + NameToUtf8(TPartName(View.part)));
-  Doc.look[View.part].cell = CellStepper.value;
+void StepPart(const TDocument& doc, TView& view, int step) {
+  const int shown = PartIndex(doc.imageset, view.part);
+  if (shown < 0) return;
+  SelectPart(doc, view, shown + step);
 }
 
-void StepPart(int step) {
-  int next = PartCombo.selected + step;
-  if (PartCombo.selected < 0 || next < 0 || size_t(next) >= PartCombo.items.size()) return;
-  PartCombo.selected = next;
-  SelectPart();
-}
-
-void StepCell(int step) {
-  if (View.part.empty()) return;
-  const TCellStepperState& s = CellStepper;
+void StepCell(TEditor& editor, int step) {
+  if (editor.view.part.empty()) return;
+  const TCellStepperState s = ControlsOf(editor.doc, editor.view).stepper;
   int next = s.value + step;
   if (next < std::min(s.lowest, s.highest) || next > std::max(s.lowest, s.highest)) return;
-  CellStepper.value = next;
-  SetCell();
+  SetCell(editor, next);
 }
 
-void SetTint() {
+void SetTint(TEditor& editor) {
   std::optional<TRgb> chosen = Dialogs.chooseColor(TRgb{255, 255, 255});
-  if (!chosen) return;
-  ColorSwatch.color = *chosen;
-  ColorSwatch.set = true;
-  if (View.part.empty()) return;
-  const TPartLook look = PartLookOf(Doc.look, View.part);
+  const std::string part = editor.view.part;
+  if (!chosen || part.empty()) return;
+  const TPartLook look = PartLookOf(editor.doc.look, part);
   // The tint the part already has is no edit: nothing to undo, nothing unsaved.
   if (look.red == chosen->r && look.green == chosen->g && look.blue == chosen->b) return;
-  RecordChange("Tint of " + NameToUtf8(TPartName(View.part)));
-  TPartLook& part = Doc.look[View.part];
-  part.red = chosen->r;
-  part.green = chosen->g;
-  part.blue = chosen->b;
+  Apply(editor, "Tint of " + NameToUtf8(TPartName(part)), [&](TDocument& doc) {
+    TPartLook& shown = doc.look[part];
+    shown.red = chosen->r;
+    shown.green = chosen->g;
+    shown.blue = chosen->b;
+  });
 }
 
-void ZoomIn() {
-  if (Doc.zoom < 255) ++Doc.zoom;
-  RequestCanvasRedraw();
+void ZoomIn(TDocument& doc, TView& view) {
+  if (doc.zoom < 255) ++doc.zoom;
+  RequestCanvasRedraw(view);
 }
 
-void ZoomOut() {
-  if (Doc.zoom > 1) --Doc.zoom;
-  RequestCanvasRedraw();
+void ZoomOut(TDocument& doc, TView& view) {
+  if (doc.zoom > 1) --doc.zoom;
+  RequestCanvasRedraw(view);
 }

@@ -3,13 +3,10 @@
 #include <exception>
 
 #include "commands/anim_save.h"
-#include "commands/appearance.h"
 #include "commands/history.h"
 #include "commands/imagesets.h"
 #include "model/character_load.h"
-#include "model/controls.h"
 #include "model/errors.h"
-#include "model/state.h"
 #include "model/text.h"
 #include "platform/dialogs.h"
 
@@ -19,8 +16,8 @@ const char* const kExtension = "character";
 
 // A character file names its animations' files, so an animation made here must have one
 // first; false after saying so.
-bool AnimationsHaveFiles() {
-  for (const auto& anim : Doc.animations) {
+bool AnimationsHaveFiles(const TDocument& doc) {
+  for (const auto& anim : doc.animations) {
     if (anim && anim->path.empty() && anim->version != 0) {
       Dialogs.notify("Animation '" + anim->name +
                          "' has no file yet. Save it with Save Animation As... first.",
@@ -31,55 +28,58 @@ bool AnimationsHaveFiles() {
   return true;
 }
 
-void SaveTo(const std::string& path) {
+void SaveTo(TEditor& editor, const std::string& path) {
   try {
-    WriteCharacterFile(CharacterFileOf(Doc), path);
+    WriteCharacterFile(CharacterFileOf(editor.doc), path);
   } catch (const EMessage& failure) {
     Dialogs.notify(failure.what(), true);
     return;
   }
-  Doc.path = path;
-  MarkSaved();
+  editor.doc.path = path;
+  MarkSaved(editor);
   Dialogs.status("Saved " + path);
 }
 }  // namespace
 
-void ShowNewDocument(TDocument doc) {
-  Doc = std::move(doc);
-  View.anim = Doc.animations.empty() ? nullptr : Doc.animations.front();
-  View.frame = View.anim && !View.anim->framelist.empty() ? View.anim->framelist.front() : nullptr;
-  AnimList.selected = -1;
-  ShowPartsOfSet(0);
-  StartHistory();
-  RequestCanvasRedraw();
+void ShowNewDocument(TEditor& editor, TDocument doc) {
+  editor.doc = std::move(doc);
+  TView& view = editor.view;
+  const auto& list = editor.doc.animations;
+  view.anim = list.empty() ? nullptr : list.front();
+  view.frame = view.anim && !view.anim->framelist.empty() ? view.anim->framelist.front() : nullptr;
+  view.row = -1;
+  ShowPartOfSet(editor.doc, view, "");
+  StartHistory(editor);
+  RequestCanvasRedraw(view);
 }
 
-bool MayReplaceCharacter(const std::string& question) {
-  if (IsModified() && !Dialogs.confirm("Character has not been saved. " + question + "?", true)) {
+bool MayReplaceCharacter(const TEditor& editor, const std::string& question) {
+  if (IsModified(editor) &&
+      !Dialogs.confirm("Character has not been saved. " + question + "?", true)) {
     return false;
   }
-  return MayDropUnsavedAnimations(question);
+  return MayDropUnsavedAnimations(editor, question);
 }
 
-void OpenCharacterCommand() {
-  if (!MayReplaceCharacter()) return;
+void OpenCharacterCommand(TEditor& editor) {
+  if (!MayReplaceCharacter(editor)) return;
   std::string path =
       Dialogs.openTypedFile("Open Character...", "characters/", kFilterName, kExtension);
   if (path.empty()) return;
-  OpenCharacterPath(path);
+  OpenCharacterPath(editor, path);
 }
 
-bool OpenCharacterPath(const std::string& path) {
+bool OpenCharacterPath(TEditor& editor, const std::string& path) {
   std::vector<std::string> dropped;
   TDocument doc;
   try {
-    doc = LoadCharacterDocument(ReadCharacterFile(path), path, dropped);
+    doc = LoadCharacterDocument(ReadCharacterFile(path), path, dropped, editor.versions);
   } catch (const EMessage& failure) {
     Dialogs.notify(failure.what(), true);
     return false;
   }
   doc.path = path;
-  ShowNewDocument(std::move(doc));
+  ShowNewDocument(editor, std::move(doc));
   if (!dropped.empty()) {
     std::string names;
     for (const std::string& part : dropped) {
@@ -90,29 +90,29 @@ bool OpenCharacterPath(const std::string& path) {
   return true;
 }
 
-void NewCharacterCommand() {
-  if (!MayReplaceCharacter("Start a new character")) return;
+void NewCharacterCommand(TEditor& editor) {
+  if (!MayReplaceCharacter(editor, "Start a new character")) return;
   TDocument doc;
   try {
-    doc = StartupDocument();
+    doc = StartupDocument(editor.versions);
   } catch (const std::exception& failure) {
     Dialogs.notify(failure.what(), true);
     return;
   }
-  ShowNewDocument(std::move(doc));
+  ShowNewDocument(editor, std::move(doc));
 }
 
-void SaveCharacterCommand() {
-  if (!AnimationsHaveFiles()) return;
-  if (Doc.path.empty()) {
-    SaveCharacterAsCommand();
+void SaveCharacterCommand(TEditor& editor) {
+  if (!AnimationsHaveFiles(editor.doc)) return;
+  if (editor.doc.path.empty()) {
+    SaveCharacterAsCommand(editor);
     return;
   }
-  SaveTo(Doc.path);
+  SaveTo(editor, editor.doc.path);
 }
 
-void SaveCharacterAsCommand() {
-  if (!AnimationsHaveFiles()) return;
+void SaveCharacterAsCommand(TEditor& editor) {
+  if (!AnimationsHaveFiles(editor.doc)) return;
   std::string path = Dialogs.saveFile("Save Character As...", kFilterName, kExtension);
-  if (!path.empty()) SaveTo(path);
+  if (!path.empty()) SaveTo(editor, path);
 }

@@ -6,10 +6,8 @@
 #include "commands/imagesets.h"
 #include "model/drawing_import.h"
 #include "model/errors.h"
-#include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/gui.h"
 #include "render/drawing_template.h"
 
 namespace fs = std::filesystem;
@@ -41,9 +39,9 @@ bool Import(const TImportRequest& request, TImportResult& result) {
 }
 }  // namespace
 
-void WriteDrawingTemplateCommand() {
+void WriteDrawingTemplateCommand(const TDocument& doc) {
   const std::string title = "Write Drawing Template";
-  if (Doc.imageset.size < 1) {
+  if (doc.imageset.size < 1) {
     Dialogs.notify("The image set has a cell size of 0, so it has no drawing to make.", true);
     return;
   }
@@ -53,8 +51,8 @@ void WriteDrawingTemplateCommand() {
   if (path.empty()) return;
   try {
     auto pose = LoadPose(".", kPose, 0);
-    TDrawingFrame drawing{pose->framelist[0].get(), Doc.imageset.size, *scale};
-    std::vector<std::string> notes = WriteDrawingTemplate(Doc.imageset, drawing, path);
+    TDrawingFrame drawing{pose->framelist[0].get(), doc.imageset.size, *scale};
+    std::vector<std::string> notes = WriteDrawingTemplate(doc.imageset, drawing, path);
     Dialogs.notify("Wrote the drawing template " + path + ": " + std::to_string(drawing.Side()) +
                        " × " + std::to_string(drawing.Side()) +
                        " pixels. Paint over the parts' layers, save, and make an image set of it "
@@ -66,12 +64,12 @@ void WriteDrawingTemplateCommand() {
   }
 }
 
-void NewImageSetFromDrawingCommand() {
-  NewImageSetFromDrawing(
-      Dialogs.openTypedFile("New Image Set from Drawing...", ".", "OpenRaster Drawings", "ora"));
+void NewImageSetFromDrawingCommand(TEditor& editor) {
+  NewImageSetFromDrawing(editor, Dialogs.openTypedFile("New Image Set from Drawing...", ".",
+                                                       "OpenRaster Drawings", "ora"));
 }
 
-void NewImageSetFromDrawing(const std::string& drawing) {
+void NewImageSetFromDrawing(TEditor& editor, const std::string& drawing) {
   const std::string title = "New Image Set from Drawing";
   if (drawing.empty()) return;
   auto name = Dialogs.askText(title, "Name of the new image set (a folder in imagesets/):",
@@ -93,14 +91,14 @@ void NewImageSetFromDrawing(const std::string& drawing) {
   request.folder = folder;
   TImportResult result;
   if (!Import(request, result)) return;
-  if (!ChangeImageSetPath(folder)) return;
+  if (!ChangeImageSetPath(editor, folder)) return;
   Dialogs.notify("Made image set " + *name + " of " + drawing + ": " + PartsText(result) + "." +
                      NotesText(result.notes),
                  false);
 }
 
-void UpdateFromDrawingCommand() {
-  const std::string folder = Doc.imageset.folder;
+void UpdateFromDrawingCommand(TEditor& editor) {
+  const std::string folder = editor.doc.imageset.folder;
   const std::string name = LastPathComponent(folder);
   auto source = ReadImageSetSource(folder);
   if (!source) {
@@ -116,14 +114,14 @@ void UpdateFromDrawingCommand() {
   TImportResult result;
   if (!Import(request, result)) return;
   try {
-    ReloadImageSet(folder, name);
+    ReloadImageSet(editor, folder, name);
   } catch (const std::exception& failure) {
     Dialogs.notify(failure.what(), true);
     return;
   }
   std::string text = "Updated " + name + " from " + source->drawing + ": " + PartsText(result);
   if (result.notes.empty()) {
-    ShowStatusMessage(text);
+    Dialogs.status(text);
   } else {
     Dialogs.notify(text + "." + NotesText(result.notes), false);
   }

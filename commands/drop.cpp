@@ -7,10 +7,8 @@
 #include "commands/character.h"
 #include "commands/drawings.h"
 #include "commands/imagesets.h"
-#include "model/state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/gui.h"
 
 namespace {
 bool EndsWith(const std::string& path, const std::string& extension) {
@@ -27,32 +25,32 @@ std::string WithoutTrailingSlash(std::string path) {
 }
 }  // namespace
 
-void DropCommand(int32_t count, const std::string& path) {
+void DropCommand(TEditor& editor, int32_t count, const std::string& path) {
   if (count > 1) {
-    ShowStatusMessage("Drop one file or folder at a time.");
+    Dialogs.status("Drop one file or folder at a time.");
     return;
   }
   if (count < 1 || path.empty()) {
-    ShowStatusMessage("Only files and folders on this computer can be dropped.");
+    Dialogs.status("Only files and folders on this computer can be dropped.");
     return;
   }
   std::string target = WithoutTrailingSlash(path);
   if (IsDirectory(target)) {
     if (!IsRegularFile(target + "/setinfo")) {
-      ShowStatusMessage(LastPathComponent(target) + " is not an image set: it has no setinfo.");
+      Dialogs.status(LastPathComponent(target) + " is not an image set: it has no setinfo.");
       return;
     }
-    ChangeImageSetPath(target);
+    ChangeImageSetPath(editor, target);
     return;
   }
   if (EndsWith(target, ".ora")) {
-    NewImageSetFromDrawing(target);
+    NewImageSetFromDrawing(editor, target);
     return;
   }
   if (EndsWith(target, ".character")) {
-    if (!MayReplaceCharacter()) return;
-    OpenCharacterPath(target);
+    if (!MayReplaceCharacter(editor)) return;
+    OpenCharacterPath(editor, target);
     return;
   }
-  AddAnimPath(target);
+  AddAnimPath(editor, target);
 }

@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "commands/editor.h"
+
+#include <cstdint>
+#include <string>
+
 // A drop of count items; path is the dropped file or folder when it is one item on this
 // computer, empty otherwise. Each kind goes through the command its menu or button runs:
 //   NAME.character            asks first when unsaved (as the exit procedure asks), opens it
@@ -11,4 +16,4 @@
 //   any other file            adds it as an animation (a load failure shows its box)
 // Anything else (several items, an address that is not a local file, a folder without a
 // setinfo) shows why in the status bar and changes nothing.
-void DropCommand(int32_t count, const std::string& path);
+void DropCommand(TEditor& editor, int32_t count, const std::string& path);

@@ -4,20 +4,19 @@
 
 #include "commands/history.h"
 #include "model/errors.h"
-#include "model/state.h"
 #include "model/text.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 
-void ExportCommand() {
-  ExportSheet(Dialogs.saveFile("Export to PNG...", "PNG Files", "png"));
+void ExportCommand(TEditor& editor) {
+  ExportSheet(editor, Dialogs.saveFile("Export to PNG...", "PNG Files", "png"));
 }
 
-void ExportSheet(const std::string& path) {
+void ExportSheet(TEditor& editor, const std::string& path) {
   if (path.empty()) return;
   TExportResult result;
   try {
-    result = WriteSheet(Doc, path,
+    result = WriteSheet(editor.doc, path,
                         [](int64_t done, int64_t total) { return Dialogs.progress(done, total); });
     Dialogs.finishProgress();
   } catch (const EMessage& e) {
@@ -39,7 +38,7 @@ void ExportSheet(const std::string& path) {
   }
   Dialogs.notify(text, false);
   Dialogs.status(ExportStatusText(result));
-  if (Doc.path.empty()) MarkSaved();
+  if (editor.doc.path.empty()) MarkSaved(editor);
 }
 
 std::string ExportStatusText(const TExportResult& result) {

@@ -3,17 +3,18 @@
 
 #include <string>
 
+#include "commands/editor.h"
 #include "render/export.h"
 
 // Asks for the PNG's path and exports there with ExportSheet.
-void ExportCommand();
+void ExportCommand(TEditor& editor);
 
-// WriteSheet of Doc under the progress box, then the notification "Export successful."
-// naming the files written (and a SheetSizeWarning for a sheet too large for many GPUs) and
-// ExportStatusText in the status bar; a failure is shown as a serious notification instead. An
-// Untitled character that was exported counts as saved (no file keeps its look but the
+// WriteSheet of the editor's document under the progress box, then the notification "Export
+// successful." naming the files written (and a SheetSizeWarning for a sheet too large for many
+// GPUs) and ExportStatusText in the status bar; a failure is shown as a serious notification
+// instead. An Untitled character that was exported counts as saved (no file keeps its look but the
 // sheet); one with a file stays modified until the file is saved. An empty path does nothing.
-void ExportSheet(const std::string& path);
+void ExportSheet(TEditor& editor, const std::string& path);
 
 // The status bar's line after an export: "Exported hero.png, 640 × 320 pixels"; for several
 // sheets "Exported 3 sheets, each at most 640 × 320 pixels". Empty when nothing was written.

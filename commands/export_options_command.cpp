@@ -2,7 +2,6 @@
 
 #include "commands/history.h"
 #include "model/errors.h"
-#include "model/state.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -66,10 +65,11 @@ TExportOptions OptionsOf(const TExportChoices& c, const TExportOptions& old) {
 }
 }  // namespace
 
-void ExportOptionsCommand() {
-  std::optional<TExportChoices> chosen = Dialogs.exportOptions(ChoicesOf(Doc.options));
+void ExportOptionsCommand(TEditor& editor) {
+  const TExportOptions& old = editor.doc.options;
+  std::optional<TExportChoices> chosen = Dialogs.exportOptions(ChoicesOf(old));
   if (!chosen) return;
-  TExportOptions options = OptionsOf(*chosen, Doc.options);
+  TExportOptions options = OptionsOf(*chosen, old);
   // A number out of range must not reach the export.
   try {
     CheckExportOptions(options);
@@ -77,7 +77,6 @@ void ExportOptionsCommand() {
     Dialogs.notify(failure.what(), true);
     return;
   }
-  if (options == Doc.options) return;
-  RecordChange("Export Options");
-  Doc.options = options;
+  if (options == old) return;
+  Apply(editor, "Export Options", [&](TDocument& doc) { doc.options = options; });
 }

@@ -3,19 +3,22 @@
 
 #include <string>
 
+#include "commands/editor.h"
+
 // ImageSetButton action: asks for a set folder and switches to it.
-void ChangeImageSetCommand();
+void ChangeImageSetCommand(TEditor& editor);
 // Switches to the set in folder, named after its last component, with ChangeImageSet. A load
 // failure is shown in a serious box and changes nothing. Returns whether it switched.
-bool ChangeImageSetPath(const std::string& folder);
+bool ChangeImageSetPath(TEditor& editor, const std::string& folder);
 // Loads the set in folder (called name) and puts it in the document with a new look (every
-// part at cell 0, untinted) once the whole set has loaded; refills PartCombo. Raises the
-// loader's failure and changes nothing when it fails. A switch is one undo step.
-void ChangeImageSet(const std::string& folder, const std::string& name);
+// part at cell 0, untinted) once the whole set has loaded; the view shows its first part.
+// Raises the loader's failure and changes nothing when it fails. A switch is one undo step.
+void ChangeImageSet(TEditor& editor, const std::string& folder, const std::string& name);
 // Loads the set in folder again after its files changed, keeping each part's cell and tint
 // where the part is still there and the cell still in its strip (other parts start at cell 0,
-// untinted). Raises the loader's failure and changes nothing when it fails. One undo step.
-void ReloadImageSet(const std::string& folder, const std::string& name);
-// Refills PartCombo with the parts of the document's image set, shows entry shown (the first when
-// shown is out of range) and applies it to the stepper and swatch. Raises no event.
-void ShowPartsOfSet(int shown);
+// untinted), and the part shown where the set still has it. Raises the loader's failure and
+// changes nothing when it fails. One undo step.
+void ReloadImageSet(TEditor& editor, const std::string& folder, const std::string& name);
+// The view shows part of the document's image set, or the set's first part when it has no
+// such part (none when it has no parts).
+void ShowPartOfSet(const TDocument& doc, TView& view, const std::string& part);

@@ -2,38 +2,31 @@
 
 #include <chrono>
 
-#include "commands/appearance.h"
 #include "commands/history.h"
-#include "model/controls.h"
 #include "model/look.h"
-#include "model/state.h"
 
 namespace {
-uint64_t RandomState = 0;
-bool RandomSeeded = false;
-
 // Puts look in place as one undo step, like a cell change; a look that changes nothing is no
 // step.
-void ApplyLook(const TLook& look, const std::string& action) {
-  if (look == Doc.look) return;
-  RecordChange(action);
-  Doc.look = look;
-  ApplyShownPart();  // the stepper and swatch show the new cell and tint
-  RequestCanvasRedraw();
+void ApplyLook(TEditor& editor, const TLook& look, const std::string& action) {
+  if (look == editor.doc.look) return;
+  Apply(editor, action, [&](TDocument& doc) { doc.look = look; });
+  RequestCanvasRedraw(editor.view);
 }
 }  // namespace
 
-void SeedRandomLook(uint64_t seed) {
-  RandomState = seed;
-  RandomSeeded = true;
+void SeedRandomLook(TEditor& editor, uint64_t seed) {
+  editor.random = {seed, true};
 }
 
-void RandomLookCommand() {
-  if (!RandomSeeded)
-    SeedRandomLook(uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
-  ApplyLook(RandomLook(Doc.look, Doc.imageset, {}, RandomState), "Random Look");
+void RandomLookCommand(TEditor& editor) {
+  if (!editor.random.seeded) {
+    SeedRandomLook(editor, uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
+  }
+  const TLook look = RandomLook(editor.doc.look, editor.doc.imageset, {}, editor.random.state);
+  ApplyLook(editor, look, "Random Look");
 }
 
-void ResetLookCommand() {
-  ApplyLook(DefaultLook(Doc.imageset), "Reset Look");
+void ResetLookCommand(TEditor& editor) {
+  ApplyLook(editor, DefaultLook(editor.doc.imageset), "Reset Look");
 }

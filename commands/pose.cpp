@@ -5,9 +5,7 @@
 
 #include "commands/anim_edit.h"
 #include "commands/animations.h"
-#include "model/controls.h"
 #include "model/pose_edit.h"
-#include "model/state.h"
 #include "render/pose_overlay.h"
 
 namespace {
@@ -32,53 +30,55 @@ bool SamePositions(const TFrame& a, const TFrame& b) {
 }
 
 // Shows frame, an edited copy of the shown frame, in a copy of the shown animation.
-void ShowEditedFrame(int32_t position, std::shared_ptr<TFrame> frame, const std::string& action) {
-  const int32_t index = ShownFrameIndex();
-  auto edited = std::make_shared<TAnim>(*View.anim);
+void ShowEditedFrame(TEditor& editor, int32_t position, std::shared_ptr<TFrame> frame,
+                     const std::string& action) {
+  const int32_t index = ShownFrameIndex(editor.view);
+  auto edited = std::make_shared<TAnim>(*editor.view.anim);
   edited->framelist[size_t(index)] = std::move(frame);
-  ShowEditedAnim(position, std::move(edited), index, action);
+  ShowEditedAnim(editor, position, std::move(edited), index, action);
 }
 }  // namespace
 
-void EditPoseCommand() {
-  View.editPose = !View.editPose;
-  View.drag = {};
-  if (View.editPose) Stop();
-  RequestCanvasRedraw();
+void EditPoseCommand(TView& view) {
+  view.editPose = !view.editPose;
+  view.drag = {};
+  if (view.editPose) Stop(view);
+  RequestCanvasRedraw(view);
 }
 
-void OnionSkinCommand() {
-  View.onionSkin = !View.onionSkin;
-  RequestCanvasRedraw();
+void OnionSkinCommand(TView& view) {
+  view.onionSkin = !view.onionSkin;
+  RequestCanvasRedraw(view);
 }
 
-void PosePress(const TPosePlacement& at, int32_t x, int32_t y, bool shift) {
-  View.drag = {};
-  if (!View.editPose || !View.frame || !(at.unit > 0)) return;
-  const TFrame& frame = *View.frame;
-  View.joint =
-      JointAt(frame, at.originX, at.originY, at.unit, x, y, kJointHandleRadius, View.joint);
-  RequestCanvasRedraw();
-  if (View.joint < 0) return;
-  const TJoint& joint = frame.joints[size_t(View.joint)];
-  TPoseDrag& drag = View.drag;
-  drag.joint = View.joint;
+void PosePress(TView& view, const TPosePlacement& at, int32_t x, int32_t y, bool shift) {
+  view.drag = {};
+  if (!view.editPose || !view.frame || !(at.unit > 0)) return;
+  const TFrame& frame = *view.frame;
+  view.joint =
+      JointAt(frame, at.originX, at.originY, at.unit, x, y, kJointHandleRadius, view.joint);
+  RequestCanvasRedraw(view);
+  if (view.joint < 0) return;
+  const TJoint& joint = frame.joints[size_t(view.joint)];
+  TPoseDrag& drag = view.drag;
+  drag.joint = view.joint;
   drag.stretch = shift;
   drag.pressX = x;
   drag.pressY = y;
   drag.offsetX = float(double(joint.x) - CellX(at, x));
   drag.offsetY = float(double(joint.y) - CellY(at, y));
-  drag.base = drag.shown = View.frame;
+  drag.base = drag.shown = view.frame;
 }
 
-void PoseDrag(const TPosePlacement& at, int32_t x, int32_t y) {
-  TPoseDrag& drag = View.drag;
+void PoseDrag(TEditor& editor, const TPosePlacement& at, int32_t x, int32_t y) {
+  TView& view = editor.view;
+  TPoseDrag& drag = view.drag;
   if (drag.joint < 0) return;
-  if (!View.editPose || View.frame != drag.shown || !(at.unit > 0)) {
+  if (!view.editPose || view.frame != drag.shown || !(at.unit > 0)) {
     drag = {};
     return;
   }
-  const int32_t position = EditableAnimPosition();
+  const int32_t position = EditableAnimPosition(editor);
   if (position < 0) {
     drag = {};
     return;
@@ -96,27 +96,28 @@ void PoseDrag(const TPosePlacement& at, int32_t x, int32_t y) {
     RotateJoint(*frame, drag.joint, targetX, targetY);
   }
   if (SamePositions(*frame, *drag.shown)) return;
-  ShowEditedFrame(position, std::move(frame), drag.recorded ? "" : "Pose");
+  ShowEditedFrame(editor, position, std::move(frame), drag.recorded ? "" : "Pose");
   drag.recorded = true;
-  drag.shown = View.frame;
+  drag.shown = view.frame;
 }
 
-void PoseRelease() {
-  View.drag = {};
+void PoseRelease(TView& view) {
+  view.drag = {};
 }
 
-void NudgeJointCommand(const TPosePlacement& at, int32_t dx, int32_t dy) {
-  if (!SelectedJoint() || !(at.unit > 0)) return;
-  const int32_t position = EditableAnimPosition();
+void NudgeJointCommand(TEditor& editor, const TPosePlacement& at, int32_t dx, int32_t dy) {
+  const TView& view = editor.view;
+  if (!SelectedJoint(view) || !(at.unit > 0)) return;
+  const int32_t position = EditableAnimPosition(editor);
   if (position < 0) return;
-  std::shared_ptr<TFrame> frame = CopyFrame(*View.frame);
-  NudgeJoint(*frame, View.joint, float(dx / double(at.unit)), float(dy / double(at.unit)));
-  if (SamePositions(*frame, *View.frame)) return;
-  ShowEditedFrame(position, std::move(frame), "Pose");
+  std::shared_ptr<TFrame> frame = CopyFrame(*view.frame);
+  NudgeJoint(*frame, view.joint, float(dx / double(at.unit)), float(dy / double(at.unit)));
+  if (SamePositions(*frame, *view.frame)) return;
+  ShowEditedFrame(editor, position, std::move(frame), "Pose");
 }
 
-const TJoint* SelectedJoint() {
-  if (!View.editPose || !View.frame || View.joint < 0) return nullptr;
-  if (size_t(View.joint) >= View.frame->joints.size()) return nullptr;
-  return &View.frame->joints[size_t(View.joint)];
+const TJoint* SelectedJoint(const TView& view) {
+  if (!view.editPose || !view.frame || view.joint < 0) return nullptr;
+  if (size_t(view.joint) >= view.frame->joints.size()) return nullptr;
+  return &view.frame->joints[size_t(view.joint)];
 }

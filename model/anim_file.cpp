@@ -93,15 +93,16 @@ std::shared_ptr<TFrame> ReadFrame(TReadStream& in, uint32_t k, uint32_t jointCou
 }
 }  // namespace
 
-std::shared_ptr<TAnim> LoadAnim(const std::string& name) {
-  return LoadAnimFile("animations/" + name, name);
+std::shared_ptr<TAnim> LoadAnim(const std::string& name, const TAnimVersions& versions) {
+  return LoadAnimFile("animations/" + name, name, versions);
 }
 
-std::shared_ptr<TAnim> LoadAnimFile(const std::string& path, const std::string& name) {
+std::shared_ptr<TAnim> LoadAnimFile(const std::string& path, const std::string& name,
+                                    const TAnimVersions& versions) {
   auto anim = std::make_shared<TAnim>();
   anim->name = name;
   anim->path = path;
-  anim->version = WrittenAnimVersion(path);
+  anim->version = WrittenAnimVersion(versions, path);
   TReadStream in(path);
   if (!in.IsOpen()) throw EMessage("Could not find animation file '" + name + "'!");
 

@@ -8,16 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "model/anim_versions.h"
 #include "model/records.h"
 
-// Reads animations/ + name. The animation's name is name, unchanged.
+// Reads animations/ + name. The animation's name is name, unchanged. It gets the version
+// versions says its file holds (0 when this program never wrote the file).
 // Raises EMessage "Could not find animation file '<name>'!" when the file cannot be opened,
 // and EReadError naming animations/ + name when it ends before everything its header
 // announces (a negative name length, or one past the end of the file, counts as such an end).
-std::shared_ptr<TAnim> LoadAnim(const std::string& name);
+std::shared_ptr<TAnim> LoadAnim(const std::string& name, const TAnimVersions& versions = {});
 
 // The same, from any path; name is what the animation is called and what messages quote.
-std::shared_ptr<TAnim> LoadAnimFile(const std::string& path, const std::string& name);
+std::shared_ptr<TAnim> LoadAnimFile(const std::string& path, const std::string& name,
+                                    const TAnimVersions& versions = {});
 
 // The file bytes for anim (lead byte 0). Every frame must have the joint count of the first.
 // Every joint is written with its id and, as long as the parent rule still gives the same

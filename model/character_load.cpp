@@ -9,7 +9,7 @@
 #include "platform/files.h"
 
 TDocument LoadCharacterDocument(const TCharacterFile& character, const std::string& path,
-                                std::vector<std::string>& dropped) {
+                                std::vector<std::string>& dropped, const TAnimVersions& versions) {
   TDocument doc;
   std::vector<std::string> left;
   try {
@@ -29,7 +29,7 @@ TDocument LoadCharacterDocument(const TCharacterFile& character, const std::stri
       doc.look[part] = choice;
     }
     for (const std::string& file : character.animations) {
-      doc.animations.push_back(LoadAnimFile(file, LastPathComponent(file)));
+      doc.animations.push_back(LoadAnimFile(file, LastPathComponent(file), versions));
     }
   } catch (const std::exception& failure) {
     // The loaders' own texts (missing set, broken strip, short animation) say what failed.
@@ -41,11 +41,11 @@ TDocument LoadCharacterDocument(const TCharacterFile& character, const std::stri
   return doc;
 }
 
-TDocument StartupDocument() {
+TDocument StartupDocument(const TAnimVersions& versions) {
   TDocument doc;
   doc.imageset = LoadImageSet("default");
   doc.look = DefaultLook(doc.imageset);
-  doc.animations.push_back(LoadAnim("default"));
+  doc.animations.push_back(LoadAnim("default", versions));
   return doc;
 }
 

@@ -1,5 +1,5 @@
 // The document: everything a character file keeps, as one plain record. The window works on
-// one (model/state.h); charmaker-export and the tests make their own. Drawing and export take
+// one (commands/editor.h); charmaker-export and the tests make their own. Drawing and export take
 // a document as a parameter and change nothing in it.
 #pragma once
 

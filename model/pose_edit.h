@@ -45,7 +45,7 @@ void RotateJoint(TFrame& frame, int32_t index, float targetX, float targetY);
 // outside the frame or the target is not finite.
 void StretchJoint(TFrame& frame, int32_t index, float targetX, float targetY);
 // Moves joint index and every joint below by (dx, dy) cell units (a canvas pixel is
-// 1 / (SetSize * Zoom) cell units). Nothing changes as for StretchJoint.
+// 1 / (the image set's cell size x the zoom) cell units). Nothing changes as for StretchJoint.
 void NudgeJoint(TFrame& frame, int32_t index, float dx, float dy);
 
 // The direction of the bone from joint's parent to joint, in degrees in (-180, 180]: 0 points

@@ -1,8 +1,8 @@
 // The records of a skeleton's motion: joints, frames and animations.
 //
 // Records are shared by reference (std::shared_ptr) and live as long as anything holds them.
-// A frame owns its joints by value, so a frame kept alive by CurrentFrame stays drawable
-// after its animation has been dropped from the list.
+// A frame owns its joints by value, so a frame kept alive by the view (model/state.h) stays
+// drawable after its animation has been dropped from the list.
 #pragma once
 
 #include <cstdint>

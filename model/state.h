@@ -1,14 +1,12 @@
-// The window's one document and its view. Everything here lives on the GUI thread only;
-// nothing is locked.
+// What the window shows of the document: the view. The window's editor (commands/editor.h)
+// holds one next to its document; commands that only move the view take it alone, so they
+// cannot reach the document. Painting, export and the status bar only read it.
 //
 // Who sets what:
-//   start-up, Open, New     Doc as a whole (commands/character.cpp), View's animation and frame
-//   edit commands           Doc's parts, each change recorded first (commands/history.h)
-//   the animation list      View.anim; frame steps and playback move View.frame (SetFrame)
-//   pose and frame edits    a copy of the shown animation in its place in Doc's list, and
-//                           View.anim and View.frame on the copy (commands/pose.h, frames.h)
-// Painting, export and the status bar only read them. charmaker-export never uses them: it
-// makes documents of its own.
+//   start-up, Open, New     the animation and frame shown (commands/character.cpp)
+//   the animation list      anim and row; frame steps and playback move frame (SetFrame)
+//   pose and frame edits    anim and frame on the edited copy listed in the document
+//                           (commands/pose.h, frames.h)
 #pragma once
 
 #include <cstdint>
@@ -36,7 +34,10 @@ struct TPoseDrag {
 struct TView {
   std::shared_ptr<TAnim> anim;    // the animation shown and stepped; may have left the list
   std::shared_ptr<TFrame> frame;  // the frame drawn; only SetFrame moves it
-  std::string part;               // the body part that the stepper and Color act on
+  std::string part;               // the body part that the part list shows and the stepper
+                                  // and Color act on; empty only when the set has no parts
+  int32_t row = -1;               // the animation list's selected row; -1: none
+  int32_t speed = 0;              // the speed slider's position, 0..999 (slowest to fastest)
   int32_t frameDelay = 200;       // milliseconds between automatic advances; <= 0 is stopped
   int32_t lastFrameTime = 0;      // clock reading (ms) at the last automatic advance
   bool editPose = false;          // Animation > Edit Pose: the canvas shows the joints and the
@@ -45,15 +46,15 @@ struct TView {
                                   // show faintly behind, in Edit Pose
   int32_t joint = -1;             // the selected joint, an index into frame; -1: none
   TPoseDrag drag;
+  bool redraw = false;  // the canvas must be painted again; the window turns it into
+                        // one request after the event and clears it
 };
 
-extern TDocument Doc;
-extern TView View;
+// Asks for the canvas to be painted again once the event is handled. Requests merge.
+inline void RequestCanvasRedraw(TView& view) {
+  view.redraw = true;
+}
 
-// Puts the document, the view and the control records back to their start values (tests;
-// start-up).
-void ResetState();
-
-// Makes frame n of View.anim current. n above the last position wraps by remainder; any
+// Makes frame n of view.anim current. n above the last position wraps by remainder; any
 // negative n selects the last frame. With no frames (or no animation) nothing changes.
-void SetFrame(int32_t n);
+void SetFrame(TView& view, int32_t n);

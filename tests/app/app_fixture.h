@@ -1,9 +1,11 @@
 // Every app test starts from a program that has built nothing yet: no window, no timer, an
-// empty queue, an empty document with no history, the standard dispatch table and silent
-// dialogs.
+// empty queue, a fresh editor (an empty document with no history), the standard dispatch table and
+// silent dialogs.
 #pragma once
 
 #include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 #include "app/dispatch.h"
 #include "app/event_loop.h"
@@ -11,11 +13,13 @@
 #include "app/main_window.h"
 #include "commands/history.h"
 #include "gtest/gtest.h"
-#include "model/state.h"
+#include "model/controls.h"
 #include "platform/dialogs.h"
 #include "platform/gui.h"
+#include "platform/gui_qt.h"
+#include "tests/support/fresh_editor.h"
 
-inline void ResetApp() {
+inline void ResetApp(TEditor& editor) {
   InitGui();
   DestroyGadgets();
   Gadgets = {};
@@ -24,21 +28,51 @@ inline void ResetApp() {
   ExitRequested = false;
   ExitStatus = 0;
   DispatchTable = StandardDispatchTable();
-  ResetState();
-  StartHistory();
+  ResetEditor(editor);
   UseSilentDialogs();
-  InstallEventSink();
+  InstallEventSink(editor);
+}
+
+// Once the fixture's editor is gone, the toolkit's events have nowhere to go.
+inline void DropEvents() {
+  SetEventSink([](const TRawEvent&) {});
 }
 
 struct AppTest : testing::Test {
-  void SetUp() override { ResetApp(); }
-  void TearDown() override { ResetApp(); }
+  TEditor editor;  // the window's editor
+  TDocument& Doc = editor.doc;
+  TView& View = editor.view;
+
+  void SetUp() override { ResetApp(editor); }
+  void TearDown() override {
+    ResetApp(editor);
+    DropEvents();
+  }
+  // What the controls show now, computed from the editor.
+  TControls Controls() const { return ControlsOf(editor.doc, editor.view); }
 };
 
-// After a wait for what must come, or before a check that nothing came: time for the toolkit
-// to deliver what it has already scheduled (its repaints follow a request within a few ms).
+// After a wait for what must come, or before a check that nothing came: waits until the
+// toolkit has delivered what it had already scheduled for the main window. The window's
+// repaints follow an update request of their own; one more request of ours comes back only
+// once every repaint asked for before it has been done.
 inline void Settle() {
-  QTest::qWait(50);
+  QWidget* widget = Gadgets.mainWindow ? GadgetWidget(Gadgets.mainWindow) : nullptr;
+  QWindow* window = widget ? widget->windowHandle() : nullptr;
+  if (window) {
+    struct TUpdateSeen : QObject {
+      bool seen = false;
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) seen = true;
+        return false;
+      }
+    } watch;
+    window->installEventFilter(&watch);
+    window->requestUpdate();
+    EXPECT_TRUE(QTest::qWaitFor([&watch] { return watch.seen; }));
+    window->removeEventFilter(&watch);
+  }
+  ProcessPendingEvents();
 }
 
 // The events of one id waiting in the queue.

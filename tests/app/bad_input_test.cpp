@@ -17,6 +17,7 @@
 #include "platform/jpeg_writer.h"
 #include "platform/png_writer.h"
 #include "tests/commands/command_fixture.h"
+#include "tests/support/fresh_editor.h"
 #include "tests/support/scratch.h"
 #include "tools/image_writers.h"
 
@@ -246,13 +247,13 @@ std::vector<TBadInput> BadInputs() {
 
   // Folders, files and links where the other is expected.
   cases.push_back({"a file where the set's folder should be", TInput::ImageSet, "flat",
-                   [](const TScratchDir& root) { root.Write("imagesets/flat", "not a folder"); },
+                   [&](const TScratchDir& root) { root.Write("imagesets/flat", "not a folder"); },
                    "Image set not found 'flat'!"});
   cases.push_back({"a folder where setinfo should be", TInput::ImageSet, "nested",
-                   [](const TScratchDir& root) { root.MakeDir("imagesets/nested/setinfo"); },
+                   [&](const TScratchDir& root) { root.MakeDir("imagesets/nested/setinfo"); },
                    "Invalid image set 'nested': Setinfo missing!"});
   cases.push_back({"a folder where a strip should be", TInput::ImageSet, "hollow",
-                   [](const TScratchDir& root) {
+                   [&](const TScratchDir& root) {
                      root.Write("imagesets/hollow/setinfo",
                                 "\x20"
                                 "bar\nbar.png\n2\n");
@@ -260,7 +261,7 @@ std::vector<TBadInput> BadInputs() {
                    },
                    CouldNotLoad("bar.png")});
   cases.push_back({"a file where a strip's folder should be", TInput::ImageSet, "sub",
-                   [](const TScratchDir& root) {
+                   [&](const TScratchDir& root) {
                      root.Write("imagesets/sub/setinfo",
                                 "\x20"
                                 "bar\nparts/bar.png\n2\n");
@@ -268,13 +269,13 @@ std::vector<TBadInput> BadInputs() {
                    },
                    CouldNotLoad("parts/bar.png")});
   cases.push_back({"a set folder that links to itself", TInput::ImageSet, "loop",
-                   [](const TScratchDir& root) {
+                   [&](const TScratchDir& root) {
                      root.MakeDir("imagesets");
                      fs::create_symlink("loop", root.path + "/imagesets/loop");
                    },
                    "Image set not found 'loop'!"});
   cases.push_back({"a strip that links to itself", TInput::ImageSet, "striploop",
-                   [](const TScratchDir& root) {
+                   [&](const TScratchDir& root) {
                      root.Write("imagesets/striploop/setinfo",
                                 "\x20"
                                 "bar\nbar.png\n2\n");
@@ -282,17 +283,17 @@ std::vector<TBadInput> BadInputs() {
                    },
                    CouldNotLoad("bar.png")});
   cases.push_back({"a folder where the animation file should be", TInput::Animation, "walk",
-                   [](const TScratchDir& root) { root.MakeDir("animations/walk"); },
+                   [&](const TScratchDir& root) { root.MakeDir("animations/walk"); },
                    "Could not find animation file 'walk'!"});
   cases.push_back({"an animation file that links to itself", TInput::Animation, "spin",
-                   [](const TScratchDir& root) {
+                   [&](const TScratchDir& root) {
                      root.MakeDir("animations");
                      fs::create_symlink("spin", root.path + "/animations/spin");
                    },
                    "Could not find animation file 'spin'!"});
 
   // Named pipes: opening one for reading would wait for a writer that never comes.
-  auto pipe = [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path; };
+  auto pipe = [&](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path; };
   cases.push_back({"a named pipe where a strip should be", TInput::ImageSet, "pipestrip",
                    [=](const TScratchDir& root) {
                      root.Write("imagesets/pipestrip/setinfo",
@@ -358,15 +359,13 @@ struct BadInputTest : CommandTest {
   }
 
   void StartEditor() {
-    ResetState();
-    ChangeImageSet(root.path + "/imagesets/good", "good");
-    ShowAnim(LoadAnimFile(root.path + "/animations/good", "good"), 2);
-    RecordChange("Cell of bar");
-    Doc.look["bar"].cell = 1;
-    RecordChange("Tint of bar");
-    Doc.look["bar"].red = 40;
+    ResetEditor(editor);
+    ChangeImageSet(editor, root.path + "/imagesets/good", "good");
+    ShowAnim(editor, LoadAnimFile(root.path + "/animations/good", "good"), 2);
+    Apply(editor, "Cell of bar", [&](TDocument& doc) { doc.look["bar"].cell = 1; });
+    Apply(editor, "Tint of bar", [&](TDocument& doc) { doc.look["bar"].red = 40; });
     View.frameDelay = 500;
-    AnimList.selected = 0;
+    View.row = 0;
     shown.clear();
   }
 };
@@ -381,11 +380,11 @@ TEST_F(BadInputTest, TheUndamagedFilesLoad) {
   for (const auto& [extension, bytes] : formats) {
     SetWithStrip("whole" + extension, "bar." + extension, bytes)(root);
     StartEditor();
-    EXPECT_NO_THROW(ChangeImageSet(root.path + "/imagesets/whole" + extension, extension));
+    EXPECT_NO_THROW(ChangeImageSet(editor, root.path + "/imagesets/whole" + extension, extension));
     ASSERT_EQ(Doc.imageset.strips.count("bar"), 1u) << extension;
     EXPECT_EQ(Doc.imageset.strips["bar"]->cellwidth, 16) << extension;
   }
-  ResetState();
+  ResetEditor(editor);
   EXPECT_NO_THROW(LoadAnimFile(root.path + "/animations/good", "good"));
 }
 
@@ -404,7 +403,7 @@ TEST_F(BadInputTest, EveryBrokenInputGivesItsMessageAndChangesNothing) {
         "--root",   root.path, "--imageset",           isSet ? c.name : "good",
         "--output", output,    isSet ? "good" : c.name};
     std::ostringstream out, err;
-    ResetState();
+    ResetEditor(editor);
     EXPECT_EQ(RunExportCli(args, out, err), 1);
     EXPECT_EQ(err.str(), "charmaker-export: " + c.message + "\n");
     TBytes kept = ReadBytes(output);
@@ -413,11 +412,11 @@ TEST_F(BadInputTest, EveryBrokenInputGivesItsMessageAndChangesNothing) {
 
     // The editor: a serious notification with the message, and nothing changed.
     StartEditor();
-    TStateSnapshot before;
+    TStateSnapshot before(editor);
     pathAnswers = {root.path + (isSet ? "/imagesets/" : "/animations/") + c.name};
-    EXPECT_NO_THROW(isSet ? ChangeImageSetCommand() : AddAnim());
+    EXPECT_NO_THROW(isSet ? ChangeImageSetCommand(editor) : AddAnim(editor));
     EXPECT_EQ(shown, (std::vector<TShownBox>{{c.message, true}}));
-    ExpectUnchanged(before);
+    ExpectUnchanged(editor, before);
   }
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "model/controls.h"
 #include "platform/draw.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/fresh_editor.h"
 
 namespace {
 // Stand-ins for the controls: dispatch only compares handles.
@@ -101,7 +102,7 @@ struct DispatchTest : AppTest {
     // Presenting needs the real canvas (the window tests paint it); here painting only records.
     for (TDispatchRow& row : DispatchTable) {
       if (row.id == EventGadgetPaint && row.command) {
-        row.command = [this](const TEvent&) { asked.push_back("paint"); };
+        row.command = [this](TEditor&, const TEvent&) { asked.push_back("paint"); };
       }
     }
     auto title = [this](const std::string& text, const auto&...) {
@@ -113,7 +114,7 @@ struct DispatchTest : AppTest {
     Dialogs.saveFile = title;
     Dialogs.saveFileIn = title;
     Dialogs.chooseFolder = title;
-    Dialogs.chooseColor = [](TRgb) { return std::optional<TRgb>(TRgb{10, 20, 30}); };
+    Dialogs.chooseColor = [&](TRgb) { return std::optional<TRgb>(TRgb{10, 20, 30}); };
     Dialogs.askNumber = [this](const std::string& text, const auto&...) {
       asked.push_back(text);
       return std::optional<int32_t>();
@@ -133,8 +134,8 @@ struct DispatchTest : AppTest {
   }
   // The character every case starts from, with nothing to undo and nothing unsaved.
   void GiveCharacter() {
-    ResetState();
-    auto strip = [](int cells) {
+    ResetEditor(editor);
+    auto strip = [&](int cells) {
       auto s = std::make_shared<TImageStrip>();
       s->cells.resize(size_t(cells));
       return s;
@@ -144,19 +145,17 @@ struct DispatchTest : AppTest {
     Doc.animations = {ArmAnim("walk", 3), ArmAnim("run", 3)};
     View.anim = Doc.animations[0];
     View.frame = View.anim->framelist[0];
-    PartCombo.items = {"arm", "head"};
-    PartCombo.selected = 0;
-    ApplyShownPart();
+    View.part = "arm";
     CanvasSurface = CreateSurface(430, 470);
-    StartHistory();
+    StartHistory(editor);
     asked.clear();
     ExitRequested = false;
   }
   // Dispatches event; answers whether a canvas redraw was requested.
   bool Run(const TEvent& event) {
-    CanvasRedrawRequested = false;
-    Dispatch(event);
-    return CanvasRedrawRequested;
+    View.redraw = false;
+    Dispatch(editor, event);
+    return View.redraw;
   }
 };
 }  // namespace
@@ -169,17 +168,21 @@ TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw
   auto askedFor = [this](const std::string& text) {
     return [this, text] { EXPECT_EQ(asked, std::vector<std::string>{text}); };
   };
-  auto frameIs = [](int32_t num) { return [num] { EXPECT_EQ(View.frame->num, num); }; };
-  auto delayIs = [](int32_t ms) { return [ms] { EXPECT_EQ(View.frameDelay, ms); }; };
-  auto zoomIs = [](int32_t zoom) { return [zoom] { EXPECT_EQ(Doc.zoom, zoom); }; };
-  auto undoes = [](const std::string& text) { return [text] { EXPECT_EQ(UndoText(), text); }; };
-  auto armCellIs = [](int32_t cell) { return [cell] { EXPECT_EQ(Doc.look["arm"].cell, cell); }; };
-  auto ends = [] { EXPECT_TRUE(ExitRequested); };
+  auto frameIs = [&](int32_t num) { return [this, num] { EXPECT_EQ(View.frame->num, num); }; };
+  auto delayIs = [&](int32_t ms) { return [this, ms] { EXPECT_EQ(View.frameDelay, ms); }; };
+  auto zoomIs = [&](int32_t zoom) { return [this, zoom] { EXPECT_EQ(Doc.zoom, zoom); }; };
+  auto undoes = [&](const std::string& text) {
+    return [this, text] { EXPECT_EQ(UndoText(editor), text); };
+  };
+  auto armCellIs = [&](int32_t cell) {
+    return [this, cell] { EXPECT_EQ(Doc.look["arm"].cell, cell); };
+  };
+  auto ends = [&] { EXPECT_TRUE(ExitRequested); };
   auto nothing = [this] {
     EXPECT_TRUE(asked.empty());
-    EXPECT_FALSE(CanUndo());
+    EXPECT_FALSE(CanUndo(editor));
   };
-  auto editPose = [] {
+  auto editPose = [&] {
     View.editPose = true;
     View.joint = 1;
   };
@@ -194,19 +197,15 @@ TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw
       {"terminate", {EventAppTerminate, nullptr}, {}, ends, false},
       {"quit", {EventGadgetAction, g.quitItem}, {}, ends, false},
       {"pick part",
-       {EventGadgetAction, g.partCombo},
-       [] { PartCombo.selected = 1; },
-       [] { EXPECT_EQ(View.part, "head"); },
+       {EventGadgetAction, g.partCombo, 1},
+       {},
+       [&] { EXPECT_EQ(View.part, "head"); },
        true},
-      {"stepper",
-       {EventGadgetAction, g.cellStepper},
-       [] { CellStepper.value = 2; },
-       armCellIs(2),
-       true},
+      {"stepper", {EventGadgetAction, g.cellStepper, 2}, {}, armCellIs(2), true},
       {"color",
        {EventGadgetAction, g.colorButton},
        {},
-       [] {
+       [&] {
          EXPECT_EQ(Doc.look["arm"], (TPartLook{0, 10, 20, 30}));
        },
        true},
@@ -214,22 +213,22 @@ TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw
       {"zoom + item", {EventGadgetAction, g.zoomInItem}, {}, zoomIs(2), true},
       {"zoom - button",
        {EventGadgetAction, g.zoomOutButton},
-       [] { Doc.zoom = 3; },
+       [&] { Doc.zoom = 3; },
        zoomIs(2),
        true},
-      {"zoom - item", {EventGadgetAction, g.zoomOutItem}, [] { Doc.zoom = 3; }, zoomIs(2), true},
+      {"zoom - item", {EventGadgetAction, g.zoomOutItem}, [&] { Doc.zoom = 3; }, zoomIs(2), true},
       {"prev frame button", {EventGadgetAction, g.prevFrameButton}, {}, frameIs(2), true},
       {"prev frame item", {EventGadgetAction, g.prevFrameItem}, {}, frameIs(2), true},
       {"next frame button", {EventGadgetAction, g.nextFrameButton}, {}, frameIs(1), true},
       {"next frame item", {EventGadgetAction, g.nextFrameItem}, {}, frameIs(1), true},
-      {"play", {EventGadgetAction, g.playButton}, [] { View.frameDelay = -1; }, delayIs(500), true},
+      {"play",
+       {EventGadgetAction, g.playButton},
+       [&] { View.frameDelay = -1; },
+       delayIs(500),
+       true},
       {"stop", {EventGadgetAction, g.stopButton}, {}, delayIs(-1), true},
       {"play or stop", {EventGadgetAction, g.playStopItem}, {}, delayIs(-1), true},
-      {"speed",
-       {EventGadgetAction, g.speedSlider},
-       [] { SpeedSlider.value = 5; },
-       delayIs(995),
-       true},
+      {"speed", {EventGadgetAction, g.speedSlider, 5}, {}, delayIs(995), true},
       {"add animation",
        {EventGadgetAction, g.addAnimButton},
        {},
@@ -237,8 +236,8 @@ TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw
        true},
       {"delete animation",
        {EventGadgetAction, g.deleteAnimButton},
-       [] { AnimList.selected = 1; },
-       [] { EXPECT_EQ(Doc.animations.size(), 1u); },
+       [&] { View.row = 1; },
+       [&] { EXPECT_EQ(Doc.animations.size(), 1u); },
        true},
       {"export button",
        {EventGadgetAction, g.exportButton},
@@ -253,7 +252,7 @@ TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw
        true},
       {"new character",
        {EventGadgetAction, g.newItem},
-       [] { View.part = "gone"; },
+       [&] { View.part = "gone"; },
        [this] {
          // The test's folder has no image set "default": the load failure is shown.
          EXPECT_EQ(asked, std::vector<std::string>{"Image set not found 'default'!"});
@@ -275,58 +274,58 @@ TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw
        {},
        askedFor("export options"),
        true},
-      {"undo", {EventGadgetAction, g.undoItem}, [] { StepCell(+1); }, armCellIs(0), true},
+      {"undo", {EventGadgetAction, g.undoItem}, [&] { StepCell(editor, +1); }, armCellIs(0), true},
       {"redo",
        {EventGadgetAction, g.redoItem},
-       [] {
-         StepCell(+1);
-         UndoCommand();
+       [&] {
+         StepCell(editor, +1);
+         UndoCommand(editor);
        },
        armCellIs(1),
        true},
       {"edit pose",
        {EventGadgetAction, g.editPoseItem},
        {},
-       [] { EXPECT_TRUE(View.editPose); },
+       [&] { EXPECT_TRUE(View.editPose); },
        true},
       {"onion skin",
        {EventGadgetAction, g.onionSkinItem},
        {},
-       [] { EXPECT_TRUE(View.onionSkin); },
+       [&] { EXPECT_TRUE(View.onionSkin); },
        true},
       {"nudge left",
        {EventGadgetAction, g.nudgeLeftItem},
        editPose,
-       [] { EXPECT_LT(View.frame->joints[1].x, 0.9f); },
+       [&] { EXPECT_LT(View.frame->joints[1].x, 0.9f); },
        true},
       {"nudge right",
        {EventGadgetAction, g.nudgeRightItem},
        editPose,
-       [] { EXPECT_GT(View.frame->joints[1].x, 0.9f); },
+       [&] { EXPECT_GT(View.frame->joints[1].x, 0.9f); },
        true},
       {"nudge up",
        {EventGadgetAction, g.nudgeUpItem},
        editPose,
-       [] { EXPECT_LT(View.frame->joints[1].y, 0.5f); },
+       [&] { EXPECT_LT(View.frame->joints[1].y, 0.5f); },
        true},
       {"nudge down",
        {EventGadgetAction, g.nudgeDownItem},
        editPose,
-       [] { EXPECT_GT(View.frame->joints[1].y, 0.5f); },
+       [&] { EXPECT_GT(View.frame->joints[1].y, 0.5f); },
        true},
       {"insert frame",
        {EventGadgetAction, g.insertFrameItem},
        {},
-       [] { EXPECT_EQ(Doc.animations[0]->framelist.size(), 4u); },
+       [&] { EXPECT_EQ(Doc.animations[0]->framelist.size(), 4u); },
        true},
       {"delete frame",
        {EventGadgetAction, g.deleteFrameItem},
        {},
-       [] { EXPECT_EQ(Doc.animations[0]->framelist.size(), 2u); },
+       [&] { EXPECT_EQ(Doc.animations[0]->framelist.size(), 2u); },
        true},
       {"move frame earlier",
        {EventGadgetAction, g.moveFrameEarlierItem},
-       [] { SetFrame(1); },
+       [&] { SetFrame(View, 1); },
        frameIs(0),
        true},
       {"move frame later", {EventGadgetAction, g.moveFrameLaterItem}, {}, frameIs(1), true},
@@ -338,11 +337,11 @@ TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw
       {"new animation",
        {EventGadgetAction, g.newAnimItem},
        {},
-       [] { EXPECT_EQ(Doc.animations.back()->name, "untitled"); },
+       [&] { EXPECT_EQ(Doc.animations.back()->name, "untitled"); },
        true},
       {"save animation",
        {EventGadgetAction, g.saveAnimItem},
-       [] { View.anim->path.clear(); },
+       [&] { View.anim->path.clear(); },
        askedFor("Save Animation As..."),
        true},
       {"save animation as",
@@ -352,31 +351,30 @@ TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw
        true},
       {"previous part",
        {EventGadgetAction, g.prevPartItem},
-       [] {
-         PartCombo.selected = 1;
-         SelectPart();
+       [&] {
+         SelectPart(Doc, View, 1);
        },
-       [] { EXPECT_EQ(View.part, "arm"); },
+       [&] { EXPECT_EQ(View.part, "arm"); },
        true},
       {"next part",
        {EventGadgetAction, g.nextPartItem},
        {},
-       [] { EXPECT_EQ(View.part, "head"); },
+       [&] { EXPECT_EQ(View.part, "head"); },
        true},
       {"previous cell",
        {EventGadgetAction, g.prevCellItem},
-       [] { StepCell(+1); },
+       [&] { StepCell(editor, +1); },
        armCellIs(0),
        true},
       {"next cell", {EventGadgetAction, g.nextCellItem}, {}, armCellIs(1), true},
       {"random look",
        {EventGadgetAction, g.randomLookItem},
-       [] { SeedRandomLook(3); },
+       [&] { SeedRandomLook(editor, 3); },
        undoes("Undo Random Look"),
        true},
       {"reset look",
        {EventGadgetAction, g.resetLookItem},
-       [] { StepCell(+1); },
+       [&] { StepCell(editor, +1); },
        armCellIs(0),
        true},
       {"change image set (menu)",
@@ -405,7 +403,11 @@ TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw
       {"list double-click", {EventGadgetAction, g.animList, 0}, {}, nothing, true},
       {"unknown source", {EventGadgetAction, Fake(63)}, {}, nothing, true},
       {"no source", {EventGadgetAction, nullptr}, {}, nothing, true},
-      {"tick", {EventTimerTick, Fake(63), 3}, [] { View.lastFrameTime = -1000; }, frameIs(1), true},
+      {"tick",
+       {EventTimerTick, Fake(63), 3},
+       [&] { View.lastFrameTime = -1000; },
+       frameIs(1),
+       true},
       {"paint the canvas", {EventGadgetPaint, g.canvas}, {}, askedFor("paint"), false},
       {"paint another control", {EventGadgetPaint, g.animList}, {}, nothing, false},
       {"select in the part list", {EventGadgetSelect, g.partCombo, 0}, {}, nothing, false},
@@ -426,7 +428,7 @@ TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw
 TEST_F(DispatchTest, CanvasMouseRowsPickDragAndEndAJointDrag) {
   GiveCharacter();
   View.editPose = true;
-  auto mouse = [](int32_t id, int32_t x, int32_t y) {
+  auto mouse = [&](int32_t id, int32_t x, int32_t y) {
     TEvent event{id, Gadgets.canvas};
     event.x = x;
     event.y = y;
@@ -440,23 +442,24 @@ TEST_F(DispatchTest, CanvasMouseRowsPickDragAndEndAJointDrag) {
   Run(mouse(EventCanvasRelease, 199 + 16, 219 + 32));
   EXPECT_NEAR(View.frame->joints[1].x, 0.5f, 0.02f);
   EXPECT_NEAR(View.frame->joints[1].y, 0.9f, 0.02f);
-  EXPECT_EQ(UndoText(), "Undo Pose");
-  UndoCommand();
+  EXPECT_EQ(UndoText(editor), "Undo Pose");
+  UndoCommand(editor);
   EXPECT_EQ(View.frame->joints[1].x, 0.9f);
-  EXPECT_FALSE(CanUndo());
+  EXPECT_FALSE(CanUndo(editor));
 }
 
 TEST_F(DispatchTest, SelectingAnAnimationHandsOnTheItemsAnimationOnlyWhileARowIsSelected) {
   GiveCharacter();
   auto run = Doc.animations[1];
-  AnimList.selected = 1;
   Run({EventGadgetSelect, Gadgets.animList, 1, run});
   EXPECT_EQ(View.anim, run);
-  // The list's own selection decides, not the event's data.
+  EXPECT_EQ(View.row, 1);
+  // The row the list has selected when the event is handled decides (the loop puts it in the
+  // event's data), not the item the event was raised for.
   View.anim = Doc.animations[0];
-  AnimList.selected = -1;
-  Run({EventGadgetSelect, Gadgets.animList, 1, run});
+  Run({EventGadgetSelect, Gadgets.animList, -1, run});
   EXPECT_EQ(View.anim, Doc.animations[0]);
+  EXPECT_EQ(View.row, -1);
 }
 
 TEST_F(DispatchTest, EachActionSourceHasExactlyOneRow) {

@@ -27,7 +27,7 @@ struct DropTest : LookWindowTest {
 
   // Drags mime onto the window and drops it there, then lets the loop handle what came.
   // Answers whether the window took the drag.
-  static bool Drop(const QMimeData& mime) {
+  bool Drop(const QMimeData& mime) {
     QWidget* window = Window();
     QPoint at = window->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -38,7 +38,7 @@ struct DropTest : LookWindowTest {
     HandleWaiting();
     return drop.isAccepted();
   }
-  static bool DropUrls(const QList<QUrl>& urls) {
+  bool DropUrls(const QList<QUrl>& urls) {
     QMimeData mime;
     mime.setUrls(urls);
     return Drop(mime);
@@ -46,7 +46,7 @@ struct DropTest : LookWindowTest {
   static QUrl Local(const std::string& path) {
     return QUrl::fromLocalFile(QString::fromStdString(path));
   }
-  static std::vector<std::string> ListTexts() {
+  std::vector<std::string> ListTexts() {
     std::vector<std::string> texts;
     for (const auto& anim : Doc.animations) texts.push_back(anim->name);
     return texts;
@@ -59,7 +59,7 @@ TEST_F(DropTest, AnAnimationFileIsAddedToTheList) {
   EXPECT_EQ(ListTexts(), (std::vector<std::string>{"run", "walk"}));
   EXPECT_EQ(Doc.animations[1]->framelist.size(), 5u);
   EXPECT_EQ(ItemCount(Gadgets.animList), 2);
-  EXPECT_EQ(UndoText(), "Undo Add Animation");
+  EXPECT_EQ(UndoText(editor), "Undo Add Animation");
   EXPECT_EQ(StatusBarText(), "Added animation walk");
   EXPECT_TRUE(shown.empty());
 }
@@ -70,27 +70,27 @@ TEST_F(DropTest, AnImageSetFolderIsSwitchedTo) {
   Doc.look["arm"].cell = 1;
   // A folder's address may end in a separator.
   ASSERT_TRUE(DropUrls({Local(root.path + "/imagesets/other/")}));
-  EXPECT_EQ(PartCombo.items, std::vector<std::string>{"tail"});
+  EXPECT_EQ(Controls().parts, std::vector<std::string>{"tail"});
   EXPECT_EQ(ItemText(Gadgets.partCombo, 0), "tail");
   EXPECT_EQ(Doc.imageset.size, 8);
   EXPECT_EQ(Doc.look, (TLook{{"tail", {}}}));
-  EXPECT_EQ(UndoText(), "Undo Image Set");
+  EXPECT_EQ(UndoText(editor), "Undo Image Set");
   EXPECT_EQ(StatusBarText(), "Switched to image set other");
   EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(DropTest, AFileThatIsNoAnimationShowsTheBoxAddAnimShowsAndChangesNothing) {
   std::string notes = root.Write("notes.txt", std::string("not an animation at all\n"));
-  TStateSnapshot before;
+  TStateSnapshot before(editor);
   std::string statusBefore = StatusBarText();
   ASSERT_TRUE(DropUrls({Local(notes)}));
-  ExpectUnchanged(before);
+  ExpectUnchanged(editor, before);
   EXPECT_EQ(StatusBarText(), statusBefore);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].serious);
 
   pathAnswers.push_back(notes);
-  AddAnim();
+  AddAnim(editor);
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1], shown[0]);
 }
@@ -114,9 +114,9 @@ TEST_F(DropTest, WhatCannotBeUsedIsNamedInTheStatusBarAndChangesNothing) {
        "empty is not an image set: it has no setinfo."},
   };
   for (const Case& c : cases) {
-    TStateSnapshot before;
+    TStateSnapshot before(editor);
     EXPECT_TRUE(DropUrls(c.urls)) << c.what;
-    ExpectUnchanged(before);
+    ExpectUnchanged(editor, before);
     EXPECT_EQ(StatusBarText(), c.message) << c.what;
     EXPECT_TRUE(shown.empty()) << c.what;
   }
@@ -140,21 +140,22 @@ TEST_F(DropTest, ACharacterFileAsksFirstWhenUnsavedAndIsNeverTakenForAnAnimation
   } cases[] = {{true, false, 0}, {false, false, 1}, {false, true, 1}};
   for (const Case& c : cases) {
     if (c.saved) {
-      MarkSaved();
+      MarkSaved(editor);
     } else {
-      RecordChange("Tint of arm");
-      Doc.look["arm"].red--;  // differs from the saved point whatever the case before left
+      Apply(editor, "Tint of arm", [&](TDocument& doc) {
+        doc.look["arm"].red--;
+      });  // differs from the saved point whatever the case before left
     }
     confirmed.clear();
     confirmAnswers = {c.answer};
-    TStateSnapshot before;
+    TStateSnapshot before(editor);
     ASSERT_TRUE(DropUrls({Local(hero)}));
     ASSERT_EQ(confirmed.size(), c.asked) << "saved " << c.saved;
     if (c.asked) {
       EXPECT_EQ(confirmed[0],
                 (TShownBox{"Character has not been saved. Open another character?", true}));
     }
-    if (!c.saved && !c.answer) ExpectUnchanged(before);
+    if (!c.saved && !c.answer) ExpectUnchanged(editor, before);
     for (const std::string& text : ListTexts()) EXPECT_NE(text, "hero.character");
   }
 }

@@ -21,10 +21,10 @@ const std::pair<std::string, bool> question{"Character has not been saved. Exit?
 
 TEST_F(ExitTest, SavedCharacterEndsAtOnceWithoutAsking) {
   for (int32_t id : {EventWindowClose, EventAppTerminate}) {
-    ResetApp();
+    ResetApp(editor);
     PostEvent(EventQueue, {id, nullptr});
     PostEvent(EventQueue, {EventGadgetAction, nullptr});
-    EXPECT_EQ(RunEventLoop(), 0) << "event " << id;
+    EXPECT_EQ(RunEventLoop(editor), 0) << "event " << id;
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(EventQueue.waiting.size(), 1u) << "nothing runs after the end";
   }
@@ -32,21 +32,21 @@ TEST_F(ExitTest, SavedCharacterEndsAtOnceWithoutAsking) {
 
 TEST_F(ExitTest, UnsavedCharacterAsksEveryTimeAndCancelKeepsRunning) {
   Doc.look["arm"].cell = 1;  // an edit not saved
-  HandleEvent({EventWindowClose, nullptr});
-  HandleEvent({EventAppTerminate, nullptr});
+  HandleEvent(editor, {EventWindowClose, nullptr});
+  HandleEvent(editor, {EventAppTerminate, nullptr});
   EXPECT_FALSE(ExitRequested);
-  EXPECT_TRUE(IsModified());
+  EXPECT_TRUE(IsModified(editor));
   EXPECT_EQ(asked, (std::vector<std::pair<std::string, bool>>{question, question}));
 
   answer = true;
   PostEvent(EventQueue, {EventWindowClose, nullptr});
-  EXPECT_EQ(RunEventLoop(), 0);
+  EXPECT_EQ(RunEventLoop(editor), 0);
   EXPECT_EQ(asked.size(), 3u);
 }
 
 TEST_F(ExitTest, AnUncaughtFailureGivesItsTextAndMinusOne) {
   testing::internal::CaptureStderr();
-  int status = RunGuarded([]() -> int { throw EReadError("animations/walk"); });
+  int status = RunGuarded([&]() -> int { throw EReadError("animations/walk"); });
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error reading from stream\nanimations/walk\n");
   EXPECT_EQ(status, -1);
 }

@@ -12,13 +12,13 @@
 #include <sstream>
 #include <thread>
 
+#include "commands/editor.h"
 #include "commands/export.h"
 #include "gtest/gtest.h"
 #include "model/anim_file.h"
 #include "model/character_file.h"
 #include "model/imageset.h"
 #include "model/look.h"
-#include "model/state.h"
 #include "platform/decode.h"
 #include "platform/png_writer.h"
 #include "tests/support/scratch.h"
@@ -31,7 +31,6 @@ struct ExportCliTest : testing::Test {
   std::ostringstream out, err;
 
   void SetUp() override {
-    ResetState();
     TRgbaImage strip{64, 2, {}};
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < 64; ++x) {
@@ -45,7 +44,6 @@ struct ExportCliTest : testing::Test {
     auto whole = EncodeAnim(*BarAnim(2));
     root.Write("animations/short", std::vector<uint8_t>(whole.begin(), whole.end() - 3));
   }
-  void TearDown() override { ResetState(); }
 
   static std::shared_ptr<TAnim> BarAnim(int frames) {
     auto anim = std::make_shared<TAnim>();
@@ -62,7 +60,6 @@ struct ExportCliTest : testing::Test {
   }
 
   int Run(std::vector<std::string> args) {
-    ResetState();
     out.str("");
     err.str("");
     return RunExportCli(args, out, err);
@@ -236,17 +233,18 @@ TEST_F(ExportCliTest, WritesTheSamePixelsAsTheEditorWithTheSameAppearance) {
                            "/cli.json\n");
 
   // The same look set up in the editor's document, exported as the editor exports.
-  ResetState();
+  TEditor window;
+  TDocument& doc = window.doc;
   {
     TWorkingDir cwd(root.path);
-    Doc.imageset = LoadImageSetFolder("imagesets/default", "default");
-    Doc.look = DefaultLook(Doc.imageset);
-    Doc.look["bar"] = TPartLook{1, 0, 255, 128};
-    for (const char* name : {"walk", "default"}) Doc.animations.push_back(LoadAnim(name));
+    doc.imageset = LoadImageSetFolder("imagesets/default", "default");
+    doc.look = DefaultLook(doc.imageset);
+    doc.look["bar"] = TPartLook{1, 0, 255, 128};
+    for (const char* name : {"walk", "default"}) doc.animations.push_back(LoadAnim(name));
   }
-  Doc.zoom = 2;
+  doc.zoom = 2;
   std::string editorPath = root.path + "/editor.png";
-  ExportSheet(editorPath);
+  ExportSheet(window, editorPath);
 
   TRgbaImage cli = ReadPng(cliPath), editor = ReadPng(editorPath);
   ASSERT_EQ(cli.width, 192);
@@ -264,7 +262,6 @@ struct ExportBatchTest : ExportCliTest {
   TExportHost host{false};
 
   int RunBatch(std::vector<std::string> args) {
-    ResetState();
     out.str("");
     err.str("");
     return RunExportCli(args, out, err, host);

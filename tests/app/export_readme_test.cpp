@@ -10,7 +10,6 @@
 
 #include "app/export_cli.h"
 #include "gtest/gtest.h"
-#include "model/state.h"
 #include "tests/support/scratch.h"
 
 namespace {
@@ -127,7 +126,6 @@ struct ExportReadmeTest : testing::Test {
         args[k + 1] = folder + "/" + args[k + 1];
       }
     }
-    ResetState();
     std::ostringstream out, err;
     int status = RunExportCli(args, out, err, host);
     std::string text = out.str() + err.str();

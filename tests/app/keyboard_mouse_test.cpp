@@ -19,10 +19,10 @@ struct KeyboardMouseTest : AppTest {
   QWidget* window = nullptr;
   void SetUp() override {
     AppTest::SetUp();
-    GiveParts({{"arm", 3}, {"head", 3}, {"leg", 3}});
+    GiveParts(editor, {{"arm", 3}, {"head", 3}, {"leg", 3}});
     View.anim = std::make_shared<TAnim>();
     Doc.animations = {View.anim};
-    BuildMainWindow();
+    BuildMainWindow(editor);
     window = GadgetWidget(Gadgets.mainWindow);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -52,8 +52,8 @@ void Wheel(QWidget* widget, int angle) {
 }  // namespace
 
 TEST_F(KeyboardMouseTest, StepperStepsWithArrowKeysAndWheelExactlyAsWithItsArrows) {
-  CellStepper = {0, 2, 1};
-  ShowControls();
+  Doc.look[View.part].cell = 1;  // the stepper at 1 of 0..2
+  ShowControls(editor);
   QWidget* stepper = GadgetWidget(Gadgets.cellStepper);
   QList<QToolButton*> arrows = stepper->findChildren<QToolButton*>();
   ASSERT_EQ(arrows.size(), 2);
@@ -67,7 +67,7 @@ TEST_F(KeyboardMouseTest, StepperStepsWithArrowKeysAndWheelExactlyAsWithItsArrow
     std::function<void()> input;
     int value;  // -1: at the end of the range, nothing is raised
   } cases[] = {
-      {"click on the left arrow", [] {}, 0},
+      {"click on the left arrow", [&] {}, 0},
       {"Right", [this] { Key(Qt::Key_Right); }, 1},
       {"Up", [this] { Key(Qt::Key_Up); }, 2},
       {"Right at the top", [this] { Key(Qt::Key_Right); }, -1},
@@ -89,8 +89,8 @@ TEST_F(KeyboardMouseTest, StepperStepsWithArrowKeysAndWheelExactlyAsWithItsArrow
     }
     ASSERT_EQ(actions.size(), 1u) << c.what;
     EXPECT_EQ(actions[0].source, Gadgets.cellStepper) << c.what;
-    while (auto event = TakeEvent(EventQueue)) HandleEvent(*event);
-    EXPECT_EQ(CellStepper.value, c.value) << c.what;
+    while (auto event = TakeEvent(EventQueue)) HandleEvent(editor, *event);
+    EXPECT_EQ(Controls().stepper.value, c.value) << c.what;
     EXPECT_EQ(PartLookOf(Doc.look, View.part).cell, c.value) << c.what;
   }
 }
@@ -114,8 +114,8 @@ TEST_F(KeyboardMouseTest, TabVisitsEveryControlOnceAndShiftTabGoesBack) {
 
 TEST_F(KeyboardMouseTest, KeysOnTheFocusedControlRaiseWhatTheMouseWould) {
   Doc.animations.push_back(std::make_shared<TAnim>());
-  AnimList.selected = 0;
-  ShowControls();
+  View.row = 0;
+  ShowControls(editor);
   const TWindowGadgets& g = Gadgets;
   struct Case {
     TGadget* control;
@@ -161,11 +161,11 @@ TEST_F(KeyboardMouseTest, AClickBesideTheSlidersThumbPutsTheThumbThere) {
 // and in the order it came.
 TEST_F(KeyboardMouseTest, QuickPressesOfMenuKeysEachRunInTheirOrder) {
   GadgetWidget(Gadgets.zoomInButton)->setFocus(Qt::OtherFocusReason);
-  auto handleAll = [] {
+  auto handleAll = [&] {
     ProcessPendingEvents();
-    while (auto event = TakeEvent(EventQueue)) HandleEvent(*event);
+    while (auto event = TakeEvent(EventQueue)) HandleEvent(editor, *event);
   };
-  auto cell = [] { return PartLookOf(Doc.look, View.part).cell; };
+  auto cell = [&] { return PartLookOf(Doc.look, View.part).cell; };
   ASSERT_FALSE(View.part.empty());
   Key(Qt::Key_BracketRight);
   handleAll();

@@ -30,20 +30,21 @@ struct LookWindowTest : CommandTest {
   TScratchDir root;
 
   void SetUp() override {
-    ResetApp();
+    ResetApp(editor);
     CommandTest::SetUp();
     WriteImageSet("good");
     root.Write("animations/run", EncodeAnim(*MakeAnim("run", 3)));
     root.Write("animations/walk", EncodeAnim(*MakeAnim("walk", 5)));
-    ChangeImageSet(root.path + "/imagesets/good", "good");
-    ShowAnim(LoadAnimFile(root.path + "/animations/run", "run"));
-    BuildMainWindow();
+    ChangeImageSet(editor, root.path + "/imagesets/good", "good");
+    ShowAnim(editor, LoadAnimFile(root.path + "/animations/run", "run"));
+    BuildMainWindow(editor);
     ProcessPendingEvents();
     EventQueue = {};
   }
   void TearDown() override {
     CommandTest::TearDown();
-    ResetApp();
+    ResetApp(editor);
+    DropEvents();
   }
 
   void WriteImageSet(const std::string& name) {
@@ -54,8 +55,8 @@ struct LookWindowTest : CommandTest {
   }
 
   // Handles everything waiting as the loop does.
-  static void HandleWaiting() {
-    while (auto event = TakeEvent(EventQueue)) HandleEvent(*event);
+  void HandleWaiting() {
+    while (auto event = TakeEvent(EventQueue)) HandleEvent(editor, *event);
   }
 
   static QMainWindow* Window() {

@@ -19,8 +19,9 @@ struct MainWindowTest : AppTest {
     View.anim->name = "default";
     Doc.animations = {View.anim};
     Doc.look["Zeta"] = {0, 10, 20, 30};
-    StartHistory();  // as start-up leaves it: nothing unsaved
-    BuildMainWindow();
+    View.part = "Zeta";    // the first part, as start-up shows it
+    StartHistory(editor);  // as start-up leaves it: nothing unsaved
+    BuildMainWindow(editor);
     ProcessPendingEvents();
   }
 };
@@ -60,7 +61,7 @@ const TExpected expectedControls[] = {
 };
 
 // The window and its controls, in creation order: every gadget but the menus and the timer.
-std::vector<TGadget*> Controls() {
+std::vector<TGadget*> WindowControls() {
   std::vector<TGadget*> controls;
   for (TGadget* gadget : AllGadgets()) {
     TGadgetKind kind = DescribeGadget(gadget).kind;
@@ -76,7 +77,7 @@ QRect Place(TGadget* gadget) {
 }  // namespace
 
 TEST_F(MainWindowTest, EveryControlHasItsKindParentPlaceAndLabel) {
-  std::vector<TGadget*> all = Controls();
+  std::vector<TGadget*> all = WindowControls();
   ASSERT_EQ(all.size(), std::size(expectedControls));
   for (size_t k = 0; k < all.size(); ++k) {
     const TExpected& e = expectedControls[k];
@@ -106,7 +107,7 @@ TEST_F(MainWindowTest, EveryControlHasItsKindParentPlaceAndLabel) {
 
 TEST_F(MainWindowTest, GroupPanelsPlaceTheirControlsInsideTheirBorderInsets) {
   for (size_t k : {2, 5, 11}) {
-    TGadget* group = Controls()[k];
+    TGadget* group = WindowControls()[k];
     EXPECT_EQ(GadgetClient(group)->geometry(), QRect(4, 16, 192, DescribeGadget(group).height - 20))
         << "group " << k + 1;
     EXPECT_EQ(ClientWidth(group), 192);
@@ -131,7 +132,7 @@ TEST_F(MainWindowTest, WindowIsCentredWithTheMenuBarAboveAndTheStatusBarBelowThe
 // window never gets smaller than it opens; the back buffer follows the canvas at the next
 // paint, with the character in its middle.
 TEST_F(MainWindowTest, ResizingGrowsOnlyTheCanvasAndItsBackBuffer) {
-  std::vector<TGadget*> all = Controls();
+  std::vector<TGadget*> all = WindowControls();
   std::vector<QRect> before;
   for (TGadget* gadget : all) before.push_back(Place(gadget));
   struct Case {
@@ -165,13 +166,13 @@ TEST_F(MainWindowTest, ControlsStartWithTheirContents) {
   EXPECT_EQ(ItemText(g.partCombo, 1), "arm");
   EXPECT_EQ(ItemText(g.partCombo, 2), "leg");
   EXPECT_EQ(SelectedItem(g.partCombo), 0);
-  EXPECT_EQ(PartCombo.items, (std::vector<std::string>{"Zeta", "arm", "leg"}));
-  EXPECT_EQ(PartCombo.selected, 0);
+  EXPECT_EQ(Controls().parts, (std::vector<std::string>{"Zeta", "arm", "leg"}));
+  EXPECT_EQ(Controls().part, 0);
 
   ASSERT_EQ(ItemCount(g.animList), 1);
   EXPECT_EQ(ItemText(g.animList, 0), "default");
   EXPECT_EQ(SelectedItem(g.animList), -1);
-  EXPECT_EQ(AnimList.selected, -1);
+  EXPECT_EQ(View.row, -1);
 
   EXPECT_EQ(RangeLowest(g.speedSlider), 0);
   EXPECT_EQ(RangeHighest(g.speedSlider), 999);
@@ -187,12 +188,12 @@ TEST_F(MainWindowTest, BuildingRaisesNoActionsOrSelections) {
 }
 
 TEST_F(MainWindowTest, AnEmptyImageSetLeavesThePartListEmpty) {
-  ResetApp();
+  ResetApp(editor);
   View.anim = std::make_shared<TAnim>();
-  BuildMainWindow();
+  BuildMainWindow(editor);
   EXPECT_EQ(ItemCount(Gadgets.partCombo), 0);
   EXPECT_EQ(SelectedItem(Gadgets.partCombo), -1);
-  EXPECT_EQ(PartCombo.selected, -1);
+  EXPECT_EQ(Controls().part, -1);
   // No part to tint: the swatch keeps the system's panel colour.
   EXPECT_EQ(GadgetWidget(Gadgets.colorSwatch)->palette().color(QPalette::Window),
             QPalette().color(QPalette::Window));

@@ -25,7 +25,7 @@ struct MenusTest : AppTest {
 
   void SetUp() override {
     AppTest::SetUp();
-    GiveParts({{"arm", 3}, {"head", 3}, {"leg", 3}});
+    GiveParts(editor, {{"arm", 3}, {"head", 3}, {"leg", 3}});
     View.anim = std::make_shared<TAnim>();
     for (int32_t k = 0; k < 4; ++k) {
       View.anim->framelist.push_back(std::make_shared<TFrame>());
@@ -38,7 +38,8 @@ struct MenusTest : AppTest {
       for (const char* recorded :
            {"new character", "open character", "save character", "save character as", "undo",
             "redo", "random look", "reset look"}) {
-        if (name == recorded) row.command = [this, name](const TEvent&) { ran.push_back(name); };
+        if (name == recorded)
+          row.command = [this, name](TEditor&, const TEvent&) { ran.push_back(name); };
       }
     }
     Dialogs.saveFile = [this](const std::string& title, const std::string&, const std::string&) {
@@ -52,7 +53,7 @@ struct MenusTest : AppTest {
     Dialogs.showShortcuts = [this](const std::vector<TShortcutRow>&) {
       dialogs.push_back("shortcuts");
     };
-    BuildMainWindow();
+    BuildMainWindow(editor);
     window = GadgetWidget(Gadgets.mainWindow);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -63,7 +64,7 @@ struct MenusTest : AppTest {
     QTest::keyClick(window->windowHandle(), key, modifiers);
     ProcessPendingEvents();
     while (auto event = TakeEvent(EventQueue)) {
-      if (event->id != EventTimerTick) HandleEvent(*event);
+      if (event->id != EventTimerTick) HandleEvent(editor, *event);
     }
   }
   void Focus(TGadget* control) {
@@ -142,42 +143,45 @@ TEST_F(MenusTest, EveryShortcutRunsItsCommand) {
     Qt::KeyboardModifiers modifiers;
     std::function<bool()> done;
   } cases[] = {
-      {"Ctrl++ zooms in", Qt::Key_Plus, Qt::ControlModifier, [] { return Doc.zoom == 2; }},
-      {"Ctrl+= zooms in", Qt::Key_Equal, Qt::ControlModifier, [] { return Doc.zoom == 3; }},
-      {"Ctrl+- zooms out", Qt::Key_Minus, Qt::ControlModifier, [] { return Doc.zoom == 2; }},
-      {". steps on", Qt::Key_Period, {}, [] { return View.frame->num == 1; }},
-      {", steps back", Qt::Key_Comma, {}, [] { return View.frame->num == 0; }},
-      {", wraps to the last", Qt::Key_Comma, {}, [] { return View.frame->num == 3; }},
+      {"Ctrl++ zooms in", Qt::Key_Plus, Qt::ControlModifier, [&] { return Doc.zoom == 2; }},
+      {"Ctrl+= zooms in", Qt::Key_Equal, Qt::ControlModifier, [&] { return Doc.zoom == 3; }},
+      {"Ctrl+- zooms out", Qt::Key_Minus, Qt::ControlModifier, [&] { return Doc.zoom == 2; }},
+      {". steps on", Qt::Key_Period, {}, [&] { return View.frame->num == 1; }},
+      {", steps back", Qt::Key_Comma, {}, [&] { return View.frame->num == 0; }},
+      {", wraps to the last", Qt::Key_Comma, {}, [&] { return View.frame->num == 3; }},
       {"} picks the next part",
        Qt::Key_BraceRight,
        {},
-       [] { return PartCombo.selected == 1 && View.part == "head"; }},
+       [&] { return Controls().part == 1 && View.part == "head"; }},
       {"] shows the next cell",
        Qt::Key_BracketRight,
        {},
-       [] { return CellStepper.value == 1 && Doc.look["head"].cell == 1; }},
-      {"] again", Qt::Key_BracketRight, {}, [] { return CellStepper.value == 2; }},
-      {"] stops at the last cell", Qt::Key_BracketRight, {}, [] { return CellStepper.value == 2; }},
+       [&] { return Controls().stepper.value == 1 && Doc.look["head"].cell == 1; }},
+      {"] again", Qt::Key_BracketRight, {}, [&] { return Controls().stepper.value == 2; }},
+      {"] stops at the last cell",
+       Qt::Key_BracketRight,
+       {},
+       [&] { return Controls().stepper.value == 2; }},
       {"[ shows the previous cell",
        Qt::Key_BracketLeft,
        {},
-       [] { return Doc.look["head"].cell == 1; }},
+       [&] { return Doc.look["head"].cell == 1; }},
       {"{ picks the previous part, showing its cell",
        Qt::Key_BraceLeft,
        {},
-       [] { return View.part == "arm" && CellStepper.value == 0; }},
-      {"{ stops at the first part", Qt::Key_BraceLeft, {}, [] { return PartCombo.selected == 0; }},
+       [&] { return View.part == "arm" && Controls().stepper.value == 0; }},
+      {"{ stops at the first part", Qt::Key_BraceLeft, {}, [&] { return Controls().part == 0; }},
       {"[ stops at cell 0",
        Qt::Key_BracketLeft,
        {},
-       [] { return CellStepper.value == 0 && UndoText() == "Undo Cell of head"; }},
+       [&] { return Controls().stepper.value == 0 && UndoText(editor) == "Undo Cell of head"; }},
   };
   for (const Case& c : cases) {
     Key(c.key, c.modifiers);
     EXPECT_TRUE(c.done()) << c.what;
     // The widgets show what the keys changed.
-    EXPECT_EQ(SelectedItem(Gadgets.partCombo), PartCombo.selected) << c.what;
-    EXPECT_EQ(GadgetValue(Gadgets.cellStepper), CellStepper.value) << c.what;
+    EXPECT_EQ(SelectedItem(Gadgets.partCombo), Controls().part) << c.what;
+    EXPECT_EQ(GadgetValue(Gadgets.cellStepper), Controls().stepper.value) << c.what;
   }
 
   struct Recorded {
@@ -197,8 +201,8 @@ TEST_F(MenusTest, EveryShortcutRunsItsCommand) {
       {Qt::Key_E, Qt::ControlModifier, "", "Export to PNG..."},
   };
   // With nothing to undo or redo their items are disabled, and so are their keys.
-  StartHistory();
-  ShowControls();
+  StartHistory(editor);
+  ShowControls(editor);
   Key(Qt::Key_Z, Qt::ControlModifier);
   Key(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_TRUE(ran.empty());
@@ -216,12 +220,11 @@ TEST_F(MenusTest, EveryShortcutRunsItsCommand) {
 }
 
 TEST_F(MenusTest, QuitGoesThroughTheExitProcedure) {
-  RecordChange("Cell of arm");
-  Doc.look["arm"].cell = 1;
+  Apply(editor, "Cell of arm", [&](TDocument& doc) { doc.look["arm"].cell = 1; });
   Key(Qt::Key_Q, Qt::ControlModifier);
   EXPECT_EQ(dialogs, std::vector<std::string>{"Character has not been saved. Exit?"});
   EXPECT_FALSE(ExitRequested);
-  MarkSaved();
+  MarkSaved(editor);
   Key(Qt::Key_Q, Qt::ControlModifier);
   EXPECT_TRUE(ExitRequested);
   EXPECT_EQ(dialogs.size(), 1u);
@@ -229,7 +232,7 @@ TEST_F(MenusTest, QuitGoesThroughTheExitProcedure) {
 
 TEST_F(MenusTest, EnterOnTheClickedCanvasPlaysAndStops) {
   View.frameDelay = -1;
-  ShowControls();
+  ShowControls(editor);
   // Enter elsewhere is not the canvas's.
   Focus(Gadgets.playButton);
   Key(Qt::Key_Return);
@@ -248,9 +251,9 @@ TEST_F(MenusTest, EnterOnTheClickedCanvasPlaysAndStops) {
 TEST_F(MenusTest, AFocusedControlKeepsTheKeysItUses) {
   View.anim->name = "run";
   Doc.animations = {View.anim};
-  AnimList.selected = 0;
+  View.row = 0;
   View.frameDelay = -1;
-  ShowControls();
+  ShowControls(editor);
 
   // Lists and combos type to search: plain character keys and Enter stay with them.
   for (TGadget* control : {Gadgets.animList, Gadgets.partCombo}) {
@@ -259,25 +262,25 @@ TEST_F(MenusTest, AFocusedControlKeepsTheKeysItUses) {
                         Qt::Key_Return}) {
       Key(key);
       EXPECT_EQ(View.frame->num, 0) << key;
-      EXPECT_EQ(PartCombo.selected, 0) << key;
-      EXPECT_EQ(CellStepper.value, 0) << key;
+      EXPECT_EQ(Controls().part, 0) << key;
+      EXPECT_EQ(Controls().stepper.value, 0) << key;
       EXPECT_LE(View.frameDelay, 0) << key;
     }
     // Keys with Ctrl are still the window's.
     Key(Qt::Key_Equal, Qt::ControlModifier);
   }
   EXPECT_EQ(Doc.zoom, 3);
-  EXPECT_EQ(AnimList.selected, 0);
+  EXPECT_EQ(View.row, 0);
 
   // The stepper and the slider keep their arrow keys; the window's character keys still work.
   Focus(Gadgets.cellStepper);
   Key(Qt::Key_Right);
-  EXPECT_EQ(CellStepper.value, 1);
+  EXPECT_EQ(Controls().stepper.value, 1);
   Key(Qt::Key_BracketRight);
-  EXPECT_EQ(CellStepper.value, 2);
+  EXPECT_EQ(Controls().stepper.value, 2);
   Focus(Gadgets.speedSlider);
   Key(Qt::Key_Right);
-  EXPECT_EQ(SpeedSlider.value, 1);
+  EXPECT_EQ(View.speed, 1);
   Key(Qt::Key_Period);
   EXPECT_EQ(View.frame->num, 1);
 }
@@ -289,17 +292,17 @@ TEST_F(MenusTest, TheTitleNamesTheCharacterFileAndMarksUnsavedChanges) {
   EXPECT_EQ(Title(), "Untitled*" + program);
   // As a save leaves it.
   Doc.path = "/home/someone/heroes/hero.character";
-  MarkSaved();
+  MarkSaved(editor);
   Key(Qt::Key_Period);
   EXPECT_EQ(Title(), "hero.character" + program);
   Key(Qt::Key_BracketLeft);
   EXPECT_EQ(Title(), "hero.character*" + program);
   // Undone back to the saved point, nothing is unsaved.
-  UndoCommand();
-  ShowControls();
+  UndoCommand(editor);
+  ShowControls(editor);
   EXPECT_EQ(Title(), "hero.character" + program);
   // Zoom and frame steps are no edits of the character.
-  MarkSaved();
+  MarkSaved(editor);
   Key(Qt::Key_Equal, Qt::ControlModifier);
   EXPECT_EQ(Title(), "hero.character" + program);
 }
@@ -312,7 +315,7 @@ TEST_F(MenusTest, KeyboardShortcutsListsEveryKeyOfTheMenus) {
     if (item->text() == "Keyboard Shortcuts...") item->trigger();
   }
   ProcessPendingEvents();
-  while (auto event = TakeEvent(EventQueue)) HandleEvent(*event);
+  while (auto event = TakeEvent(EventQueue)) HandleEvent(editor, *event);
   EXPECT_EQ(shown, (std::vector<TShortcutRow>{
                        {"New Character", "Ctrl+N"},
                        {"Open Character...", "Ctrl+O"},

@@ -39,7 +39,7 @@ struct OpenSaveTest : AppTest {
     };
     Dialogs.notify = [this](const std::string& text, bool) { asked.push_back(text); };
     Dialogs.status = [this](const std::string& text) { statuses.push_back(text); };
-    ASSERT_TRUE(StartUp());
+    ASSERT_TRUE(StartUp(editor));
     window = GadgetWidget(Gadgets.mainWindow);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -53,7 +53,7 @@ struct OpenSaveTest : AppTest {
     QTest::keyClick(window->windowHandle(), key, modifiers);
     ProcessPendingEvents();
     while (auto event = TakeEvent(EventQueue)) {
-      if (event->id != EventTimerTick) HandleEvent(*event);
+      if (event->id != EventTimerTick) HandleEvent(editor, *event);
     }
   }
   void Open(const std::string& path) {
@@ -83,7 +83,7 @@ TEST_F(OpenSaveTest, UndoAfterAnOpenDoesNothingAndSavingWritesTheFileAsItWas) {
   EXPECT_EQ(Title(), "walker.character" + program);
   // An edit of A, so that there is something to undo when B opens.
   Key(Qt::Key_BracketRight, {});
-  ASSERT_TRUE(CanUndo());
+  ASSERT_TRUE(CanUndo(editor));
   EXPECT_EQ(Title(), "walker.character*" + program);
 
   asked.clear();
@@ -92,13 +92,13 @@ TEST_F(OpenSaveTest, UndoAfterAnOpenDoesNothingAndSavingWritesTheFileAsItWas) {
             (std::vector<std::string>{"Character has not been saved. Open another character?",
                                       "Open Character..."}));
   ASSERT_EQ(Doc.path, robot);
-  EXPECT_FALSE(CanUndo());
+  EXPECT_FALSE(CanUndo(editor));
   EXPECT_FALSE(ItemEnabled(Gadgets.undoItem));
 
   Key(Qt::Key_Z);
   EXPECT_EQ(Doc.path, robot);
   EXPECT_EQ(CharacterFileOf(Doc), ReadCharacterFile(robot));
-  EXPECT_FALSE(IsModified());
+  EXPECT_FALSE(IsModified(editor));
   EXPECT_EQ(Title(), "robot.character" + program);
 
   asked.clear();

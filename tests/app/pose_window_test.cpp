@@ -58,7 +58,7 @@ struct PoseWindowTest : AppTest {
     View.anim = Doc.animations[0];
     View.frame = View.anim->framelist[0];
     View.frameDelay = -1;
-    StartHistory();
+    StartHistory(editor);
     Dialogs.saveFileIn = [this](const std::string&, const std::string&) {
       std::string answer = saveAnswers.empty() ? "" : saveAnswers.front();
       if (!saveAnswers.empty()) saveAnswers.pop_front();
@@ -68,7 +68,7 @@ struct PoseWindowTest : AppTest {
       confirmed.push_back(text);
       return false;
     };
-    BuildMainWindow();
+    BuildMainWindow(editor);
     window = GadgetWidget(Gadgets.mainWindow);
     canvas = GadgetWidget(Gadgets.canvas);
     window->activateWindow();
@@ -80,7 +80,7 @@ struct PoseWindowTest : AppTest {
   void HandleWaiting() {
     ProcessPendingEvents();
     while (auto event = TakeEvent(EventQueue)) {
-      if (event->id != EventTimerTick) HandleEvent(*event);
+      if (event->id != EventTimerTick) HandleEvent(editor, *event);
     }
   }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
@@ -109,7 +109,7 @@ struct PoseWindowTest : AppTest {
     HandleWaiting();
   }
   std::array<uint8_t, 4> CanvasPixel(int32_t x, int32_t y) {
-    HandleEvent({EventGadgetPaint, Gadgets.canvas});
+    HandleEvent(editor, {EventGadgetPaint, Gadgets.canvas});
     std::array<uint8_t, 4> rgba{};
     ReadPixels(*CanvasSurface, x, y, 1, 1, rgba.data());
     return rgba;
@@ -120,7 +120,7 @@ TEST_F(PoseWindowTest, PShowsTheJointsAndTheMouseDragsOneAsOneUndoStep) {
   // Without Edit Pose the hip's handle is not drawn, and a drag changes nothing.
   const std::array<uint8_t, 4> checkerboard = CanvasPixel(215, 235);
   Drag(215, 227, 223, 235);
-  EXPECT_FALSE(CanUndo());
+  EXPECT_FALSE(CanUndo(editor));
 
   Key(Qt::Key_P);
   EXPECT_TRUE(View.editPose);
@@ -129,7 +129,7 @@ TEST_F(PoseWindowTest, PShowsTheJointsAndTheMouseDragsOneAsOneUndoStep) {
 
   // The torso turns about the hip to point right.
   Drag(215, 227, 223, 235);
-  EXPECT_EQ(UndoText(), "Undo Pose");
+  EXPECT_EQ(UndoText(editor), "Undo Pose");
   ASSERT_EQ(View.joint, 1);
   const TFrame& posed = *View.frame;
   EXPECT_NEAR(posed.joints[1].x, 0.75f, 1e-6);
@@ -137,13 +137,13 @@ TEST_F(PoseWindowTest, PShowsTheJointsAndTheMouseDragsOneAsOneUndoStep) {
   EXPECT_NEAR(posed.joints[2].x, 1.0f, 1e-6);
   EXPECT_EQ(View.anim, Doc.animations[0]);
   EXPECT_EQ(ItemText(Gadgets.animList, 0), "walk*");
-  EXPECT_EQ(LookStatusText(),
+  EXPECT_EQ(LookStatusText(editor),
             "walk: frame 1 of 2  |  joint torso: angle 0.0\u00B0, length 0.250  |  zoom 1\u00D7");
   // The torso's handle now lies where the pointer let go, drawn in the highlight colour.
   EXPECT_EQ(CanvasPixel(kCornerX + 24, kCornerY + 16), (std::array<uint8_t, 4>{255, 255, 0, 255}));
 
   Key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_FALSE(CanUndo());
+  EXPECT_FALSE(CanUndo(editor));
   EXPECT_EQ(View.frame, Doc.animations[0]->framelist[0]);
   EXPECT_FLOAT_EQ(View.frame->joints[1].x, 0.5f);
   EXPECT_FLOAT_EQ(View.frame->joints[1].y, 0.25f);
@@ -155,7 +155,7 @@ TEST_F(PoseWindowTest, PShowsTheJointsAndTheMouseDragsOneAsOneUndoStep) {
 TEST_F(PoseWindowTest, ArrowKeysOnTheCanvasNudgeTheSelectedJoint) {
   Key(Qt::Key_P);
   Drag(215, 227, 215, 227);  // a click: picks the torso
-  EXPECT_FALSE(CanUndo());
+  EXPECT_FALSE(CanUndo(editor));
   canvas->setFocus(Qt::OtherFocusReason);
   Key(Qt::Key_Right);
   Key(Qt::Key_Up);
@@ -163,15 +163,15 @@ TEST_F(PoseWindowTest, ArrowKeysOnTheCanvasNudgeTheSelectedJoint) {
   EXPECT_FLOAT_EQ(View.frame->joints[1].y, 0.25f - 1.0f / 32);
   Key(Qt::Key_Z, Qt::ControlModifier);
   Key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_FALSE(CanUndo());
+  EXPECT_FALSE(CanUndo(editor));
   // A root gives its place rather than a bone; the part and tint come back without a joint.
   Drag(215, 235, 215, 235);
   View.part = "hip";
-  EXPECT_EQ(LookStatusText(),
+  EXPECT_EQ(LookStatusText(editor),
             "walk: frame 1 of 2  |  joint hip (root): 0.500, 0.500  |  zoom 1\u00D7");
   Key(Qt::Key_P);
-  EXPECT_EQ(LookStatusText().rfind("hip: cell 1 of 0  |  tint 255, 255, 255  |  walk", 0), 0u)
-      << LookStatusText();
+  EXPECT_EQ(LookStatusText(editor).rfind("hip: cell 1 of 0  |  tint 255, 255, 255  |  walk", 0), 0u)
+      << LookStatusText(editor);
 }
 
 TEST_F(PoseWindowTest, SaveAnimationAsWritesTheFileAndTheListNamesIt) {
@@ -217,7 +217,7 @@ TEST_F(PoseWindowTest, FrameKeysEditTheShownAnimation) {
   EXPECT_EQ(View.frame->num, 1);
   Key(Qt::Key_Delete, Qt::ControlModifier);
   EXPECT_EQ(View.anim->framelist.size(), 2u);
-  EXPECT_EQ(UndoText(), "Undo Delete Frame");
+  EXPECT_EQ(UndoText(editor), "Undo Delete Frame");
   Key(Qt::Key_O);
   EXPECT_TRUE(View.onionSkin);
   EXPECT_TRUE(ItemChecked(Gadgets.onionSkinItem));

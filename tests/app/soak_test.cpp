@@ -49,17 +49,17 @@ struct SoakTest : AppTest {
     Dialogs.openFile = answer;
     Dialogs.chooseFolder = answer;
     Dialogs.notify = [this](const std::string& text, bool) { notices.push_back(text); };
-    ASSERT_TRUE(StartUp());
+    ASSERT_TRUE(StartUp(editor));
     for (TGadget* gadget : AllGadgets()) {
       if (DescribeGadget(gadget).kind == TGadgetKind::Timer) timer = gadget;
     }
     ASSERT_NE(timer, nullptr);
     for (TDispatchRow& row : DispatchTable) {
       if (row.id != EventGadgetPaint || row.source != &Gadgets.canvas) continue;
-      row.command = [this, paint = row.command](const TEvent& event) {
+      row.command = [this, paint = row.command](TEditor& target, const TEvent& event) {
         ++paints;
         if (!ShowsCurrentAnimation()) ++strayFrames;
-        paint(event);
+        paint(target, event);
       };
     }
   }
@@ -70,7 +70,7 @@ struct SoakTest : AppTest {
     AppTest::TearDown();
   }
 
-  static bool ShowsCurrentAnimation() {
+  bool ShowsCurrentAnimation() {
     if (!View.anim || !View.frame) return false;
     const auto& frames = View.anim->framelist;
     return std::find(frames.begin(), frames.end(), View.frame) != frames.end();
@@ -89,7 +89,7 @@ struct SoakTest : AppTest {
   }
 
   void Post(int32_t id, TGadget* source, int32_t data = 0) {
-    PostRawEvent({id, source, data});
+    PostRawEvent(editor, {id, source, data});
     CheckQueue();
   }
 
@@ -98,7 +98,7 @@ struct SoakTest : AppTest {
     ProcessPendingEvents();
     CheckQueue();
     while (std::optional<TEvent> event = TakeEvent(EventQueue)) {
-      HandleEvent(*event);
+      HandleEvent(editor, *event);
       ProcessPendingEvents();
       CheckQueue();
     }
@@ -173,7 +173,7 @@ struct SoakTest : AppTest {
     }
     // The undo history keeps the sets switched away from, by design and within its own
     // bounds (its tests cover them); what must not creep is everything else.
-    StartHistory();
+    StartHistory(editor);
   }
 };
 

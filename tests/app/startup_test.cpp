@@ -74,19 +74,19 @@ TEST_F(StartUpTest, LoadFailuresAreShownSeriouslyAndEndWithStatusOne) {
     std::function<void(StartUpTest&)> arrange;
     std::string message;
   } cases[] = {
-      {"no image set", [](StartUpTest&) {}, "Image set not found 'default'!"},
-      {"no setinfo", [](StartUpTest& t) { t.scratch.MakeDir("imagesets/default"); },
+      {"no image set", [&](StartUpTest&) {}, "Image set not found 'default'!"},
+      {"no setinfo", [&](StartUpTest& t) { t.scratch.MakeDir("imagesets/default"); },
        "Invalid image set 'default': Setinfo missing!"},
       {"missing strip",
-       [](StartUpTest& t) {
+       [&](StartUpTest& t) {
          t.WriteImageSet();
          std::filesystem::remove(t.scratch.path + "/imagesets/default/zeta.png");
        },
        "Could not load image 'zeta.png'!"},
-      {"no animation", [](StartUpTest& t) { t.WriteImageSet(); },
+      {"no animation", [&](StartUpTest& t) { t.WriteImageSet(); },
        "Could not find animation file 'default'!"},
       {"truncated animation",
-       [](StartUpTest& t) {
+       [&](StartUpTest& t) {
          t.WriteImageSet();
          std::vector<uint8_t> bytes = AnimBytes(2);
          bytes.resize(bytes.size() - 3);
@@ -97,7 +97,7 @@ TEST_F(StartUpTest, LoadFailuresAreShownSeriouslyAndEndWithStatusOne) {
   for (const Case& c : cases) {
     std::filesystem::remove_all(scratch.path + "/imagesets");
     std::filesystem::remove_all(scratch.path + "/animations");
-    ResetApp();
+    ResetApp(editor);
     ScriptNotify();
     shown.clear();
     c.arrange(*this);
@@ -110,20 +110,20 @@ TEST_F(StartUpTest, LoadFailuresAreShownSeriouslyAndEndWithStatusOne) {
 TEST_F(StartUpTest, LoadsTheDefaultsAndBuildsTheWindow) {
   WriteImageSet();
   scratch.Write("animations/default", AnimBytes(3));
-  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(StartUp(editor));
   EXPECT_TRUE(shown.empty());
   EXPECT_TRUE(WindowBuilt());
   ASSERT_TRUE(View.anim);
   ASSERT_EQ(View.anim->framelist.size(), 3u);
   EXPECT_EQ(View.frame, View.anim->framelist[0]);
   EXPECT_EQ(Doc.imageset.size, 8);
-  EXPECT_EQ(PartCombo.items, (std::vector<std::string>{"Zeta", "arm"}));
+  EXPECT_EQ(Controls().parts, (std::vector<std::string>{"Zeta", "arm"}));
   EXPECT_EQ(Doc.look, (TLook{{"Zeta", {}}, {"arm", {}}}));
   EXPECT_EQ(View.frameDelay, 200);
   EXPECT_EQ(View.lastFrameTime, 0);
-  EXPECT_FALSE(IsModified());
+  EXPECT_FALSE(IsModified(editor));
   EXPECT_EQ(Doc.zoom, 1);
-  EXPECT_FALSE(CanUndo());
+  EXPECT_FALSE(CanUndo(editor));
   EXPECT_TRUE(Doc.path.empty());
   ASSERT_EQ(Doc.animations.size(), 1u);
   EXPECT_EQ(Doc.animations[0], View.anim);
@@ -133,19 +133,19 @@ TEST_F(StartUpTest, LoadsTheDefaultsAndBuildsTheWindow) {
 TEST_F(StartUpTest, AnAnimationWithoutFramesStartsWithNothingCurrent) {
   WriteImageSet();
   scratch.Write("animations/default", AnimBytes(0));
-  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(StartUp(editor));
   EXPECT_TRUE(shown.empty());
   ASSERT_TRUE(View.anim);
   EXPECT_FALSE(View.frame);
   EXPECT_TRUE(WindowBuilt());
   // Painting with nothing current draws no character and does not fail.
-  HandleEvent({EventGadgetPaint, Gadgets.canvas});
+  HandleEvent(editor, {EventGadgetPaint, Gadgets.canvas});
 }
 
 TEST_F(StartUpTest, StartsTheTickTimerAtSixtyASecond) {
   WriteImageSet();
   scratch.Write("animations/default", AnimBytes(1));
-  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(StartUp(editor));
   int timers = 0;
   for (TGadget* gadget : AllGadgets()) {
     if (DescribeGadget(gadget).kind == TGadgetKind::Timer) ++timers;

@@ -17,10 +17,13 @@ struct UserEventsTest : AppTest {
   std::shared_ptr<TAnim> walk = std::make_shared<TAnim>(), run = std::make_shared<TAnim>();
   void SetUp() override {
     AppTest::SetUp();
-    for (const char* part : {"arm", "head", "leg"}) Doc.imageset.strips[part] = nullptr;
+    auto strip = std::make_shared<TImageStrip>();
+    strip->cells.resize(3);
+    for (const char* part : {"arm", "head", "leg"}) Doc.imageset.strips[part] = strip;
+    View.part = "arm";
     View.anim = walk;
     Doc.animations = {walk};
-    BuildMainWindow();
+    BuildMainWindow(editor);
     ProcessPendingEvents();
     EventQueue = {};
   }
@@ -47,8 +50,8 @@ QPoint RowCentre(int row) {
 }
 
 // Handles everything waiting as the loop does.
-void HandleWaiting() {
-  while (auto event = TakeEvent(EventQueue)) HandleEvent(*event);
+void HandleWaiting(TEditor& editor) {
+  while (auto event = TakeEvent(EventQueue)) HandleEvent(editor, *event);
 }
 }  // namespace
 
@@ -71,13 +74,13 @@ TEST_F(UserEventsTest, PickingAnotherPartRaisesAnActionButTheProgramsSelectionDo
   ASSERT_EQ(actions.size(), 1u);
   EXPECT_EQ(actions[0].source, Gadgets.partCombo);
   EXPECT_EQ(actions[0].data, 1);
-  HandleWaiting();
-  EXPECT_EQ(PartCombo.selected, 1);
+  HandleWaiting(editor);
+  EXPECT_EQ(Controls().part, 1);
 }
 
 TEST_F(UserEventsTest, StepperStepsByOneWithinItsRangeAndIsSilentAtTheEnds) {
-  CellStepper = {0, 2, 2};
-  ShowControls();
+  Doc.look[View.part].cell = 2;  // the stepper at the top of 0..2
+  ShowControls(editor);
   EXPECT_TRUE(Raised(EventGadgetAction).empty());
   QList<QToolButton*> arrows = GadgetWidget(Gadgets.cellStepper)->findChildren<QToolButton*>();
   ASSERT_EQ(arrows.size(), 2);
@@ -91,8 +94,8 @@ TEST_F(UserEventsTest, StepperStepsByOneWithinItsRangeAndIsSilentAtTheEnds) {
   std::vector<TEvent> actions = Raised(EventGadgetAction);
   ASSERT_EQ(actions.size(), 1u) << "two steps merge into one waiting action";
   EXPECT_EQ(actions[0].data, 0);
-  HandleWaiting();
-  EXPECT_EQ(CellStepper.value, 0);
+  HandleWaiting(editor);
+  EXPECT_EQ(Controls().stepper.value, 0);
   QTest::mouseClick(down, Qt::LeftButton);
   EXPECT_TRUE(Raised(EventGadgetAction).empty()) << "no wrap past the bottom";
   EXPECT_EQ(GadgetValue(Gadgets.cellStepper), 0);
@@ -103,29 +106,29 @@ TEST_F(UserEventsTest, SliderDraggedWhileACommandRunsLeavesOneActionWithTheLastV
   // The export stands for any slow command; the user moves the slider meanwhile.
   for (TDispatchRow& row : DispatchTable) {
     if (row.source == &Gadgets.exportButton) {
-      row.command = [slider](const TEvent&) {
+      row.command = [slider](TEditor&, const TEvent&) {
         for (int k = 0; k < 100; ++k) QTest::keyClick(slider, Qt::Key_Right);
       };
     }
   }
-  HandleEvent({EventGadgetAction, Gadgets.exportButton, 0, nullptr});
+  HandleEvent(editor, {EventGadgetAction, Gadgets.exportButton, 0, nullptr});
   std::vector<TEvent> actions = Raised(EventGadgetAction);
   ASSERT_EQ(actions.size(), 1u);
   EXPECT_EQ(actions[0].source, Gadgets.speedSlider);
   EXPECT_EQ(actions[0].data, 100);
-  HandleWaiting();
-  EXPECT_EQ(SpeedSlider.value, 100);
+  HandleWaiting(editor);
+  EXPECT_EQ(View.speed, 100);
   EXPECT_EQ(slider->value(), 100) << "the user's value is not undone";
 
-  SpeedSlider.value = 5;
-  ShowControls();
+  View.speed = 5;
+  ShowControls(editor);
   EXPECT_EQ(slider->value(), 5);
   EXPECT_TRUE(Raised(EventGadgetAction).empty());
 }
 
 TEST_F(UserEventsTest, ListSelectionCarriesTheItemsAnimationAndEmptySpaceClearsIt) {
   Doc.animations.push_back(run);
-  ShowControls();
+  ShowControls(editor);
   EXPECT_TRUE(Raised(EventGadgetSelect).empty());
 
   QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowCentre(1));
@@ -133,36 +136,31 @@ TEST_F(UserEventsTest, ListSelectionCarriesTheItemsAnimationAndEmptySpaceClearsI
   ASSERT_EQ(selects.size(), 1u);
   EXPECT_EQ(selects[0].data, 1);
   EXPECT_EQ(selects[0].extra, run);
-  HandleWaiting();
-  EXPECT_EQ(AnimList.selected, 1);
+  HandleWaiting(editor);
+  EXPECT_EQ(View.row, 1);
 
   QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, QPoint(5, 55));
   selects = Raised(EventGadgetSelect);
   ASSERT_EQ(selects.size(), 1u);
   EXPECT_EQ(selects[0].data, -1);
   EXPECT_EQ(selects[0].extra, nullptr);
-  HandleWaiting();
-  EXPECT_EQ(AnimList.selected, -1);
+  HandleWaiting(editor);
+  EXPECT_EQ(View.row, -1);
   EXPECT_EQ(SelectedItem(Gadgets.animList), -1);
 }
 
 TEST_F(UserEventsTest, ASelectionOfARowRemovedSinceLeavesNothingSelected) {
   Doc.animations.push_back(run);
-  ShowControls();
+  ShowControls(editor);
   QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowCentre(1));
   ASSERT_EQ(Raised(EventGadgetSelect).size(), 1u);
   // A command handled before the selection removes that row.
   Doc.animations.pop_back();
-  ShowControls();
-  bool selected = false;
-  for (TDispatchRow& row : DispatchTable) {
-    if (row.id == EventGadgetSelect && row.command) {
-      row.command = [&selected](const TEvent&) { selected = true; };
-    }
-  }
-  HandleWaiting();
-  EXPECT_EQ(AnimList.selected, -1);
-  EXPECT_FALSE(selected);
+  ShowControls(editor);
+  const auto shown = View.anim;
+  HandleWaiting(editor);
+  EXPECT_EQ(View.row, -1);
+  EXPECT_EQ(View.anim, shown) << "nothing selected";
 }
 
 TEST_F(UserEventsTest, DoubleClickOnAnItemRaisesAnActionOfTheList) {
@@ -210,16 +208,16 @@ TEST_F(UserEventsTest, RedrawRequestsComeBackAsOnePaintAndThePresentRaisesNone) 
   std::vector<TEvent> paints = Raised(EventGadgetPaint);
   ASSERT_EQ(paints.size(), 1u);
   EXPECT_EQ(paints[0].source, Gadgets.canvas);
-  HandleWaiting();
+  HandleWaiting(editor);
   Settle();
   EXPECT_TRUE(Raised(EventGadgetPaint).empty()) << "painting must not ask for another paint";
 }
 
 TEST_F(UserEventsTest, EveryHandledActionRequestsOneCanvasPaint) {
   PaintsAfterBuildingAreOver();
-  HandleEvent({EventGadgetAction, Gadgets.playButton, 0, nullptr});
-  HandleEvent({EventGadgetAction, Gadgets.stopButton, 0, nullptr});
-  EXPECT_FALSE(CanvasRedrawRequested);
+  HandleEvent(editor, {EventGadgetAction, Gadgets.playButton, 0, nullptr});
+  HandleEvent(editor, {EventGadgetAction, Gadgets.stopButton, 0, nullptr});
+  EXPECT_FALSE(View.redraw);
   ASSERT_TRUE(QTest::qWaitFor([this] { return !Raised(EventGadgetPaint).empty(); }));
   Settle();
   EXPECT_EQ(Raised(EventGadgetPaint).size(), 1u);

@@ -13,10 +13,10 @@ struct AnimationsTest : CommandTest {
   std::shared_ptr<TAnim> startAnim = MakeAnim("default", 3);
   void SetUp() override {
     CommandTest::SetUp();
-    ShowAnim(startAnim);
+    ShowAnim(editor, startAnim);
   }
-  static int FrameShown() { return View.frame->num; }
-  static bool FrameOf(const std::shared_ptr<TAnim>& anim) {
+  int FrameShown() { return View.frame->num; }
+  bool FrameOf(const std::shared_ptr<TAnim>& anim) {
     for (const auto& frame : anim->framelist)
       if (frame == View.frame) return true;
     return false;
@@ -39,29 +39,26 @@ TEST_F(AnimationsTest, FrameStepsWrapAtBothEndsAndRepaint) {
                          {3, 1, -1, 0}, {1, 0, +1, 0}, {1, 0, -1, 0}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.frames << " frames, " << c.start << " step " << c.step);
-    ShowAnim(MakeAnim("a", c.frames), c.start);
+    ShowAnim(editor, MakeAnim("a", c.frames), c.start);
     View.lastFrameTime = 1234;
-    CanvasRedrawRequested = false;
-    c.step < 0 ? PrevFrame() : NextFrame();
+    View.redraw = false;
+    c.step < 0 ? PrevFrame(View) : NextFrame(View);
     EXPECT_EQ(FrameShown(), c.expected);
-    EXPECT_TRUE(CanvasRedrawRequested);
+    EXPECT_TRUE(View.redraw);
     EXPECT_EQ(View.lastFrameTime, 1234);
   }
 }
 
 TEST_F(AnimationsTest, PlayStopAndSliderSetTheDelay) {
   using TAction = std::function<void()>;
-  auto slider = [](int value) -> TAction {
-    return [value] {
-      SpeedSlider.value = value;
-      SetSpeed();
-    };
-  };
+  auto slider = [&](int value) -> TAction { return [this, value] { SetSpeed(View, value); }; };
   struct TCase {
     const char* name;
     std::vector<TAction> actions;
     int32_t delay;
   };
+  const TAction Play = [this] { ::Play(View); };
+  const TAction Stop = [this] { ::Stop(View); };
   const TCase cases[] = {
       {"play", {Play}, 500},
       {"stop", {Stop}, -1},
@@ -100,14 +97,14 @@ TEST_F(AnimationsTest, TickAdvancesOnceTheDelayHasPassedAcrossClockWrap) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ShowAnim(startAnim, 0);
+    ShowAnim(editor, startAnim, 0);
     View.frameDelay = c.delay;
     View.lastFrameTime = c.last;
     SetTestClock(c.clock);
-    CanvasRedrawRequested = false;
-    PlaybackTick();
+    View.redraw = false;
+    PlaybackTick(View);
     EXPECT_EQ(FrameShown(), c.advances ? 1 : 0);
-    EXPECT_EQ(CanvasRedrawRequested, c.advances);
+    EXPECT_EQ(View.redraw, c.advances);
     EXPECT_EQ(View.lastFrameTime, c.advances ? int32_t(c.clock) : c.last);
   }
 }
@@ -116,15 +113,15 @@ TEST_F(AnimationsTest, TickAdvancesOneFrameAtMostAndNeverCatchesUp) {
   View.frameDelay = 100;
   View.lastFrameTime = 0;
   SetTestClock(1000);  // ten delays have passed
-  PlaybackTick();
+  PlaybackTick(View);
   EXPECT_EQ(FrameShown(), 1);
   EXPECT_EQ(View.lastFrameTime, 1000);
-  PlaybackTick();
+  PlaybackTick(View);
   SetTestClock(1099);
-  PlaybackTick();
+  PlaybackTick(View);
   EXPECT_EQ(FrameShown(), 1);
   SetTestClock(1100);
-  PlaybackTick();
+  PlaybackTick(View);
   EXPECT_EQ(FrameShown(), 2);
 }
 
@@ -137,24 +134,23 @@ TEST_F(AnimationsTest, SelectingARowShowsItAtTheCarriedOverFrame) {
     SCOPED_TRACE(c.newFrames);
     auto old = MakeAnim("old", 5);
     auto picked = MakeAnim("picked", c.newFrames);
-    ShowAnim(old, 4);
+    ShowAnim(editor, old, 4);
     Doc.animations.push_back(picked);
-    AnimList.selected = 1;
-    CanvasRedrawRequested = false;
-    SelectAnim(picked);
+    View.redraw = false;
+    SelectAnim(View, 1, picked);
     EXPECT_EQ(View.anim, picked);
     EXPECT_TRUE(FrameOf(picked));
     EXPECT_EQ(FrameShown(), c.expected);
-    EXPECT_TRUE(CanvasRedrawRequested);
+    EXPECT_TRUE(View.redraw);
   }
 }
 
 TEST_F(AnimationsTest, ClearedSelectionChangesNothing) {
-  AnimList.selected = -1;
-  TStateSnapshot before;
-  SelectAnim(nullptr);
-  ExpectUnchanged(before);
-  EXPECT_FALSE(CanvasRedrawRequested);
+  View.row = -1;
+  TStateSnapshot before(editor);
+  SelectAnim(View, -1, nullptr);
+  ExpectUnchanged(editor, before);
+  EXPECT_FALSE(View.redraw);
 }
 
 TEST_F(AnimationsTest, AddLoadsTheChosenFileByFullPath) {
@@ -164,7 +160,7 @@ TEST_F(AnimationsTest, AddLoadsTheChosenFileByFullPath) {
   WriteAnimFile(dir, "elsewhere/walk", 7);
   TWorkingDir cwd(dir.path);
   pathAnswers = {dir.path + "/elsewhere/walk"};
-  AddAnim();
+  AddAnim(editor);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], (TAskedRequester{"Load animation...", "animations/"}));
   ASSERT_EQ(Doc.animations.size(), 2u);
@@ -173,9 +169,9 @@ TEST_F(AnimationsTest, AddLoadsTheChosenFileByFullPath) {
   EXPECT_EQ(added->name, "walk");
   EXPECT_EQ(added->path, dir.path + "/elsewhere/walk");  // what a character file saves
   EXPECT_EQ(added->framelist.size(), 7u);
-  EXPECT_EQ(AnimList.selected, -1);
-  EXPECT_TRUE(IsModified());
-  EXPECT_EQ(UndoText(), "Undo Add Animation");
+  EXPECT_EQ(View.row, -1);
+  EXPECT_TRUE(IsModified(editor));
+  EXPECT_EQ(UndoText(editor), "Undo Add Animation");
   EXPECT_EQ(View.anim, startAnim);
   EXPECT_EQ(View.frame, startAnim->framelist[0]);
   EXPECT_TRUE(shown.empty());
@@ -185,17 +181,17 @@ TEST_F(AnimationsTest, SameFileAddedTwiceGivesTwoIndependentAnimations) {
   TScratchDir dir;
   std::string path = dir.Write("animations/run", EncodeAnim(*MakeAnim("x", 4)));
   pathAnswers = {path, path};
-  AddAnim();
-  AddAnim();
+  AddAnim(editor);
+  AddAnim(editor);
   ASSERT_EQ(Doc.animations.size(), 3u);
   EXPECT_EQ(Doc.animations[1]->name, "run");
   EXPECT_EQ(Doc.animations[2]->name, "run");
   EXPECT_NE(Doc.animations[1], Doc.animations[2]);
   EXPECT_NE(Doc.animations[1]->framelist[0], Doc.animations[2]->framelist[0]);
   // Two steps: undoing one leaves the other.
-  UndoCommand();
+  UndoCommand(editor);
   ASSERT_EQ(Doc.animations.size(), 2u);
-  EXPECT_EQ(UndoText(), "Undo Add Animation");
+  EXPECT_EQ(UndoText(editor), "Undo Add Animation");
 }
 
 TEST_F(AnimationsTest, FailedOrCancelledAddChangesNothing) {
@@ -216,11 +212,11 @@ TEST_F(AnimationsTest, FailedOrCancelledAddChangesNothing) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.answer);
     shown.clear();
-    TStateSnapshot before;
+    TStateSnapshot before(editor);
     pathAnswers = {c.answer};
-    AddAnim();
+    AddAnim(editor);
     EXPECT_EQ(shown, c.boxes);
-    ExpectUnchanged(before);
+    ExpectUnchanged(editor, before);
   }
 }
 
@@ -241,37 +237,37 @@ TEST_F(AnimationsTest, DeleteRemovesTheSelectedRowButNeverTheLast) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ShowAnim(startAnim);
+    ShowAnim(editor, startAnim);
     for (int i = 1; i < c.rows; ++i) Doc.animations.push_back(MakeAnim("a" + std::to_string(i), 2));
     const std::vector<std::shared_ptr<TAnim>> rows = Doc.animations;
-    StartHistory();  // the rows as opened
-    AnimList.selected = c.selected;
+    StartHistory(editor);  // the rows as opened
+    View.row = c.selected;
     shown.clear();
-    DeleteAnim();
+    DeleteAnim(editor);
     std::vector<std::string> left;
     for (const auto& anim : Doc.animations) left.push_back(anim->name);
     EXPECT_EQ(left, c.left);
     EXPECT_EQ(shown, c.boxes);
-    EXPECT_EQ(AnimList.selected, c.boxes.empty() ? -1 : c.selected);
+    EXPECT_EQ(View.row, c.boxes.empty() ? -1 : c.selected);
     EXPECT_EQ(View.anim, startAnim);
     // A deletion is one step that marks the character; a refusal is neither.
     const bool deleted = c.boxes.empty();
-    EXPECT_EQ(IsModified(), deleted);
-    EXPECT_EQ(UndoText(), deleted ? "Undo Delete Animation" : "Undo");
-    UndoCommand();
+    EXPECT_EQ(IsModified(editor), deleted);
+    EXPECT_EQ(UndoText(editor), deleted ? "Undo Delete Animation" : "Undo");
+    UndoCommand(editor);
     EXPECT_EQ(Doc.animations, rows);
-    EXPECT_FALSE(IsModified());
+    EXPECT_FALSE(IsModified(editor));
   }
 }
 
 TEST_F(AnimationsTest, DeletedCurrentAnimationKeepsPlaying) {
   auto other = MakeAnim("other", 2);
   Doc.animations.push_back(other);
-  AnimList.selected = 0;
-  DeleteAnim();
+  View.row = 0;
+  DeleteAnim(editor);
   ASSERT_EQ(Doc.animations.size(), 1u);
   EXPECT_EQ(Doc.animations[0], other);
-  StartHistory();  // only the view holds the deleted animation now
+  StartHistory(editor);  // only the view holds the deleted animation now
   std::weak_ptr<TAnim> removed = startAnim;
   startAnim.reset();
   ASSERT_FALSE(removed.expired());
@@ -280,7 +276,7 @@ TEST_F(AnimationsTest, DeletedCurrentAnimationKeepsPlaying) {
   View.lastFrameTime = 0;
   for (uint32_t clock : {200u, 400u, 600u}) {
     SetTestClock(clock);
-    PlaybackTick();
+    PlaybackTick(View);
   }
   EXPECT_EQ(View.anim, removed.lock());
   EXPECT_EQ(View.frame, removed.lock()->framelist[0]);  // three steps round 3 frames

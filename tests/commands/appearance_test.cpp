@@ -6,9 +6,9 @@ namespace {
 struct AppearanceTest : CommandTest {
   void SetUp() override {
     CommandTest::SetUp();
-    GiveParts({{"arm", 4}, {"head", 1}, {"leg", 3}});
+    GiveParts(editor, {{"arm", 4}, {"head", 1}, {"leg", 3}});
     Doc.look["leg"] = {2, 10, 20, 30};
-    StartHistory();  // the look as opened
+    StartHistory(editor);  // the look as opened
   }
 };
 }  // namespace
@@ -29,81 +29,78 @@ TEST_F(AppearanceTest, PickingAPartShowsItsRangeCellAndTint) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.part);
     const TLook before = Doc.look;
-    PartCombo.selected = c.entry;
-    SelectPart();
+    SelectPart(Doc, View, c.entry);
+
     EXPECT_EQ(View.part, c.part);
-    EXPECT_EQ(CellStepper.lowest, 0);
-    EXPECT_EQ(CellStepper.highest, c.highest);
-    EXPECT_EQ(CellStepper.value, c.value);
-    EXPECT_TRUE(ColorSwatch.set);
-    EXPECT_TRUE(ColorSwatch.color == c.swatch);
+    EXPECT_EQ(Controls().stepper.lowest, 0);
+    EXPECT_EQ(Controls().stepper.highest, c.highest);
+    EXPECT_EQ(Controls().stepper.value, c.value);
+    EXPECT_TRUE(Controls().swatch.set);
+    EXPECT_TRUE(Controls().swatch.color == c.swatch);
     EXPECT_EQ(Doc.look, before);
-    EXPECT_FALSE(IsModified());
-    EXPECT_FALSE(CanUndo());
+    EXPECT_FALSE(IsModified(editor));
+    EXPECT_FALSE(CanUndo(editor));
   }
 }
 
 TEST_F(AppearanceTest, ShownPartIsAppliedAfterFillingTheList) {
-  PartCombo.selected = 0;
-  ApplyShownPart();
-  EXPECT_EQ(View.part, "arm");
-  EXPECT_EQ(CellStepper.highest, 3);
-  EXPECT_TRUE(ColorSwatch.set);
+  SelectPart(Doc, View, 0);
 
-  GiveParts({});
-  CellStepper = {0, 7, 5};
-  ApplyShownPart();
+  EXPECT_EQ(View.part, "arm");
+  EXPECT_EQ(Controls().stepper.highest, 3);
+  EXPECT_TRUE(Controls().swatch.set);
+
+  GiveParts(editor, {});
   EXPECT_EQ(View.part, "");
-  EXPECT_EQ(CellStepper.lowest, 0);
-  EXPECT_EQ(CellStepper.highest, 0);
-  EXPECT_EQ(CellStepper.value, 0);
-  EXPECT_FALSE(ColorSwatch.set);
+  EXPECT_EQ(Controls().stepper.lowest, 0);
+  EXPECT_EQ(Controls().stepper.highest, 0);
+  EXPECT_EQ(Controls().stepper.value, 0);
+  EXPECT_FALSE(Controls().swatch.set);
 }
 
 TEST_F(AppearanceTest, CellChangeIsStoredAndMarksModified) {
-  PartCombo.selected = 0;
-  SelectPart();
-  CellStepper.value = 3;
-  SetCell();
+  SelectPart(Doc, View, 0);
+
+  SetCell(editor, 3);
   EXPECT_EQ(Doc.look.at("arm"), (TPartLook{3, 255, 255, 255}));
   EXPECT_EQ(Doc.look.at("leg"), (TPartLook{2, 10, 20, 30}));
-  EXPECT_TRUE(IsModified());
-  EXPECT_EQ(UndoText(), "Undo Cell of arm");
+  EXPECT_TRUE(IsModified(editor));
+  EXPECT_EQ(UndoText(editor), "Undo Cell of arm");
 }
 
 TEST_F(AppearanceTest, AcceptedTintIsStoredShownAndMarksModified) {
-  PartCombo.selected = 2;
-  SelectPart();
+  SelectPart(Doc, View, 2);
+
   colorAnswers = {TRgb{1, 2, 3}};
-  SetTint();
+  SetTint(editor);
   ASSERT_EQ(colorInitials.size(), 1u);
   EXPECT_EQ(colorInitials[0], (TRgb{255, 255, 255}));
   EXPECT_EQ(Doc.look.at("leg"), (TPartLook{2, 1, 2, 3}));
-  EXPECT_EQ(ColorSwatch.color, (TRgb{1, 2, 3}));
-  EXPECT_TRUE(IsModified());
-  EXPECT_EQ(UndoText(), "Undo Tint of leg");
+  EXPECT_EQ(Controls().swatch.color, (TRgb{1, 2, 3}));
+  EXPECT_TRUE(IsModified(editor));
+  EXPECT_EQ(UndoText(editor), "Undo Tint of leg");
 }
 
 TEST_F(AppearanceTest, CancelledColourRequestChangesNothing) {
-  PartCombo.selected = 2;
-  SelectPart();
+  SelectPart(Doc, View, 2);
+
   // The first request of the run, and one after an accepted colour for another part.
   for (bool earlierAccept : {false, true}) {
     SCOPED_TRACE(earlierAccept ? "after an accept" : "first request");
     if (earlierAccept) {
-      PartCombo.selected = 0;
-      SelectPart();
+      SelectPart(Doc, View, 0);
+
       colorAnswers = {TRgb{9, 9, 9}};
-      SetTint();
-      PartCombo.selected = 2;
-      SelectPart();
-      MarkSaved();
+      SetTint(editor);
+      SelectPart(Doc, View, 2);
+
+      MarkSaved(editor);
     }
-    TStateSnapshot before;
+    TStateSnapshot before(editor);
     colorAnswers = {std::nullopt};
-    SetTint();
+    SetTint(editor);
     EXPECT_EQ(colorInitials.back(), (TRgb{255, 255, 255}));
-    ExpectUnchanged(before);
+    ExpectUnchanged(editor, before);
   }
 }
 
@@ -118,11 +115,11 @@ TEST_F(AppearanceTest, ZoomStaysWithinOneTo255AndRepaints) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.start) << (c.zoomIn ? " in" : " out"));
     Doc.zoom = c.start;
-    CanvasRedrawRequested = false;
-    c.zoomIn ? ZoomIn() : ZoomOut();
+    View.redraw = false;
+    c.zoomIn ? ZoomIn(Doc, View) : ZoomOut(Doc, View);
     EXPECT_EQ(int(Doc.zoom), int(c.expected));
-    EXPECT_TRUE(CanvasRedrawRequested);
-    EXPECT_FALSE(IsModified());  // a view setting: no edit, no step
-    EXPECT_FALSE(CanUndo());
+    EXPECT_TRUE(View.redraw);
+    EXPECT_FALSE(IsModified(editor));  // a view setting: no edit, no step
+    EXPECT_FALSE(CanUndo(editor));
   }
 }

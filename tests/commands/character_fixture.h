@@ -67,8 +67,8 @@ struct CharacterFileTest : CommandTest {
 };
 
 // The names of the document's animations, in list order.
-inline std::vector<std::string> AnimNames() {
+inline std::vector<std::string> AnimNames(const TEditor& editor) {
   std::vector<std::string> names;
-  for (const auto& anim : Doc.animations) names.push_back(anim->name);
+  for (const auto& anim : editor.doc.animations) names.push_back(anim->name);
   return names;
 }

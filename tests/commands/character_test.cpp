@@ -11,12 +11,13 @@
 #include "commands/imagesets.h"
 #include "model/character_load.h"
 #include "tests/commands/character_fixture.h"
+#include "tests/support/fresh_editor.h"
 
 namespace {
 struct CharacterTest : CharacterFileTest {
   // The program with the knight edited: cells, a tint, two animations, zoom and options.
   void GiveEditedKnight() {
-    ChangeImageSet(dir.path + "/imagesets/knight", "knight");
+    ChangeImageSet(editor, dir.path + "/imagesets/knight", "knight");
     Doc.look["arm"].cell = 2;
     Doc.look["head"] = {0, 10, 20, 30};
     for (const char* name : {"walk", "run"}) {
@@ -34,38 +35,38 @@ struct CharacterTest : CharacterFileTest {
 TEST_F(CharacterTest, SaveThenOpenFromAnotherFolderGivesTheSameCharacter) {
   GiveEditedKnight();
   saveAnswers = {dir.path + "/a/hero.character"};
-  SaveCharacterCommand();  // no path yet: asks as Save As
+  SaveCharacterCommand(editor);  // no path yet: asks as Save As
   EXPECT_TRUE(shown.empty());
-  EXPECT_FALSE(IsModified());
+  EXPECT_FALSE(IsModified(editor));
   EXPECT_EQ(Doc.path, dir.path + "/a/hero.character");
   TCharacterFile saved = CharacterFileOf(Doc);
 
-  ResetState();
+  ResetEditor(editor);
   TWorkingDir cwd(dir.path + "/b");
-  ASSERT_TRUE(OpenCharacterPath("../a/hero.character"));
+  ASSERT_TRUE(OpenCharacterPath(editor, "../a/hero.character"));
   EXPECT_TRUE(shown.empty());
-  EXPECT_FALSE(IsModified());
-  EXPECT_FALSE(CanUndo());
+  EXPECT_FALSE(IsModified(editor));
+  EXPECT_FALSE(CanUndo(editor));
   EXPECT_EQ(Doc.path, "../a/hero.character");
   EXPECT_EQ(Doc.look, (TLook{{"arm", {2, 255, 255, 255}}, {"head", {0, 10, 20, 30}}}));
   EXPECT_EQ(Doc.imageset.size, 16);
   EXPECT_EQ(int(Doc.zoom), 3);
   EXPECT_EQ(Doc.options, saved.options);
-  ASSERT_EQ(AnimNames(), (std::vector<std::string>{"walk", "run"}));
+  ASSERT_EQ(AnimNames(editor), (std::vector<std::string>{"walk", "run"}));
   EXPECT_EQ(Doc.animations[1]->framelist.size(), 2u);
   EXPECT_EQ(View.anim, Doc.animations[0]);
   EXPECT_EQ(View.frame, View.anim->framelist[0]);
   // The controls show the new set's first part.
-  EXPECT_EQ(PartCombo.items, (std::vector<std::string>{"arm", "head"}));
+  EXPECT_EQ(Controls().parts, (std::vector<std::string>{"arm", "head"}));
   EXPECT_EQ(View.part, "arm");
-  EXPECT_EQ(CellStepper.highest, 2);
-  EXPECT_EQ(CellStepper.value, 2);
-  EXPECT_TRUE(CanvasRedrawRequested);
+  EXPECT_EQ(Controls().stepper.highest, 2);
+  EXPECT_EQ(Controls().stepper.value, 2);
+  EXPECT_TRUE(View.redraw);
 
   // Saved again from here, the file names the same folders.
   std::string again = dir.path + "/b/again.character";
   saveAnswers = {again};
-  SaveCharacterAsCommand();
+  SaveCharacterAsCommand(editor);
   TCharacterFile reread = ReadCharacterFile(again);
   EXPECT_EQ(std::filesystem::canonical(reread.imageset),
             std::filesystem::canonical(saved.imageset));
@@ -119,16 +120,16 @@ TEST_F(CharacterTest, HostileFilesAreReportedAndChangeNothing) {
   for (const auto& [file, reason] : files) {
     SCOPED_TRACE(file);
     shown.clear();
-    TStateSnapshot before;
+    TStateSnapshot before(editor);
     TExportOptions options = Doc.options;
-    EXPECT_FALSE(OpenCharacterPath(dir.path + "/" + file));
+    EXPECT_FALSE(OpenCharacterPath(editor, dir.path + "/" + file));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].serious);
     EXPECT_EQ(shown[0].text.rfind("Could not open character '" + dir.path + "/" + file + "': ", 0),
               0u)
         << shown[0].text;
     EXPECT_NE(shown[0].text.find(reason), std::string::npos) << shown[0].text;
-    ExpectUnchanged(before);
+    ExpectUnchanged(editor, before);
     EXPECT_EQ(Doc.options, options);
     EXPECT_EQ(Doc.path, "before.character");
   }
@@ -139,7 +140,7 @@ TEST_F(CharacterTest, PartsTheSetLacksAreDroppedAndReportedMissingOnesStartPlain
   dir.Write("a/x.character", R"({"charmaker": 1, "imageset": "../imagesets/knight",
       "animations": ["../animations/run"], "parts": {"tail": {"cell": 9}, "wing": {},
       "arm": {"cell": 1, "tint": [1, 2, 3]}}})");
-  ASSERT_TRUE(OpenCharacterPath(dir.path + "/a/x.character"));
+  ASSERT_TRUE(OpenCharacterPath(editor, dir.path + "/a/x.character"));
   EXPECT_EQ(statuses, (std::vector<std::string>{
                           "The image set has no part 'tail', 'wing'; left out of the character."}));
   EXPECT_EQ(Doc.look, (TLook{{"arm", {1, 1, 2, 3}}, {"head", {}}}));
@@ -148,80 +149,80 @@ TEST_F(CharacterTest, PartsTheSetLacksAreDroppedAndReportedMissingOnesStartPlain
 TEST_F(CharacterTest, OpeningAsksFirstWhenUnsavedAndSavingFailsWithoutLosingAnything) {
   GiveEditedKnight();
   saveAnswers = {dir.path + "/a/hero.character"};
-  SaveCharacterAsCommand();
+  SaveCharacterAsCommand(editor);
   ChangeCell(1);
 
   // Cancel: nothing asked further, nothing changed.
   confirmAnswers = {false};
-  TStateSnapshot before;
-  OpenCharacterCommand();
+  TStateSnapshot before(editor);
+  OpenCharacterCommand(editor);
   EXPECT_EQ(confirmed,
             (std::vector<std::string>{"Character has not been saved. Open another character?"}));
   EXPECT_TRUE(typedAsked.empty());
-  ExpectUnchanged(before);
+  ExpectUnchanged(editor, before);
 
   // OK: the requester lists character files; the opened one is saved as it is.
   confirmAnswers = {true};
   pathAnswers = {dir.path + "/a/hero.character"};
-  OpenCharacterCommand();
+  OpenCharacterCommand(editor);
   EXPECT_EQ(typedAsked,
             (std::vector<std::string>{"Open Character...|characters/|Character Files|character"}));
   EXPECT_EQ(Doc.look.at("arm").cell, 2);
-  EXPECT_FALSE(IsModified());
-  EXPECT_FALSE(CanUndo());
+  EXPECT_FALSE(IsModified(editor));
+  EXPECT_FALSE(CanUndo(editor));
 
   // Saved: opening asks nothing. Save writes to the file opened, without asking.
-  OpenCharacterCommand();
+  OpenCharacterCommand(editor);
   EXPECT_EQ(confirmed.size(), 2u);
   ChangeCell(0);
-  ASSERT_TRUE(IsModified());
-  SaveCharacterCommand();
-  EXPECT_FALSE(IsModified());
+  ASSERT_TRUE(IsModified(editor));
+  SaveCharacterCommand(editor);
+  EXPECT_FALSE(IsModified(editor));
   EXPECT_EQ(ReadCharacterFile(dir.path + "/a/hero.character").parts.at("arm").cell, 0);
 
   // A folder that is not there: a serious box, and the character stays unsaved.
   ChangeCell(1);
   saveAnswers = {dir.path + "/nowhere/x.character"};
-  SaveCharacterAsCommand();
+  SaveCharacterAsCommand(editor);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(
       shown[0].text.rfind("Could not save character '" + dir.path + "/nowhere/x.character'", 0),
       0u);
-  EXPECT_TRUE(IsModified());
+  EXPECT_TRUE(IsModified(editor));
   EXPECT_EQ(Doc.path, dir.path + "/a/hero.character");
 }
 
 TEST_F(CharacterTest, NewAsksWhenModifiedAndStartsTheStartUpCharacterAfresh) {
   GiveEditedKnight();
   Doc.path = dir.path + "/a/hero.character";
-  TStateSnapshot before;
-  NewCharacterCommand();  // Cancel
+  TStateSnapshot before(editor);
+  NewCharacterCommand(editor);  // Cancel
   EXPECT_EQ(confirmed,
             (std::vector<std::string>{"Character has not been saved. Start a new character?"}));
-  ExpectUnchanged(before);
+  ExpectUnchanged(editor, before);
 
   confirmAnswers = {true};
-  NewCharacterCommand();
+  NewCharacterCommand(editor);
   EXPECT_EQ(Doc.imageset.folder, "imagesets/default");
   EXPECT_EQ(Doc.look, (TLook{{"arm", {}}, {"leg", {}}}));
-  EXPECT_EQ(AnimNames(), (std::vector<std::string>{"default"}));
+  EXPECT_EQ(AnimNames(editor), (std::vector<std::string>{"default"}));
   EXPECT_EQ(View.anim, Doc.animations[0]);
   EXPECT_EQ(View.frame, View.anim->framelist[0]);
-  EXPECT_EQ(PartCombo.items, (std::vector<std::string>{"arm", "leg"}));
-  EXPECT_EQ(CellStepper.highest, 1);
+  EXPECT_EQ(Controls().parts, (std::vector<std::string>{"arm", "leg"}));
+  EXPECT_EQ(Controls().stepper.highest, 1);
   EXPECT_EQ(Doc.zoom, 1);
   EXPECT_EQ(Doc.options, TExportOptions{});
   EXPECT_EQ(Doc.path, "");
-  EXPECT_FALSE(IsModified());
-  EXPECT_FALSE(CanUndo());
+  EXPECT_FALSE(IsModified(editor));
+  EXPECT_FALSE(CanUndo(editor));
 
   // Unmodified: asks nothing. A start-up set that cannot be loaded changes nothing.
   std::filesystem::remove_all(dir.path + "/imagesets/default");
-  TStateSnapshot fresh;
-  NewCharacterCommand();
+  TStateSnapshot fresh(editor);
+  NewCharacterCommand(editor);
   EXPECT_EQ(confirmed.size(), 2u);
   EXPECT_EQ(shown, (std::vector<TShownBox>{{"Image set not found 'default'!", true}}));
-  ExpectUnchanged(fresh);
+  ExpectUnchanged(editor, fresh);
 }
 
 // Undo once reached back past an Open into the character opened before, and Save then wrote a
@@ -236,29 +237,29 @@ TEST_F(CharacterTest, UndoNeverReachesBackIntoTheCharacterOpenedBefore) {
       "export": {"background": "transparent", "padding": 3, "frameMs": 250, "split": true,
       "atlas": false}})");
   // B as the program writes it, to compare bytes with.
-  ASSERT_TRUE(OpenCharacterPath(b));
-  SaveCharacterCommand();
+  ASSERT_TRUE(OpenCharacterPath(editor, b));
+  SaveCharacterCommand(editor);
   const std::vector<uint8_t> bytesB = ReadBytes(b);
 
   for (bool editA : {false, true}) {
     SCOPED_TRACE(editA ? "A edited before opening B" : "A as opened");
     confirmed.clear();
-    ASSERT_TRUE(OpenCharacterPath(a));
+    ASSERT_TRUE(OpenCharacterPath(editor, a));
     if (editA) ChangeCell(1);  // arm
     confirmAnswers = {true};
     pathAnswers = {b};
-    OpenCharacterCommand();
+    OpenCharacterCommand(editor);
     EXPECT_EQ(confirmed.size(), editA ? 1u : 0u);
     ASSERT_EQ(Doc.path, b);
-    TStateSnapshot openedB;
-    EXPECT_FALSE(CanUndo());
-    UndoCommand();
-    SaveCharacterCommand();
+    TStateSnapshot openedB(editor);
+    EXPECT_FALSE(CanUndo(editor));
+    UndoCommand(editor);
+    SaveCharacterCommand(editor);
     EXPECT_EQ(ReadBytes(b), bytesB);
-    ExpectUnchanged(openedB);
+    ExpectUnchanged(editor, openedB);
     EXPECT_EQ(Doc.look, (TLook{{"arm", {}}, {"leg", {3, 10, 20, 30}}}));
-    EXPECT_EQ(AnimNames(), (std::vector<std::string>{"run", "walk"}));
-    EXPECT_EQ(PartCombo.items, (std::vector<std::string>{"arm", "leg"}));
+    EXPECT_EQ(AnimNames(editor), (std::vector<std::string>{"run", "walk"}));
+    EXPECT_EQ(Controls().parts, (std::vector<std::string>{"arm", "leg"}));
     EXPECT_EQ(Doc.imageset.size, 8);
     EXPECT_EQ(Doc.zoom, 2);
     EXPECT_EQ(Doc.options.padding, 3);
@@ -281,34 +282,34 @@ TEST_F(CharacterTest, AnimationAndImageSetChangesMarkAnOpenedCharacterModified) 
     std::function<void()> change;
     std::string undoText;
   } cases[] = {
-      {"animation added", [&] { ASSERT_TRUE(AddAnimPath(runFile)); }, "Undo Add Animation"},
+      {"animation added", [&] { ASSERT_TRUE(AddAnimPath(editor, runFile)); }, "Undo Add Animation"},
       {"animation deleted",
-       [] {
-         AnimList.selected = 1;
-         DeleteAnim();
+       [&] {
+         View.row = 1;
+         DeleteAnim(editor);
        },
        "Undo Delete Animation"},
-      {"image set switched", [&] { ASSERT_TRUE(ChangeImageSetPath(defaultSet)); },
+      {"image set switched", [&] { ASSERT_TRUE(ChangeImageSetPath(editor, defaultSet)); },
        "Undo Image Set"},
-      {"same image set again", [&] { ASSERT_TRUE(ChangeImageSetPath(knightSet)); },
+      {"same image set again", [&] { ASSERT_TRUE(ChangeImageSetPath(editor, knightSet)); },
        "Undo Image Set"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(OpenCharacterPath(hero));
-    ASSERT_FALSE(IsModified());
+    ASSERT_TRUE(OpenCharacterPath(editor, hero));
+    ASSERT_FALSE(IsModified(editor));
     c.change();
-    EXPECT_TRUE(IsModified());
-    EXPECT_EQ(UndoText(), c.undoText);
+    EXPECT_TRUE(IsModified(editor));
+    EXPECT_EQ(UndoText(editor), c.undoText);
 
     confirmed.clear();
-    TStateSnapshot changed;
-    NewCharacterCommand();  // Cancel
+    TStateSnapshot changed(editor);
+    NewCharacterCommand(editor);  // Cancel
     EXPECT_EQ(confirmed,
               (std::vector<std::string>{"Character has not been saved. Start a new character?"}));
-    ExpectUnchanged(changed);
+    ExpectUnchanged(editor, changed);
 
-    UndoCommand();
-    EXPECT_FALSE(IsModified());
+    UndoCommand(editor);
+    EXPECT_FALSE(IsModified(editor));
   }
 }

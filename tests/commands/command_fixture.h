@@ -13,7 +13,6 @@
 #include "gtest/gtest.h"
 #include "model/controls.h"
 #include "model/records.h"
-#include "model/state.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
@@ -42,6 +41,9 @@ inline void PrintTo(const TAskedRequester& asked, std::ostream* out) {
 }
 
 struct CommandTest : testing::Test {
+  TEditor editor;  // the window's editor, as the commands are given it
+  TDocument& Doc = editor.doc;
+  TView& View = editor.view;
   std::deque<std::string> pathAnswers;  // openFile and chooseFolder answer these in turn
   std::deque<std::optional<TRgb>> colorAnswers;
   std::vector<TAskedRequester> asked;
@@ -49,8 +51,6 @@ struct CommandTest : testing::Test {
   std::vector<TShownBox> shown;
 
   void SetUp() override {
-    ResetState();
-    StartHistory();
     SetTestClock(0);
     UseSilentDialogs();
     auto answerPath = [this](const std::string& title, const std::string& folder) {
@@ -78,22 +78,20 @@ struct CommandTest : testing::Test {
     };
   }
 
+  // What the controls show now.
+  TControls Controls() const { return ControlsOf(editor.doc, editor.view); }
+
   // The user's own edits of the part shown: the stepper set to cell, and Color answered
   // with rgb.
-  static void ChangeCell(int cell) {
-    CellStepper.value = cell;
-    SetCell();
-  }
+  void ChangeCell(int cell) { SetCell(editor, cell); }
   void ChangeTint(TRgb rgb) {
     colorAnswers = {rgb};
-    SetTint();
+    SetTint(editor);
   }
 
   void TearDown() override {
     UseSilentDialogs();
     SetTestClock(std::nullopt);
-    ResetState();
-    StartHistory();
   }
 };
 
@@ -116,32 +114,39 @@ inline std::shared_ptr<TAnim> MakeAnim(const std::string& name, int frameCount) 
 
 // Makes anim current at frame, and lists it as the only row, as start-up does (the history
 // starts afresh).
-inline void ShowAnim(const std::shared_ptr<TAnim>& anim, int frame = 0) {
-  View.anim = anim;
-  View.frame = anim->framelist[size_t(frame)];
-  Doc.animations = {anim};
-  StartHistory();
+inline void ShowAnim(TEditor& editor, const std::shared_ptr<TAnim>& anim, int frame = 0) {
+  editor.view.anim = anim;
+  editor.view.frame = anim->framelist[size_t(frame)];
+  editor.doc.animations = {anim};
+  StartHistory(editor);
 }
 
 // Everything a command may change, to prove that a failed or cancelled command changed
 // nothing.
 struct TStateSnapshot {
-  TDocument doc = Doc;
-  bool modified = IsModified();
-  bool canUndo = CanUndo();
-  std::string selectedPart = View.part;
-  std::shared_ptr<TAnim> currentAnim = View.anim;
-  std::shared_ptr<TFrame> currentFrame = View.frame;
-  int32_t frameDelay = View.frameDelay;
-  int32_t lastFrameTime = View.lastFrameTime;
-  TAnimListState animList = AnimList;
-  TPartComboState partCombo = PartCombo;
-  TCellStepperState cellStepper = CellStepper;
-  TColorSwatchState colorSwatch = ColorSwatch;
+  TDocument doc;
+  bool modified, canUndo;
+  std::string selectedPart;
+  std::shared_ptr<TAnim> currentAnim;
+  std::shared_ptr<TFrame> currentFrame;
+  int32_t frameDelay, lastFrameTime, row, speed;
+  TControls controls;
+  explicit TStateSnapshot(const TEditor& editor)
+      : doc(editor.doc),
+        modified(IsModified(editor)),
+        canUndo(CanUndo(editor)),
+        selectedPart(editor.view.part),
+        currentAnim(editor.view.anim),
+        currentFrame(editor.view.frame),
+        frameDelay(editor.view.frameDelay),
+        lastFrameTime(editor.view.lastFrameTime),
+        row(editor.view.row),
+        speed(editor.view.speed),
+        controls(ControlsOf(editor.doc, editor.view)) {}
 };
 
-inline void ExpectUnchanged(const TStateSnapshot& before) {
-  TStateSnapshot now;
+inline void ExpectUnchanged(const TEditor& editor, const TStateSnapshot& before) {
+  TStateSnapshot now(editor);
   EXPECT_TRUE(SameCharacter(now.doc, before.doc));
   EXPECT_EQ(now.doc.zoom, before.doc.zoom);
   EXPECT_EQ(now.doc.path, before.doc.path);
@@ -152,29 +157,26 @@ inline void ExpectUnchanged(const TStateSnapshot& before) {
   EXPECT_EQ(now.currentFrame, before.currentFrame);
   EXPECT_EQ(now.frameDelay, before.frameDelay);
   EXPECT_EQ(now.lastFrameTime, before.lastFrameTime);
-  EXPECT_EQ(now.animList.selected, before.animList.selected);
-  EXPECT_EQ(now.partCombo.items, before.partCombo.items);
-  EXPECT_EQ(now.partCombo.selected, before.partCombo.selected);
-  EXPECT_EQ(now.cellStepper.lowest, before.cellStepper.lowest);
-  EXPECT_EQ(now.cellStepper.highest, before.cellStepper.highest);
-  EXPECT_EQ(now.cellStepper.value, before.cellStepper.value);
-  EXPECT_EQ(now.colorSwatch.set, before.colorSwatch.set);
-  EXPECT_EQ(now.colorSwatch.color, before.colorSwatch.color);
+  EXPECT_EQ(now.row, before.row);
+  EXPECT_EQ(now.speed, before.speed);
+  EXPECT_EQ(now.controls.parts, before.controls.parts);
+  EXPECT_EQ(now.controls.part, before.controls.part);
+  EXPECT_EQ(now.controls.stepper, before.controls.stepper);
+  EXPECT_EQ(now.controls.swatch, before.controls.swatch);
 }
 
-// Gives the program an image set of the named parts (name -> cell count) without files,
-// a fresh character and the part list, with the first part applied as start-up does.
-inline void GiveParts(const std::vector<std::pair<std::string, int>>& parts) {
-  Doc.imageset.strips.clear();
+// Gives the editor an image set of the named parts (name -> cell count) without files, a
+// fresh character, and the first part shown as start-up does.
+inline void GiveParts(TEditor& editor, const std::vector<std::pair<std::string, int>>& parts) {
+  TDocument& doc = editor.doc;
+  doc.imageset.strips.clear();
   for (const auto& [name, cells] : parts) {
     auto strip = std::make_shared<TImageStrip>();
     strip->cells.resize(size_t(cells));
-    Doc.imageset.strips[name] = strip;
+    doc.imageset.strips[name] = strip;
   }
-  Doc.imageset.size = 32;
-  Doc.look = DefaultLook(Doc.imageset);
-  PartCombo.items.clear();
-  for (const auto& [name, strip] : Doc.imageset.strips) PartCombo.items.push_back(name);
-  PartCombo.selected = PartCombo.items.empty() ? -1 : 0;
-  StartHistory();  // as start-up leaves it: nothing to undo, nothing unsaved
+  doc.imageset.size = 32;
+  doc.look = DefaultLook(doc.imageset);
+  editor.view.part = doc.imageset.strips.empty() ? "" : doc.imageset.strips.begin()->first;
+  StartHistory(editor);  // as start-up leaves it: nothing to undo, nothing unsaved
 }

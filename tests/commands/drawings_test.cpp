@@ -41,8 +41,8 @@ struct DrawingsTest : CommandTest {
     };
     Doc.imageset = LoadImageSetFolder("imagesets/pixel", "pixel");
     Doc.look = DefaultLook(Doc.imageset);
-    ShowPartsOfSet(0);
-    StartHistory();
+    ShowPartOfSet(Doc, View, "");
+    StartHistory(editor);
   }
   void TearDown() override { cwd.reset(); }
   template <typename T>
@@ -58,19 +58,19 @@ struct DrawingsTest : CommandTest {
 TEST_F(DrawingsTest, TemplateBecomesASetAndF5TakesTheSavedDrawingKeepingTheLook) {
   numbers = {2};
   files = {"art.ora"};
-  WriteDrawingTemplateCommand();
+  WriteDrawingTemplateCommand(Doc);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text.rfind("Wrote the drawing template art.ora: 144 × 144 pixels.", 0), 0u)
       << shown[0].text;
-  EXPECT_FALSE(CanUndo());
+  EXPECT_FALSE(CanUndo(editor));
 
   files = {"art.ora"};
   texts = {"mine"};
   numbers = {2};
-  NewImageSetFromDrawingCommand();
+  NewImageSetFromDrawingCommand(editor);
   EXPECT_EQ(Doc.imageset.folder, "imagesets/mine");
   EXPECT_EQ(Doc.imageset.size, 36);
-  EXPECT_EQ(UndoText(), "Undo Image Set");
+  EXPECT_EQ(UndoText(editor), "Undo Image Set");
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1].text.rfind("Made image set mine of art.ora: 8 parts at cell size 36.", 0), 0u)
       << shown[1].text;
@@ -81,37 +81,37 @@ TEST_F(DrawingsTest, TemplateBecomesASetAndF5TakesTheSavedDrawingKeepingTheLook)
   numbers = {1};
   files = {"art.ora"};
   Doc.imageset = LoadImageSetFolder("imagesets/default", "default");
-  WriteDrawingTemplateCommand();  // the sample set at scale 1, over art.ora
+  WriteDrawingTemplateCommand(Doc);  // the sample set at scale 1, over art.ora
   Doc.imageset = LoadImageSetFolder("imagesets/mine", "mine");
-  UpdateFromDrawingCommand();
+  UpdateFromDrawingCommand(editor);
   // Drawn at scale 1 now, while the set remembers scale 2: a 480-pixel canvas gives cell size
   // 120.
   EXPECT_EQ(Doc.imageset.size, 120);
   EXPECT_EQ(Doc.look["head"].cell, 2);
-  EXPECT_EQ(UndoText(), "Undo Update from Drawing");
-  UndoCommand();
+  EXPECT_EQ(UndoText(editor), "Undo Update from Drawing");
+  UndoCommand(editor);
   EXPECT_EQ(Doc.imageset.size, 36);
 }
 
 TEST_F(DrawingsTest, AnExistingSetIsReplacedOnlyAfterTheQuestion) {
   numbers = {1};
   files = {"art.ora"};
-  WriteDrawingTemplateCommand();
+  WriteDrawingTemplateCommand(Doc);
   const auto before = ReadBytes("imagesets/robot/setinfo");
   files = {"art.ora"};
   texts = {"robot"};
   numbers = {1};
-  NewImageSetFromDrawingCommand();
+  NewImageSetFromDrawingCommand(editor);
   EXPECT_EQ(questions, std::vector<std::string>{"Image set 'robot' exists. Replace it?"});
   EXPECT_EQ(ReadBytes("imagesets/robot/setinfo"), before);
   EXPECT_EQ(Doc.imageset.folder, "imagesets/pixel");
-  EXPECT_FALSE(CanUndo());
+  EXPECT_FALSE(CanUndo(editor));
 
   replace = true;
   files = {"art.ora"};
   texts = {"robot"};
   numbers = {1};
-  NewImageSetFromDrawingCommand();
+  NewImageSetFromDrawingCommand(editor);
   EXPECT_EQ(Doc.imageset.folder, "imagesets/robot");
   EXPECT_EQ(Doc.imageset.size, 36);
   EXPECT_TRUE(fs::exists("imagesets/robot/source"));
@@ -123,14 +123,14 @@ TEST_F(DrawingsTest, FailuresAreShownAndChangeNothing) {
     std::function<void()> run;
     std::string message;
   } cases[] = {
-      {"a set not made from a drawing", [] { UpdateFromDrawingCommand(); },
+      {"a set not made from a drawing", [&] { UpdateFromDrawingCommand(editor); },
        "Image set 'pixel' was not made from a drawing. Make one with Image Set > New Image Set "
        "from Drawing... first."},
       {"a name with a slash",
        [this] {
          files = {"art.ora"};
          texts = {"a/b"};
-         NewImageSetFromDrawingCommand();
+         NewImageSetFromDrawingCommand(editor);
        },
        "An image set's name is one folder name, without '/': 'a/b'."},
       {"a drawing that is not there",
@@ -138,7 +138,7 @@ TEST_F(DrawingsTest, FailuresAreShownAndChangeNothing) {
          files = {"missing.ora"};
          texts = {"x"};
          numbers = {1};
-         NewImageSetFromDrawingCommand();
+         NewImageSetFromDrawingCommand(editor);
        },
        "Could not read drawing 'missing.ora': No such file or directory"},
   };
@@ -148,7 +148,7 @@ TEST_F(DrawingsTest, FailuresAreShownAndChangeNothing) {
     c.run();
     EXPECT_EQ(shown, (std::vector<TShownBox>{{c.message, true}}));
     EXPECT_EQ(Doc.imageset.folder, "imagesets/pixel");
-    EXPECT_FALSE(CanUndo());
+    EXPECT_FALSE(CanUndo(editor));
     EXPECT_FALSE(fs::exists("imagesets/x"));
   }
 }
@@ -157,10 +157,10 @@ TEST_F(DrawingsTest, FailuresAreShownAndChangeNothing) {
 TEST_F(DrawingsTest, ADroppedDrawingBecomesANewSet) {
   numbers = {1};
   files = {"art.ora"};
-  WriteDrawingTemplateCommand();
+  WriteDrawingTemplateCommand(Doc);
   texts = {"dropped"};
   numbers = {1};
-  DropCommand(1, root.path + "/art.ora");
+  DropCommand(editor, 1, root.path + "/art.ora");
   EXPECT_EQ(Doc.imageset.folder, "imagesets/dropped");
-  EXPECT_EQ(UndoText(), "Undo Image Set");
+  EXPECT_EQ(UndoText(editor), "Undo Image Set");
 }

@@ -2,21 +2,25 @@
 
 #include <filesystem>
 
+#include "commands/editor.h"
 #include "commands/history.h"
 #include "gtest/gtest.h"
 #include "model/controls.h"
-#include "model/state.h"
 #include "platform/dialogs.h"
+#include "tests/support/fresh_editor.h"
 #include "tests/support/scratch.h"
 
 namespace {
 struct ExportCommandTest : testing::Test {
+  TEditor editor;  // the window's editor, as the commands are given it
+  TDocument& Doc = editor.doc;
+  TView& View = editor.view;
   TScratchDir dir;
   std::vector<std::string> notes;
   std::vector<std::string> asked;
   std::string answer;
   void SetUp() override {
-    ResetState();
+    ResetEditor(editor);
     UseSilentDialogs();
     Dialogs.notify = [this](const std::string& text, bool) { notes.push_back(text); };
     Dialogs.saveFile = [this](const std::string& title, const std::string& filter,
@@ -32,16 +36,15 @@ struct ExportCommandTest : testing::Test {
     Doc.animations.push_back(anim);
     View.anim = anim;
     View.frame = frame;
-    StartHistory();  // as start-up leaves it: nothing to undo, nothing unsaved
+    StartHistory(editor);  // as start-up leaves it: nothing to undo, nothing unsaved
   }
   // An edit of the look, recorded as the stepper records it.
-  static void Edit(int32_t cell) {
-    RecordChange("Cell of arm");
-    Doc.look["arm"].cell = cell;
+  void Edit(int32_t cell) {
+    Apply(editor, "Cell of arm", [&](TDocument& doc) { doc.look["arm"].cell = cell; });
   }
   void TearDown() override {
-    ResetState();
-    StartHistory();
+    ResetEditor(editor);
+    StartHistory(editor);
     UseSilentDialogs();
     Doc.options = {};
   }
@@ -51,20 +54,20 @@ struct ExportCommandTest : testing::Test {
 TEST_F(ExportCommandTest, AsksForAPngFileAndExportsThereWithItsAtlas) {
   Edit(1);
   answer = dir.path + "/out.png";
-  ExportCommand();
+  ExportCommand(editor);
   EXPECT_EQ(asked, (std::vector<std::string>{"Export to PNG...|PNG Files|png"}));
   EXPECT_TRUE(std::filesystem::exists(answer));
   EXPECT_TRUE(std::filesystem::exists(dir.path + "/out.json"));
   EXPECT_EQ(notes, (std::vector<std::string>{"Export successful.\n" + answer + "\n" + dir.path +
                                              "/out.json"}));
-  EXPECT_FALSE(IsModified());
+  EXPECT_FALSE(IsModified(editor));
 }
 
 TEST_F(ExportCommandTest, ExportsWithTheOptionsInForce) {
   Doc.options.split = true;
   Doc.options.atlas = false;
   answer = dir.path + "/hero.png";
-  ExportCommand();
+  ExportCommand(editor);
   EXPECT_EQ(notes,
             (std::vector<std::string>{"Export successful.\n" + dir.path + "/hero-default.png"}));
   EXPECT_TRUE(std::filesystem::exists(dir.path + "/hero-default.png"));
@@ -76,9 +79,9 @@ TEST_F(ExportCommandTest, CancelDoesNothingAtAll) {
   auto anim = View.anim;
   auto frame = View.frame;
   answer = "";
-  ExportCommand();
+  ExportCommand(editor);
   EXPECT_TRUE(notes.empty());
-  EXPECT_TRUE(IsModified());
+  EXPECT_TRUE(IsModified(editor));
   EXPECT_EQ(View.anim, anim);
   EXPECT_EQ(View.frame, frame);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path));
@@ -87,28 +90,27 @@ TEST_F(ExportCommandTest, CancelDoesNothingAtAll) {
 TEST_F(ExportCommandTest, OnlyAWrittenExportIsTheSavedPointForUndo) {
   Edit(1);
   answer = dir.path + "/out.png";
-  ExportCommand();
-  EXPECT_FALSE(IsModified());
+  ExportCommand(editor);
+  EXPECT_FALSE(IsModified(editor));
   Edit(2);
   answer = dir.path + "/no such folder/out.png";  // fails: nothing written
-  ExportCommand();
-  EXPECT_TRUE(IsModified());
-  UndoCommand();
-  EXPECT_FALSE(IsModified());  // back at the look last exported
-  RedoCommand();
-  EXPECT_TRUE(IsModified());
+  ExportCommand(editor);
+  EXPECT_TRUE(IsModified(editor));
+  UndoCommand(editor);
+  EXPECT_FALSE(IsModified(editor));  // back at the look last exported
+  RedoCommand(editor);
+  EXPECT_TRUE(IsModified(editor));
 
   // An image-set switch is a change like any other; a failed export after it marks nothing.
-  UndoCommand();
-  RecordChange("Image Set");
-  Doc.imageset.size = 16;
-  EXPECT_TRUE(IsModified());
-  ExportCommand();
-  EXPECT_TRUE(IsModified());
-  UndoCommand();
-  EXPECT_FALSE(IsModified());
-  RedoCommand();
-  EXPECT_TRUE(IsModified());
+  UndoCommand(editor);
+  Apply(editor, "Image Set", [&](TDocument& doc) { doc.imageset.size = 16; });
+  EXPECT_TRUE(IsModified(editor));
+  ExportCommand(editor);
+  EXPECT_TRUE(IsModified(editor));
+  UndoCommand(editor);
+  EXPECT_FALSE(IsModified(editor));
+  RedoCommand(editor);
+  EXPECT_TRUE(IsModified(editor));
 }
 
 // No file keeps an Untitled character's look but the sheet, so exporting it counts as saving;
@@ -125,17 +127,17 @@ TEST_F(ExportCommandTest, ExportClearsTheMarkOfAnUntitledCharacterOnly) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     Doc.path = c.path;
-    StartHistory();
+    StartHistory(editor);
     Edit(1);
     notes.clear();
-    ExportSheet(dir.path + "/out.png");
+    ExportSheet(editor, dir.path + "/out.png");
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].rfind("Export successful.", 0), 0u) << notes[0];
-    EXPECT_EQ(IsModified(), c.modifiedAfter);
+    EXPECT_EQ(IsModified(editor), c.modifiedAfter);
     EXPECT_EQ(Doc.path, c.path);
-    EXPECT_EQ(UndoText(), "Undo Cell of arm");  // the export itself is no step
-    UndoCommand();
-    EXPECT_EQ(IsModified(), !c.modifiedAfter);  // the saved point is where it was set
+    EXPECT_EQ(UndoText(editor), "Undo Cell of arm");  // the export itself is no step
+    UndoCommand(editor);
+    EXPECT_EQ(IsModified(editor), !c.modifiedAfter);  // the saved point is where it was set
     EXPECT_FALSE(std::filesystem::exists(dir.path + "/hero.character"));
   }
 }

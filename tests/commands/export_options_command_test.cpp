@@ -2,22 +2,26 @@
 
 #include <functional>
 
+#include "commands/editor.h"
 #include "commands/export.h"
 #include "commands/history.h"
 #include "gtest/gtest.h"
-#include "model/state.h"
 #include "platform/dialogs.h"
+#include "tests/support/fresh_editor.h"
 
 namespace {
 using TBackdrop = TExportChoices::TBackdrop;
 
 struct ExportOptionsCommandTest : testing::Test {
+  TEditor editor;  // the window's editor, as the commands are given it
+  TDocument& Doc = editor.doc;
+  TView& View = editor.view;
   std::vector<TExportChoices> shown;  // what the dialog opened with
   std::vector<std::string> notes;
   std::function<std::optional<TExportChoices>(TExportChoices)> answer;
   void SetUp() override {
-    ResetState();
-    StartHistory();
+    ResetEditor(editor);
+    StartHistory(editor);
     UseSilentDialogs();
     Dialogs.exportOptions = [this](const TExportChoices& initial) {
       shown.push_back(initial);
@@ -27,16 +31,16 @@ struct ExportOptionsCommandTest : testing::Test {
   }
   void TearDown() override {
     UseSilentDialogs();
-    ResetState();
-    StartHistory();
+    ResetEditor(editor);
+    StartHistory(editor);
   }
 };
 }  // namespace
 
 TEST_F(ExportOptionsCommandTest, TheDialogOpensWithTheOptionsAndTheirRanges) {
   Doc.options = {TBackground::Colour, 10, 20, 30, 4, 250, true, false};
-  answer = [](TExportChoices) { return std::nullopt; };
-  ExportOptionsCommand();
+  answer = [&](TExportChoices) { return std::nullopt; };
+  ExportOptionsCommand(editor);
   ASSERT_EQ(shown.size(), 1u);
   TExportChoices expected{TBackdrop::Colour, {10, 20, 30}, 4, 64, 250, 1, 60000, true, false};
   EXPECT_EQ(shown[0], expected);
@@ -49,9 +53,9 @@ TEST_F(ExportOptionsCommandTest, OkStoresAChangeAsOneStepCancelAndRefusalsChange
     TExportOptions expected;
     bool changed;
   } cases[] = {
-      {"Cancel", [](TExportChoices) { return std::optional<TExportChoices>(); }, {}, false},
+      {"Cancel", [&](TExportChoices) { return std::optional<TExportChoices>(); }, {}, false},
       {"OK with every field changed",
-       [](TExportChoices c) {
+       [&](TExportChoices c) {
          c.backdrop = TBackdrop::Colour;
          c.colour = {1, 2, 3};
          c.padding = 64;
@@ -63,7 +67,7 @@ TEST_F(ExportOptionsCommandTest, OkStoresAChangeAsOneStepCancelAndRefusalsChange
        {TBackground::Colour, 1, 2, 3, 64, 60000, true, false},
        true},
       {"OK with transparency: a colour picked on the way does not count",
-       [](TExportChoices c) {
+       [&](TExportChoices c) {
          c.backdrop = TBackdrop::Transparent;
          c.colour = {1, 2, 3};
          return std::optional(c);
@@ -71,33 +75,33 @@ TEST_F(ExportOptionsCommandTest, OkStoresAChangeAsOneStepCancelAndRefusalsChange
        {TBackground::Transparent, 255, 0, 255, 0, 100, false, true},
        true},
       {"OK with a padding out of range",
-       [](TExportChoices c) {
+       [&](TExportChoices c) {
          c.padding = 65;
          return std::optional(c);
        },
        {},
        false},
       {"OK with a frame duration of 0",
-       [](TExportChoices c) {
+       [&](TExportChoices c) {
          c.frameMs = 0;
          return std::optional(c);
        },
        {},
        false},
-      {"OK with nothing changed", [](TExportChoices c) { return std::optional(c); }, {}, false},
+      {"OK with nothing changed", [&](TExportChoices c) { return std::optional(c); }, {}, false},
   };
   for (const Case& c : cases) {
     Doc.options = {};
-    StartHistory();
+    StartHistory(editor);
     notes.clear();
     answer = c.answer;
-    ExportOptionsCommand();
+    ExportOptionsCommand(editor);
     EXPECT_EQ(Doc.options, c.expected) << c.what;
-    EXPECT_EQ(IsModified(), c.changed) << c.what;
-    EXPECT_EQ(UndoText(), c.changed ? "Undo Export Options" : "Undo") << c.what;
-    UndoCommand();
+    EXPECT_EQ(IsModified(editor), c.changed) << c.what;
+    EXPECT_EQ(UndoText(editor), c.changed ? "Undo Export Options" : "Undo") << c.what;
+    UndoCommand(editor);
     EXPECT_EQ(Doc.options, TExportOptions{}) << c.what;
-    EXPECT_FALSE(IsModified()) << c.what;
+    EXPECT_FALSE(IsModified(editor)) << c.what;
     bool refused = std::string(c.what).find("OK with a") == 0;
     EXPECT_EQ(notes.size(), refused ? 1u : 0u) << c.what;
   }

@@ -7,122 +7,119 @@
 #include "commands/imagesets.h"
 #include "commands/look.h"
 #include "tests/commands/character_fixture.h"
+#include "tests/support/fresh_editor.h"
 
 namespace {
 struct HistoryTest : CommandTest {
   void SetUp() override {
     CommandTest::SetUp();
-    GiveParts({{"arm", 4}, {"head", 3}, {"leg", 2}});
-    ApplyShownPart();
+    GiveParts(editor, {{"arm", 4}, {"head", 3}, {"leg", 2}});
   }
 
-  static void Pick(int entry) {
-    PartCombo.selected = entry;
-    SelectPart();
-  }
+  void Pick(int entry) { SelectPart(Doc, View, entry); }
 };
 }  // namespace
 
 TEST_F(HistoryTest, CellAndTintEditsUndoAndRedoInOrderWithTheirNames) {
-  EXPECT_EQ(UndoText(), "Undo");
-  EXPECT_EQ(RedoText(), "Redo");
-  UndoCommand();  // nothing to undo: nothing happens
-  RedoCommand();
-  TStateSnapshot start;
+  EXPECT_EQ(UndoText(editor), "Undo");
+  EXPECT_EQ(RedoText(editor), "Redo");
+  UndoCommand(editor);  // nothing to undo: nothing happens
+  RedoCommand(editor);
+  TStateSnapshot start(editor);
 
   ChangeCell(2);  // arm
   Pick(2);
   ChangeTint({1, 2, 3});  // leg
-  EXPECT_EQ(UndoText(), "Undo Tint of leg");
+  EXPECT_EQ(UndoText(editor), "Undo Tint of leg");
   TLook edited = Doc.look;
 
-  CanvasRedrawRequested = false;
-  UndoCommand();
-  EXPECT_TRUE(CanvasRedrawRequested);
+  View.redraw = false;
+  UndoCommand(editor);
+  EXPECT_TRUE(View.redraw);
   EXPECT_EQ(Doc.look.at("leg"), TPartLook{});
   EXPECT_EQ(Doc.look.at("arm").cell, 2);
-  EXPECT_EQ(ColorSwatch.color, (TRgb{255, 255, 255}));  // the swatch shows the restored tint
-  EXPECT_EQ(UndoText(), "Undo Cell of arm");
-  EXPECT_EQ(RedoText(), "Redo Tint of leg");
+  EXPECT_EQ(Controls().swatch.color, (TRgb{255, 255, 255}));  // the swatch shows the restored tint
+  EXPECT_EQ(UndoText(editor), "Undo Cell of arm");
+  EXPECT_EQ(RedoText(editor), "Redo Tint of leg");
 
   Pick(0);
-  UndoCommand();
-  EXPECT_EQ(CellStepper.value, 0);  // the stepper shows the restored cell
-  EXPECT_FALSE(CanUndo());
-  EXPECT_EQ(UndoText(), "Undo");
-  EXPECT_EQ(RedoText(), "Redo Cell of arm");
+  UndoCommand(editor);
+  EXPECT_EQ(Controls().stepper.value, 0);  // the stepper shows the restored cell
+  EXPECT_FALSE(CanUndo(editor));
+  EXPECT_EQ(UndoText(editor), "Undo");
+  EXPECT_EQ(RedoText(editor), "Redo Cell of arm");
   start.selectedPart = "arm";
-  start.partCombo.selected = 0;
-  ExpectUnchanged(start);  // unmodified again: the start is the saved point
+  start.controls.part = 0;
+  ExpectUnchanged(editor, start);  // unmodified again: the start is the saved point
 
-  RedoCommand();
-  RedoCommand();
-  EXPECT_FALSE(CanRedo());
+  RedoCommand(editor);
+  RedoCommand(editor);
+  EXPECT_FALSE(CanRedo(editor));
   EXPECT_EQ(Doc.look, edited);
-  EXPECT_EQ(CellStepper.value, 2);
-  EXPECT_EQ(UndoText(), "Undo Tint of leg");
-  EXPECT_TRUE(IsModified());
+  EXPECT_EQ(Controls().stepper.value, 2);
+  EXPECT_EQ(UndoText(editor), "Undo Tint of leg");
+  EXPECT_TRUE(IsModified(editor));
 }
 
 TEST_F(HistoryTest, UndoingBackToTheSavedPointIsUnmodifiedAndAnyOtherStepModified) {
   ChangeCell(1);
-  MarkSaved();  // as an export or save does
-  EXPECT_FALSE(IsModified());
+  MarkSaved(editor);  // as an export or save does
+  EXPECT_FALSE(IsModified(editor));
   ChangeCell(2);
-  EXPECT_TRUE(IsModified());
-  UndoCommand();
-  EXPECT_FALSE(IsModified());
-  UndoCommand();
-  EXPECT_TRUE(IsModified());
-  RedoCommand();
-  EXPECT_FALSE(IsModified());
-  RedoCommand();
-  EXPECT_TRUE(IsModified());
+  EXPECT_TRUE(IsModified(editor));
+  UndoCommand(editor);
+  EXPECT_FALSE(IsModified(editor));
+  UndoCommand(editor);
+  EXPECT_TRUE(IsModified(editor));
+  RedoCommand(editor);
+  EXPECT_FALSE(IsModified(editor));
+  RedoCommand(editor);
+  EXPECT_TRUE(IsModified(editor));
 
   // A new edit from the saved point leaves it behind on the undo side only.
-  UndoCommand();
+  UndoCommand(editor);
   ChangeTint({9, 9, 9});
-  UndoCommand();
-  EXPECT_FALSE(IsModified());
+  UndoCommand(editor);
+  EXPECT_FALSE(IsModified(editor));
 }
 
 TEST_F(HistoryTest, NewEditEmptiesTheRedoList) {
   ChangeCell(1);
   ChangeCell(2);
-  UndoCommand();
-  ASSERT_TRUE(CanRedo());
+  UndoCommand(editor);
+  ASSERT_TRUE(CanRedo(editor));
   ChangeCell(3);
-  EXPECT_FALSE(CanRedo());
-  EXPECT_EQ(RedoText(), "Redo");
-  RedoCommand();
+  EXPECT_FALSE(CanRedo(editor));
+  EXPECT_EQ(RedoText(editor), "Redo");
+  RedoCommand(editor);
   EXPECT_EQ(Doc.look.at("arm").cell, 3);
-  UndoCommand();
+  UndoCommand(editor);
   EXPECT_EQ(Doc.look.at("arm").cell, 1);
 }
 
 TEST_F(HistoryTest, ValuesThePartAlreadyHasAreNoStep) {
   // arm shows cell 0 and is white: choosing those again changes nothing.
-  TStateSnapshot before;
+  TStateSnapshot before(editor);
   ChangeCell(0);
   colorAnswers = {TRgb{255, 255, 255}};
-  SetTint();
+  SetTint(editor);
   colorAnswers = {std::nullopt};
-  SetTint();
-  EXPECT_FALSE(CanUndo());
-  ExpectUnchanged(before);
+  SetTint(editor);
+  EXPECT_FALSE(CanUndo(editor));
+  ExpectUnchanged(editor, before);
 }
 
 TEST_F(HistoryTest, KeepsTheLastHundredSteps) {
   for (int k = 1; k <= 150; ++k) ChangeCell(k % 2 ? 1 : 2);
   int undone = 0;
-  while (CanUndo()) {
-    UndoCommand();
+  while (CanUndo(editor)) {
+    UndoCommand(editor);
     ++undone;
   }
   EXPECT_EQ(undone, 100);
   // Back at the state after the 50th change, which no longer is the saved start.
   EXPECT_EQ(Doc.look.at("arm").cell, 2);
-  EXPECT_TRUE(IsModified());
+  EXPECT_TRUE(IsModified(editor));
 }
 
 TEST_F(HistoryTest, LargeSetsLeftBehindDropTheOldestSteps) {
@@ -130,27 +127,26 @@ TEST_F(HistoryTest, LargeSetsLeftBehindDropTheOldestSteps) {
   // sets besides the current one, and drops older steps rather than pile more up.
   std::vector<std::shared_ptr<TImageStrip>> sets;
   for (int k = 1; k <= 6; ++k) {
-    RecordChange("Image Set");
     auto strip = std::make_shared<TImageStrip>();
     strip->cellwidth = 8192;
     strip->cellheight = 4096;
     strip->cells.resize(1);
     sets.push_back(strip);
-    Doc.imageset.strips = {{"arm", strip}};
+    Apply(editor, "Image Set", [&](TDocument& doc) { doc.imageset.strips = {{"arm", strip}}; });
   }
   for (int k = 5; k >= 3; --k) {
-    ASSERT_TRUE(CanUndo()) << "set " << k;
-    UndoCommand();
+    ASSERT_TRUE(CanUndo(editor)) << "set " << k;
+    UndoCommand(editor);
     EXPECT_EQ(Doc.imageset.strips.at("arm"), sets[size_t(k - 1)]);
   }
-  EXPECT_FALSE(CanUndo());
+  EXPECT_FALSE(CanUndo(editor));
 }
 
 namespace {
 // One thing the user does, and what the history shows after it.
 struct TStep {
   std::string action;    // a name HistorySequenceTest::Do knows
-  bool modified;         // IsModified()
+  bool modified;         // IsModified(editor)
   std::string undoText;  // "Undo" alone: nothing to undo
   std::string redoText;  // "Redo" alone: nothing to redo
 };
@@ -164,7 +160,7 @@ struct HistorySequenceTest : CharacterFileTest {
     CharacterFileTest::SetUp();
     hero = dir.path + "/a/hero.character";
     // Export Options: OK with the padding toggled between 0 and 1.
-    Dialogs.exportOptions = [](TExportChoices choices) {
+    Dialogs.exportOptions = [&](TExportChoices choices) {
       choices.padding = choices.padding == 0 ? 1 : 0;
       return std::optional(choices);
     };
@@ -179,34 +175,35 @@ struct HistorySequenceTest : CharacterFileTest {
     } else if (action == "tint") {
       ChangeTint(shown.red == 1 ? TRgb{4, 5, 6} : TRgb{1, 2, 3});
     } else if (action == "random") {
-      SeedRandomLook(++seed);
-      RandomLookCommand();
+      SeedRandomLook(editor, ++seed);
+      RandomLookCommand(editor);
     } else if (action == "reset") {
-      ResetLookCommand();
+      ResetLookCommand(editor);
     } else if (action == "set") {
-      ChangeImageSetPath(Doc.imageset.folder == knight ? dir.path + "/imagesets/default" : knight);
+      ChangeImageSetPath(editor,
+                         Doc.imageset.folder == knight ? dir.path + "/imagesets/default" : knight);
     } else if (action == "add") {
-      AddAnimPath(dir.path + "/animations/run");
+      AddAnimPath(editor, dir.path + "/animations/run");
     } else if (action == "delete") {
-      AnimList.selected = int(Doc.animations.size()) - 1;
-      DeleteAnim();
+      View.row = int(Doc.animations.size()) - 1;
+      DeleteAnim(editor);
     } else if (action == "options") {
-      ExportOptionsCommand();
+      ExportOptionsCommand(editor);
     } else if (action == "zoom") {
-      ZoomIn();
+      ZoomIn(Doc, View);
     } else if (action == "undo") {
-      UndoCommand();
+      UndoCommand(editor);
     } else if (action == "redo") {
-      RedoCommand();
+      RedoCommand(editor);
     } else if (action == "save") {
       saveAnswers = {hero};  // asked only while Untitled
-      SaveCharacterCommand();
+      SaveCharacterCommand(editor);
       saveAnswers.clear();
     } else if (action == "open") {
       pathAnswers = {hero};
-      OpenCharacterCommand();
+      OpenCharacterCommand(editor);
     } else if (action == "new") {
-      NewCharacterCommand();
+      NewCharacterCommand(editor);
     } else {
       FAIL() << "no action " << action;
     }
@@ -286,24 +283,25 @@ TEST_F(HistorySequenceTest, EveryChangeIsOneStepAndTheMarkFollowsTheSavedPoint) 
         {"undo", false, "Undo", "Redo"}}},
   };
   for (const TSequence& sequence : sequences) {
-    ResetState();
-    StartHistory();
-    NewCharacterCommand();
-    ASSERT_FALSE(IsModified()) << sequence.name;
+    ResetEditor(editor);
+    StartHistory(editor);
+    NewCharacterCommand(editor);
+    ASSERT_FALSE(IsModified(editor)) << sequence.name;
     for (size_t k = 0; k < sequence.steps.size(); ++k) {
       const TStep& step = sequence.steps[k];
       SCOPED_TRACE(testing::Message()
                    << sequence.name << ", step " << k + 1 << ": " << step.action);
       const TDocument before = Doc;
-      const bool couldUndo = CanUndo(), couldRedo = CanRedo(), wasModified = IsModified();
+      const bool couldUndo = CanUndo(editor), couldRedo = CanRedo(editor),
+                 wasModified = IsModified(editor);
       const size_t asked = confirmed.size();
       shown.clear();
       Do(step.action);
-      EXPECT_EQ(IsModified(), step.modified);
-      EXPECT_EQ(UndoText(), step.undoText);
-      EXPECT_EQ(RedoText(), step.redoText);
-      EXPECT_EQ(CanUndo(), step.undoText != "Undo");
-      EXPECT_EQ(CanRedo(), step.redoText != "Redo");
+      EXPECT_EQ(IsModified(editor), step.modified);
+      EXPECT_EQ(UndoText(editor), step.undoText);
+      EXPECT_EQ(RedoText(editor), step.redoText);
+      EXPECT_EQ(CanUndo(editor), step.undoText != "Undo");
+      EXPECT_EQ(CanRedo(editor), step.redoText != "Redo");
       if (step.action == "undo" || step.action == "redo") {
         // Neither the zoom nor the file's path is the history's; with nothing to undo or redo,
         // nothing changes at all.

@@ -43,16 +43,16 @@ struct ImageSetsTest : CommandTest {
   // The program before a switch: a character of another set as opened (unmodified), with
   // its look edited before it was saved and a part picked.
   void GiveEditedCharacter() {
-    GiveParts({{"old", 5}, {"arm", 6}});
+    GiveParts(editor, {{"old", 5}, {"arm", 6}});
     Doc.look["old"] = {4, 7, 255, 255};
-    PartCombo.selected = 1;
-    ApplyShownPart();
+    SelectPart(Doc, View, 1);
+
     auto anim = MakeAnim("default", 2);
     Doc.zoom = 3;
-    ShowAnim(anim, 1);  // starts the history: the saved point
+    ShowAnim(editor, anim, 1);  // starts the history: the saved point
   }
 
-  static std::vector<std::string> Parts() {
+  std::vector<std::string> Parts() {
     std::vector<std::string> parts;
     for (const auto& [part, strip] : Doc.imageset.strips) parts.push_back(part);
     return parts;
@@ -68,9 +68,9 @@ TEST_F(ImageSetsTest, SwitchLoadsTheChosenFolderAndShowsItsFirstPart) {
                {{"arm", "arm.png", 3}, {"Head", "head.png", 1}, {"arm2", "sub/arm2.png", 2}});
   TWorkingDir cwd(dir.path);
   GiveEditedCharacter();
-  TStateSnapshot before;
+  TStateSnapshot before(editor);
   pathAnswers = {chosen};
-  ChangeImageSetCommand();
+  ChangeImageSetCommand(editor);
 
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], (TAskedRequester{"Select desired image set directory...", "imagesets/"}));
@@ -81,21 +81,21 @@ TEST_F(ImageSetsTest, SwitchLoadsTheChosenFolderAndShowsItsFirstPart) {
   EXPECT_EQ(CellCount(Doc.imageset, "Head"), 1);
   EXPECT_EQ(CellCount(Doc.imageset, "arm"), 3);
   EXPECT_EQ(CellCount(Doc.imageset, "arm2"), 2);
-  EXPECT_EQ(PartCombo.items, (std::vector<std::string>{"Head", "arm", "arm2"}));
-  EXPECT_EQ(PartCombo.selected, 0);
+  EXPECT_EQ(Controls().parts, (std::vector<std::string>{"Head", "arm", "arm2"}));
+  EXPECT_EQ(Controls().part, 0);
   // The part shown is the part the stepper and Color now edit, with its own range.
   EXPECT_EQ(View.part, "Head");
-  EXPECT_EQ(CellStepper.lowest, 0);
-  EXPECT_EQ(CellStepper.highest, 0);
-  EXPECT_EQ(CellStepper.value, 0);
-  EXPECT_TRUE(ColorSwatch.set);
-  EXPECT_EQ(ColorSwatch.color, (TRgb{255, 255, 255}));
+  EXPECT_EQ(Controls().stepper.lowest, 0);
+  EXPECT_EQ(Controls().stepper.highest, 0);
+  EXPECT_EQ(Controls().stepper.value, 0);
+  EXPECT_TRUE(Controls().swatch.set);
+  EXPECT_EQ(Controls().swatch.color, (TRgb{255, 255, 255}));
 
   // Every part of the new set at cell 0, untinted; nothing of the old set's parts.
   EXPECT_EQ(Doc.look, (TLook{{"Head", {}}, {"arm", {}}, {"arm2", {}}}));
 
-  EXPECT_TRUE(IsModified());
-  EXPECT_EQ(UndoText(), "Undo Image Set");
+  EXPECT_TRUE(IsModified(editor));
+  EXPECT_EQ(UndoText(editor), "Undo Image Set");
   EXPECT_EQ(int(Doc.zoom), 3);
   EXPECT_EQ(View.anim, before.currentAnim);
   EXPECT_EQ(View.frame, before.currentFrame);
@@ -107,27 +107,26 @@ TEST_F(ImageSetsTest, SwitchingToTheSameSetResetsTheLookAsOneStep) {
   for (bool saved : {true, false}) {
     SCOPED_TRACE(saved ? "saved" : "unsaved");
     pathAnswers = {knight};
-    ChangeImageSetCommand();
-    ASSERT_EQ(PartCombo.items, (std::vector<std::string>{"arm"}));
-    CellStepper.value = 2;
-    SetCell();
+    ChangeImageSetCommand(editor);
+    ASSERT_EQ(Controls().parts, (std::vector<std::string>{"arm"}));
+    SetCell(editor, 2);
     colorAnswers = {TRgb{1, 2, 3}};
-    SetTint();
-    if (saved) MarkSaved();
+    SetTint(editor);
+    if (saved) MarkSaved(editor);
 
     pathAnswers = {knight};
-    ChangeImageSetCommand();
+    ChangeImageSetCommand(editor);
     EXPECT_EQ(Doc.look, (TLook{{"arm", {}}}));
-    EXPECT_EQ(CellStepper.value, 0);
-    EXPECT_EQ(ColorSwatch.color, (TRgb{255, 255, 255}));
-    EXPECT_TRUE(IsModified());
-    EXPECT_EQ(UndoText(), "Undo Image Set");
+    EXPECT_EQ(Controls().stepper.value, 0);
+    EXPECT_EQ(Controls().swatch.color, (TRgb{255, 255, 255}));
+    EXPECT_TRUE(IsModified(editor));
+    EXPECT_EQ(UndoText(editor), "Undo Image Set");
     EXPECT_TRUE(shown.empty());
 
-    UndoCommand();
+    UndoCommand(editor);
     EXPECT_EQ(Doc.look, (TLook{{"arm", {2, 1, 2, 3}}}));
-    EXPECT_EQ(CellStepper.value, 2);
-    EXPECT_EQ(IsModified(), !saved);
+    EXPECT_EQ(Controls().stepper.value, 2);
+    EXPECT_EQ(IsModified(editor), !saved);
   }
 }
 
@@ -150,12 +149,12 @@ TEST_F(ImageSetsTest, FailedSwitchReportsAndChangesNothing) {
     SCOPED_TRACE(c.folder);
     GiveEditedCharacter();
     shown.clear();
-    TStateSnapshot before;
+    TStateSnapshot before(editor);
     pathAnswers = {dir.path + "/" + c.folder};
-    ChangeImageSetCommand();
+    ChangeImageSetCommand(editor);
     EXPECT_EQ(shown, (std::vector<TShownBox>{{c.message, true}}));
-    ExpectUnchanged(before);
-    EXPECT_FALSE(CanUndo());  // nothing changed, so nothing to undo
+    ExpectUnchanged(editor, before);
+    EXPECT_FALSE(CanUndo(editor));  // nothing changed, so nothing to undo
   }
 }
 
@@ -163,10 +162,10 @@ TEST_F(ImageSetsTest, CancelledOrRootChoiceChangesNothing) {
   GiveEditedCharacter();
   for (const std::string& answer : {std::string(), std::string("/")}) {
     SCOPED_TRACE(answer);
-    TStateSnapshot before;
+    TStateSnapshot before(editor);
     pathAnswers = {answer};
-    ChangeImageSetCommand();
-    ExpectUnchanged(before);
+    ChangeImageSetCommand(editor);
+    ExpectUnchanged(editor, before);
     EXPECT_TRUE(shown.empty());
   }
 }
@@ -176,31 +175,29 @@ TEST_F(ImageSetsTest, UndoingASwitchRestoresTheOldSetFromMemory) {
       WriteSet("imagesets/knight", 32, {{"arm", "arm.png", 3}, {"leg", "leg.png", 2}});
   std::string wizard = WriteSet("imagesets/wizard", 48, {{"hat", "hat.png", 4}});
   pathAnswers = {knight};
-  ChangeImageSetCommand();
-  PartCombo.selected = 1;
-  SelectPart();
-  CellStepper.value = 1;
-  SetCell();  // leg
-  MarkSaved();
-  TStateSnapshot knightState;
+  ChangeImageSetCommand(editor);
+  SelectPart(Doc, View, 1);
+
+  SetCell(editor, 1);  // leg
+  MarkSaved(editor);
+  TStateSnapshot knightState(editor);
 
   pathAnswers = {wizard};
-  ChangeImageSetCommand();
-  EXPECT_EQ(UndoText(), "Undo Image Set");
-  CellStepper.value = 3;
-  SetCell();  // hat
-  TStateSnapshot wizardState;
+  ChangeImageSetCommand(editor);
+  EXPECT_EQ(UndoText(editor), "Undo Image Set");
+  SetCell(editor, 3);  // hat
+  TStateSnapshot wizardState(editor);
   // Neither set can be read again: undo and redo must not need their files.
   std::filesystem::remove_all(dir.path + "/imagesets");
 
-  UndoCommand();
-  UndoCommand();
-  EXPECT_EQ(RedoText(), "Redo Image Set");
-  ExpectUnchanged(knightState);  // strips, size, look, parts, the part shown, unmodified
+  UndoCommand(editor);
+  UndoCommand(editor);
+  EXPECT_EQ(RedoText(editor), "Redo Image Set");
+  ExpectUnchanged(editor, knightState);  // strips, size, look, parts, the part shown, unmodified
   EXPECT_EQ(Doc.look, (TLook{{"arm", {}}, {"leg", {1, 255, 255, 255}}}));
 
-  RedoCommand();
-  RedoCommand();
-  ExpectUnchanged(wizardState);
+  RedoCommand(editor);
+  RedoCommand(editor);
+  ExpectUnchanged(editor, wizardState);
   EXPECT_TRUE(shown.empty());
 }

@@ -10,13 +10,13 @@ struct LookCommandTest : CommandTest {
   TLook start;  // the look as opened
   void SetUp() override {
     CommandTest::SetUp();
-    GiveParts({{"arm", 3}, {"head", 1}, {"leg", 7}, {"torso", 5}});
+    GiveParts(editor, {{"arm", 3}, {"head", 1}, {"leg", 7}, {"torso", 5}});
     Doc.look["leg"] = {6, 10, 255, 255};
     Doc.look["torso"] = {0, 255, 255, 20};
     start = Doc.look;
-    PartCombo.selected = 2;  // leg
-    ApplyShownPart();
-    StartHistory();
+    SelectPart(Doc, View, 2);  // leg
+
+    StartHistory(editor);
   }
 };
 
@@ -33,8 +33,8 @@ TLook TintsOf(const TLook& from, TLook to) {
 }  // namespace
 
 TEST_F(LookCommandTest, RandomLookWithAFixedSeedIsRepeatableInRangeAndOneStep) {
-  SeedRandomLook(7);
-  RandomLookCommand();
+  SeedRandomLook(editor, 7);
+  RandomLookCommand(editor);
   const TLook first = Doc.look;
   for (const auto& [part, strip] : Doc.imageset.strips) {
     const int32_t cell = PartLookOf(first, part).cell;
@@ -42,17 +42,17 @@ TEST_F(LookCommandTest, RandomLookWithAFixedSeedIsRepeatableInRangeAndOneStep) {
   }
   EXPECT_NE(first, start);
   EXPECT_EQ(TintsOf(start, first), first);  // tints kept
-  EXPECT_EQ(CellStepper.value, first.at("leg").cell);
-  EXPECT_TRUE(IsModified());
-  EXPECT_EQ(UndoText(), "Undo Random Look");
+  EXPECT_EQ(Controls().stepper.value, first.at("leg").cell);
+  EXPECT_TRUE(IsModified(editor));
+  EXPECT_EQ(UndoText(editor), "Undo Random Look");
 
-  UndoCommand();
-  EXPECT_FALSE(CanUndo());
+  UndoCommand(editor);
+  EXPECT_FALSE(CanUndo(editor));
   EXPECT_EQ(Doc.look, start);
-  EXPECT_FALSE(IsModified());
+  EXPECT_FALSE(IsModified(editor));
 
-  SeedRandomLook(7);
-  RandomLookCommand();
+  SeedRandomLook(editor, 7);
+  RandomLookCommand(editor);
   EXPECT_EQ(Doc.look, first);
   // The command's step is the batch's step from the same seed.
   uint64_t state = 7;
@@ -65,30 +65,30 @@ TEST_F(LookCommandTest, RandomLooksOfANewCharacterAreTheBatchLooksOfTheSameSeed)
   for (uint64_t seed : {uint64_t(0), uint64_t(7), uint64_t(12345), ~uint64_t(0)}) {
     SCOPED_TRACE(seed);
     Doc.look = DefaultLook(Doc.imageset);
-    StartHistory();
+    StartHistory(editor);
     uint64_t state = seed;
-    SeedRandomLook(seed);
+    SeedRandomLook(editor, seed);
     for (int k = 1; k <= 3; ++k) {
       SCOPED_TRACE(k);
       const TLook batch = RandomLook(DefaultLook(Doc.imageset), Doc.imageset, {}, state);
-      RandomLookCommand();
+      RandomLookCommand(editor);
       EXPECT_EQ(Doc.look, batch);
     }
   }
 }
 
 TEST_F(LookCommandTest, ResetLookIsCellZeroUntintedInOneStep) {
-  ResetLookCommand();
+  ResetLookCommand(editor);
   EXPECT_EQ(Doc.look, (TLook{{"arm", {}}, {"head", {}}, {"leg", {}}, {"torso", {}}}));
-  EXPECT_EQ(CellStepper.value, 0);
-  EXPECT_EQ(ColorSwatch.color, (TRgb{255, 255, 255}));
-  EXPECT_TRUE(IsModified());
-  EXPECT_EQ(UndoText(), "Undo Reset Look");
+  EXPECT_EQ(Controls().stepper.value, 0);
+  EXPECT_EQ(Controls().swatch.color, (TRgb{255, 255, 255}));
+  EXPECT_TRUE(IsModified(editor));
+  EXPECT_EQ(UndoText(editor), "Undo Reset Look");
 
   // Resetting a look that is already reset is no further step.
-  ResetLookCommand();
-  UndoCommand();
-  EXPECT_FALSE(CanUndo());
+  ResetLookCommand(editor);
+  UndoCommand(editor);
+  EXPECT_FALSE(CanUndo(editor));
   EXPECT_EQ(Doc.look, start);
-  EXPECT_EQ(ColorSwatch.color, (TRgb{10, 255, 255}));
+  EXPECT_EQ(Controls().swatch.color, (TRgb{10, 255, 255}));
 }

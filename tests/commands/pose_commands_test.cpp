@@ -65,8 +65,8 @@ struct PoseCommandsTest : CommandTest {
     TAnim made;
     for (int32_t k = 0; k < 3; ++k) made.framelist.push_back(Pose(k, Hip(k)));
     walkPath = dir.Write("animations/walk", EncodeAnim(made));
-    walk = LoadAnimFile(walkPath, "walk");
-    ShowAnim(walk);
+    walk = LoadAnimFile(walkPath, "walk", editor.versions);
+    ShowAnim(editor, walk);
     View.editPose = true;
     Dialogs.saveFileIn = [this](const std::string& title, const std::string& folder) {
       saveAsked.push_back(title + "|" + folder);
@@ -93,10 +93,10 @@ struct PoseCommandsTest : CommandTest {
 
   // A drag of the torso's handle to pixel (x, y), through a point on the way.
   void DragTorsoTo(int32_t x, int32_t y, bool shift = false) {
-    PosePress(kAt, 116, 108, shift);
-    PoseDrag(kAt, 120, 110);
-    PoseDrag(kAt, x, y);
-    PoseRelease();
+    PosePress(View, kAt, 116, 108, shift);
+    PoseDrag(editor, kAt, 120, 110);
+    PoseDrag(editor, kAt, x, y);
+    PoseRelease(View);
   }
 
   // The view shows the listed animation at position 0, at its frame n.
@@ -128,12 +128,12 @@ TEST_F(PoseCommandsTest, ADragIsOneUndoStepAndUndoAndRedoBringThePosesBack) {
   EXPECT_EQ(View.anim->framelist[1], walk->framelist[1]);
   const std::vector<float> after = Positions(edited);
 
-  EXPECT_EQ(UndoText(), "Undo Pose");
-  UndoCommand();
-  EXPECT_FALSE(CanUndo()) << "the drag made more than one step";
+  EXPECT_EQ(UndoText(editor), "Undo Pose");
+  UndoCommand(editor);
+  EXPECT_FALSE(CanUndo(editor)) << "the drag made more than one step";
   EXPECT_EQ(View.anim, walk);
   EXPECT_EQ(View.frame, walk->framelist[0]);
-  RedoCommand();
+  RedoCommand(editor);
   ExpectViewOnListed(0);
   EXPECT_EQ(Positions(*View.frame), after);
 }
@@ -176,88 +176,88 @@ TEST_F(PoseCommandsTest, HowAJointFollowsThePointer) {
        {1.0f, 0.75f, 1.0f, 0.5f, 1.0f, 0.25f}},
   };
   for (const Case& c : cases) {
-    ShowAnim(walk);
-    PosePress(kAt, c.pressX, c.pressY, c.shift);
-    PoseDrag(kAt, c.toX, c.toY);
-    PoseRelease();
+    ShowAnim(editor, walk);
+    PosePress(View, kAt, c.pressX, c.pressY, c.shift);
+    PoseDrag(editor, kAt, c.toX, c.toY);
+    PoseRelease(View);
     std::vector<float> got = Positions(*View.frame);
     ASSERT_EQ(got.size(), c.expected.size()) << c.what;
     for (size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], c.expected[k], 1e-6) << c.what;
-    EXPECT_EQ(UndoText(), "Undo Pose") << c.what;
+    EXPECT_EQ(UndoText(editor), "Undo Pose") << c.what;
   }
 }
 
 TEST_F(PoseCommandsTest, AClickOnlyPicksAndOnlyInEditPose) {
-  PosePress(kAt, 116, 100, false);  // the head's handle
-  PoseRelease();
+  PosePress(View, kAt, 116, 100, false);  // the head's handle
+  PoseRelease(View);
   EXPECT_EQ(View.joint, 2);
-  ASSERT_NE(SelectedJoint(), nullptr);
-  EXPECT_EQ(SelectedJoint()->name, "head");
-  PosePress(kAt, 116, 108, false);
-  PoseRelease();
+  ASSERT_NE(SelectedJoint(View), nullptr);
+  EXPECT_EQ(SelectedJoint(View)->name, "head");
+  PosePress(View, kAt, 116, 108, false);
+  PoseRelease(View);
   EXPECT_EQ(View.joint, 1);
-  EXPECT_FALSE(CanUndo());
+  EXPECT_FALSE(CanUndo(editor));
   EXPECT_EQ(View.anim, walk);
-  PosePress(kAt, 10, 10, false);
+  PosePress(View, kAt, 10, 10, false);
   EXPECT_EQ(View.joint, -1);
-  EXPECT_EQ(SelectedJoint(), nullptr);
+  EXPECT_EQ(SelectedJoint(View), nullptr);
 
-  EditPoseCommand();  // off
-  TStateSnapshot before;
-  PosePress(kAt, 116, 108, false);
-  PoseDrag(kAt, 124, 116);
-  NudgeJointCommand(kAt, 1, 0);
-  ExpectUnchanged(before);
+  EditPoseCommand(View);  // off
+  TStateSnapshot before(editor);
+  PosePress(View, kAt, 116, 108, false);
+  PoseDrag(editor, kAt, 124, 116);
+  NudgeJointCommand(editor, kAt, 1, 0);
+  ExpectUnchanged(editor, before);
   EXPECT_EQ(View.joint, -1);
 }
 
 TEST_F(PoseCommandsTest, TurningEditPoseOnStopsPlayback) {
   View.editPose = false;
   View.frameDelay = 500;
-  EditPoseCommand();
+  EditPoseCommand(View);
   EXPECT_TRUE(View.editPose);
   EXPECT_LE(View.frameDelay, 0);
-  EditPoseCommand();
+  EditPoseCommand(View);
   EXPECT_FALSE(View.editPose);
 }
 
 TEST_F(PoseCommandsTest, ADragEndsWhenTheFrameShownChangesUnderIt) {
-  PosePress(kAt, 116, 108, false);
-  PoseDrag(kAt, 124, 116);
-  SetFrame(1);  // playback or a frame step
-  PoseDrag(kAt, 116, 132);
+  PosePress(View, kAt, 116, 108, false);
+  PoseDrag(editor, kAt, 124, 116);
+  SetFrame(View, 1);  // playback or a frame step
+  PoseDrag(editor, kAt, 116, 132);
   EXPECT_EQ(View.frame, View.anim->framelist[1]);
   EXPECT_EQ(Positions(*View.frame), Positions(*walk->framelist[1]));
-  UndoCommand();
-  EXPECT_FALSE(CanUndo());
+  UndoCommand(editor);
+  EXPECT_FALSE(CanUndo(editor));
 }
 
 TEST_F(PoseCommandsTest, ANudgeMovesTheSelectedJointOnePixelAsOneStep) {
-  NudgeJointCommand(kAt, 1, 0);  // nothing selected
-  EXPECT_FALSE(CanUndo());
-  PosePress(kAt, 116, 108, false);
-  PoseRelease();
-  NudgeJointCommand(kAt, 1, 0);
-  NudgeJointCommand(kAt, 0, -1);
+  NudgeJointCommand(editor, kAt, 1, 0);  // nothing selected
+  EXPECT_FALSE(CanUndo(editor));
+  PosePress(View, kAt, 116, 108, false);
+  PoseRelease(View);
+  NudgeJointCommand(editor, kAt, 1, 0);
+  NudgeJointCommand(editor, kAt, 0, -1);
   ExpectViewOnListed(0);
   EXPECT_FLOAT_EQ(View.frame->joints[1].x, 0.5f + 1.0f / 32);
   EXPECT_FLOAT_EQ(View.frame->joints[1].y, 0.25f - 1.0f / 32);
   EXPECT_FLOAT_EQ(View.frame->joints[2].y, 0.0f - 1.0f / 32);
   EXPECT_FLOAT_EQ(View.frame->joints[0].x, 0.5f);
-  UndoCommand();
+  UndoCommand(editor);
   EXPECT_FLOAT_EQ(View.frame->joints[1].x, 0.5f + 1.0f / 32);
   EXPECT_FLOAT_EQ(View.frame->joints[1].y, 0.25f);
-  UndoCommand();
+  UndoCommand(editor);
   EXPECT_EQ(View.frame, walk->framelist[0]);
 }
 
 TEST_F(PoseCommandsTest, AnAnimationThatLeftTheListIsNotEdited) {
   Doc.animations = {MakeAnim("other", 1)};
-  StartHistory();
-  PosePress(kAt, 116, 108, false);
-  PoseDrag(kAt, 124, 116);
-  InsertFrameCommand();
-  EXPECT_FALSE(CanUndo());
+  StartHistory(editor);
+  PosePress(View, kAt, 116, 108, false);
+  PoseDrag(editor, kAt, 124, 116);
+  InsertFrameCommand(editor);
+  EXPECT_FALSE(CanUndo(editor));
   EXPECT_EQ(View.anim, walk);
   EXPECT_EQ(Positions(*walk->framelist[0]), Positions(*Pose(0, 0.5f)));
   ASSERT_FALSE(statuses.empty());
@@ -265,12 +265,12 @@ TEST_F(PoseCommandsTest, AnAnimationThatLeftTheListIsNotEdited) {
 }
 
 TEST_F(PoseCommandsTest, FrameEditsAreOneStepEachAndUndoRestoresTheFrames) {
-  const auto hips = [] {
+  const auto hips = [&] {
     std::vector<float> x;
     for (const auto& frame : View.anim->framelist) x.push_back(frame->joints[0].x);
     return x;
   };
-  SetFrame(1);
+  SetFrame(View, 1);
   struct Case {
     const char* what;
     std::function<void()> command;
@@ -278,206 +278,218 @@ TEST_F(PoseCommandsTest, FrameEditsAreOneStepEachAndUndoRestoresTheFrames) {
     std::vector<float> hips;
     int32_t shown;
   } cases[] = {
-      {"insert", InsertFrameCommand, "Undo Insert Frame", {Hip(0), Hip(1), Hip(1), Hip(2)}, 2},
+      {"insert",
+       [&] { InsertFrameCommand(editor); },
+       "Undo Insert Frame",
+       {Hip(0), Hip(1), Hip(1), Hip(2)},
+       2},
       {"move earlier",
-       [] { MoveFrameCommand(-1); },
+       [&] { MoveFrameCommand(editor, -1); },
        "Undo Move Frame Earlier",
        {Hip(0), Hip(1), Hip(1), Hip(2)},
        1},
       {"move later",
-       [] { MoveFrameCommand(+1); },
+       [&] { MoveFrameCommand(editor, +1); },
        "Undo Move Frame Later",
        {Hip(0), Hip(1), Hip(1), Hip(2)},
        2},
-      {"delete", DeleteFrameCommand, "Undo Delete Frame", {Hip(0), Hip(1), Hip(2)}, 2},
-      {"delete the last frame", DeleteFrameCommand, "Undo Delete Frame", {Hip(0), Hip(1)}, 1},
+      {"delete",
+       [&] { DeleteFrameCommand(editor); },
+       "Undo Delete Frame",
+       {Hip(0), Hip(1), Hip(2)},
+       2},
+      {"delete the last frame",
+       [&] { DeleteFrameCommand(editor); },
+       "Undo Delete Frame",
+       {Hip(0), Hip(1)},
+       1},
   };
   for (const Case& c : cases) {
     c.command();
-    EXPECT_EQ(UndoText(), c.undo) << c.what;
+    EXPECT_EQ(UndoText(editor), c.undo) << c.what;
     EXPECT_EQ(hips(), c.hips) << c.what;
     ExpectViewOnListed(c.shown);
   }
   // Back through all five steps, then forward again.
-  for (size_t k = 0; k < std::size(cases); ++k) UndoCommand();
-  EXPECT_FALSE(CanUndo());
+  for (size_t k = 0; k < std::size(cases); ++k) UndoCommand(editor);
+  EXPECT_FALSE(CanUndo(editor));
   EXPECT_EQ(View.anim, walk);
-  for (size_t k = 0; k < std::size(cases); ++k) RedoCommand();
+  for (size_t k = 0; k < std::size(cases); ++k) RedoCommand(editor);
   EXPECT_EQ(hips(), (std::vector<float>{Hip(0), Hip(1)}));
   ExpectViewOnListed(1);
 }
 
 TEST_F(PoseCommandsTest, FrameEditsThatCannotBeDoneChangeNothing) {
-  MoveFrameCommand(-1);  // the first frame
-  SetFrame(2);
-  MoveFrameCommand(+1);  // the last
-  EXPECT_FALSE(CanUndo());
+  MoveFrameCommand(editor, -1);  // the first frame
+  SetFrame(View, 2);
+  MoveFrameCommand(editor, +1);  // the last
+  EXPECT_FALSE(CanUndo(editor));
   EXPECT_TRUE(shown.empty());
 
-  ShowAnim(MakeAnim("one", 1));
-  TStateSnapshot before;
-  DeleteFrameCommand();
-  ExpectUnchanged(before);
+  ShowAnim(editor, MakeAnim("one", 1));
+  TStateSnapshot before(editor);
+  DeleteFrameCommand(editor);
+  ExpectUnchanged(editor, before);
   EXPECT_EQ(shown,
             (std::vector<TShownBox>{{"The last frame of an animation cannot be deleted.", false}}));
 }
 
 TEST_F(PoseCommandsTest, InBetweensAskHowManyAndShowTheFirst) {
   numberAnswers = {std::nullopt, 4};
-  InsertInbetweensCommand();  // cancelled
-  EXPECT_FALSE(CanUndo());
-  InsertInbetweensCommand();
+  InsertInbetweensCommand(editor);  // cancelled
+  EXPECT_FALSE(CanUndo(editor));
+  InsertInbetweensCommand(editor);
   EXPECT_EQ(numberAsked,
             std::vector<std::string>(
                 2, "Insert In-betweens|Frames between this frame and the next:|1|1..60"));
-  EXPECT_EQ(UndoText(), "Undo Insert In-betweens");
+  EXPECT_EQ(UndoText(editor), "Undo Insert In-betweens");
   ASSERT_EQ(View.anim->framelist.size(), 7u);
   ExpectViewOnListed(1);
   // Frame 0's hip at 0.5 and frame 1's at 0.6: four steps of a fifth of the way between.
   for (int32_t k = 1; k <= 4; ++k) {
     EXPECT_NEAR(View.anim->framelist[size_t(k)]->joints[0].x, 0.5f + 0.02f * float(k), 1e-6);
   }
-  UndoCommand();
+  UndoCommand(editor);
   EXPECT_EQ(View.anim, walk);
 }
 
 TEST_F(PoseCommandsTest, SaveWritesTheShownAnimationAndClearsItsMark) {
-  EXPECT_EQ(AnimListText(*walk), "walk");
+  EXPECT_EQ(AnimListText(editor.versions, *walk), "walk");
   DragTorsoTo(124, 116);
-  EXPECT_EQ(AnimListText(*View.anim), "walk*");
-  EXPECT_EQ(UnsavedAnimationNames(), std::vector<std::string>{"walk"});
+  EXPECT_EQ(AnimListText(editor.versions, *View.anim), "walk*");
+  EXPECT_EQ(UnsavedAnimationNames(editor), std::vector<std::string>{"walk"});
   // The character file names the same animation file: only the animation is unsaved.
-  EXPECT_FALSE(IsModified());
+  EXPECT_FALSE(IsModified(editor));
 
-  SaveAnimationCommand();
+  SaveAnimationCommand(editor);
   EXPECT_EQ(ReadBytes(walkPath), EncodeAnim(*View.anim));
-  EXPECT_EQ(AnimListText(*View.anim), "walk");
-  EXPECT_TRUE(UnsavedAnimationNames().empty());
+  EXPECT_EQ(AnimListText(editor.versions, *View.anim), "walk");
+  EXPECT_TRUE(UnsavedAnimationNames(editor).empty());
   EXPECT_TRUE(saveAsked.empty());
   // Read back, it is the saved pose, and not taken for unsaved.
-  auto reloaded = LoadAnimFile(walkPath, "walk");
+  auto reloaded = LoadAnimFile(walkPath, "walk", editor.versions);
   EXPECT_EQ(Positions(*reloaded->framelist[0]), Positions(*View.frame));
-  EXPECT_FALSE(AnimUnsaved(*reloaded));
+  EXPECT_FALSE(AnimUnsaved(editor.versions, *reloaded));
   // The pose before the drag is not what the file holds now, and the loaded record either.
-  UndoCommand();
-  EXPECT_EQ(AnimListText(*View.anim), "walk*");
-  EXPECT_TRUE(AnimUnsaved(*walk));
-  RedoCommand();
-  EXPECT_EQ(AnimListText(*View.anim), "walk");
+  UndoCommand(editor);
+  EXPECT_EQ(AnimListText(editor.versions, *View.anim), "walk*");
+  EXPECT_TRUE(AnimUnsaved(editor.versions, *walk));
+  RedoCommand(editor);
+  EXPECT_EQ(AnimListText(editor.versions, *View.anim), "walk");
 }
 
 TEST_F(PoseCommandsTest, SaveAsPointsTheListAtTheNewFile) {
   DragTorsoTo(124, 116);
   const std::string runPath = dir.path + "/animations/run";
   saveAnswers = {"", runPath};
-  SaveAnimationAsCommand();  // cancelled
-  EXPECT_EQ(AnimListText(*View.anim), "walk*");
-  SaveAnimationAsCommand();
+  SaveAnimationAsCommand(editor);  // cancelled
+  EXPECT_EQ(AnimListText(editor.versions, *View.anim), "walk*");
+  SaveAnimationAsCommand(editor);
   EXPECT_EQ(saveAsked, std::vector<std::string>(2, "Save Animation As...|animations/"));
   EXPECT_EQ(ReadBytes(runPath), EncodeAnim(*View.anim));
   ASSERT_EQ(Doc.animations.size(), 1u);
   EXPECT_EQ(View.anim, Doc.animations[0]);
   EXPECT_EQ(View.anim->name, "run");
   EXPECT_EQ(View.anim->path, runPath);
-  EXPECT_EQ(AnimListText(*View.anim), "run");
+  EXPECT_EQ(AnimListText(editor.versions, *View.anim), "run");
   // The character now names another file; walk's own file was never written.
-  EXPECT_TRUE(IsModified());
-  EXPECT_EQ(UndoText(), "Undo Animation File");
-  UndoCommand();
-  EXPECT_EQ(AnimListText(*View.anim), "walk*");
+  EXPECT_TRUE(IsModified(editor));
+  EXPECT_EQ(UndoText(editor), "Undo Animation File");
+  UndoCommand(editor);
+  EXPECT_EQ(AnimListText(editor.versions, *View.anim), "walk*");
 }
 
 TEST_F(PoseCommandsTest, ANewAnimationIsUntitledUntilSaved) {
-  SetFrame(2);
-  NewAnimationCommand();
+  SetFrame(View, 2);
+  NewAnimationCommand(editor);
   ASSERT_EQ(Doc.animations.size(), 2u);
-  EXPECT_EQ(UndoText(), "Undo New Animation");
-  EXPECT_EQ(AnimList.selected, 1);
+  EXPECT_EQ(UndoText(editor), "Undo New Animation");
+  EXPECT_EQ(View.row, 1);
   EXPECT_EQ(View.anim, Doc.animations[1]);
   ASSERT_EQ(View.anim->framelist.size(), 1u);
   EXPECT_EQ(View.frame, View.anim->framelist[0]);
   EXPECT_EQ(View.frame->num, 0);
   EXPECT_EQ(Positions(*View.frame), Positions(*walk->framelist[2]));
-  EXPECT_EQ(AnimListText(*View.anim), "untitled*");
+  EXPECT_EQ(AnimListText(editor.versions, *View.anim), "untitled*");
 
   // Save on an untitled animation asks where, as Save As.
   const std::string path = dir.path + "/animations/pose";
   saveAnswers = {path};
-  SaveAnimationCommand();
+  SaveAnimationCommand(editor);
   EXPECT_EQ(saveAsked.size(), 1u);
   EXPECT_EQ(ReadBytes(path), EncodeAnim(*View.anim));
-  EXPECT_EQ(AnimListText(*Doc.animations[1]), "pose");
+  EXPECT_EQ(AnimListText(editor.versions, *Doc.animations[1]), "pose");
 }
 
 TEST_F(PoseCommandsTest, AFailedSaveShowsWhyAndKeepsTheMark) {
   DragTorsoTo(124, 116);
   const std::string folder = dir.MakeDir("taken");
   saveAnswers = {folder};
-  SaveAnimationAsCommand();
+  SaveAnimationAsCommand(editor);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].serious);
   EXPECT_EQ(shown[0].text.rfind("Could not save animation '" + folder + "': ", 0), 0u)
       << shown[0].text;
-  EXPECT_EQ(AnimListText(*View.anim), "walk*");
+  EXPECT_EQ(AnimListText(editor.versions, *View.anim), "walk*");
   EXPECT_EQ(View.anim->path, walkPath);
 }
 
 TEST_F(PoseCommandsTest, ReplacingTheCharacterNamesTheUnsavedAnimations) {
-  EXPECT_TRUE(MayReplaceCharacter());
+  EXPECT_TRUE(MayReplaceCharacter(editor));
   EXPECT_TRUE(confirmed.empty());
   DragTorsoTo(124, 116);
   Doc.animations.push_back(MakeAnim("jump", 1));
-  NewAnimationCommand();
+  NewAnimationCommand(editor);
   confirmAnswers = {false, true, true};
-  EXPECT_FALSE(MayReplaceCharacter());
-  EXPECT_TRUE(MayReplaceCharacter("Start a new character"));
+  EXPECT_FALSE(MayReplaceCharacter(editor));
+  EXPECT_TRUE(MayReplaceCharacter(editor, "Start a new character"));
   EXPECT_EQ(confirmed,
             (std::vector<std::string>{
                 "Character has not been saved. Open another character?",
                 "Character has not been saved. Start a new character?",
                 "Animations 'walk', 'untitled' have not been saved. Start a new character?"}));
   confirmed.clear();
-  StartHistory();          // the character saved; one animation left unsaved
-  SaveAnimationCommand();  // the untitled one is shown: cancelled
+  StartHistory(editor);          // the character saved; one animation left unsaved
+  SaveAnimationCommand(editor);  // the untitled one is shown: cancelled
   Doc.animations.pop_back();
-  EXPECT_FALSE(MayDropUnsavedAnimations("Exit"));
+  EXPECT_FALSE(MayDropUnsavedAnimations(editor, "Exit"));
   EXPECT_EQ(confirmed, std::vector<std::string>{"Animation 'walk' has not been saved. Exit?"});
 }
 
 TEST_F(PoseCommandsTest, AnotherRecordOfTheSavedFileIsMarkedOnceTheFileChanges) {
-  auto again = LoadAnimFile(walkPath, "walk");
+  auto again = LoadAnimFile(walkPath, "walk", editor.versions);
   Doc.animations.push_back(again);
-  StartHistory();
+  StartHistory(editor);
   DragTorsoTo(124, 116);
-  EXPECT_FALSE(AnimUnsaved(*again));
-  SaveAnimationCommand();
-  EXPECT_TRUE(AnimUnsaved(*again));
-  EXPECT_EQ(UnsavedAnimationNames(), std::vector<std::string>{"walk"});
+  EXPECT_FALSE(AnimUnsaved(editor.versions, *again));
+  SaveAnimationCommand(editor);
+  EXPECT_TRUE(AnimUnsaved(editor.versions, *again));
+  EXPECT_EQ(UnsavedAnimationNames(editor), std::vector<std::string>{"walk"});
 }
 }  // namespace
 
 namespace {
 TEST_F(PoseCommandsTest, ACharacterIsNotSavedWhileItsNewAnimationHasNoFile) {
-  NewAnimationCommand();
+  NewAnimationCommand(editor);
   std::vector<std::string> asked;
   Dialogs.saveFile = [&asked](const std::string& title, const std::string&, const std::string&) {
     asked.push_back(title);
     return std::string();
   };
-  SaveCharacterCommand();
-  SaveCharacterAsCommand();
+  SaveCharacterCommand(editor);
+  SaveCharacterAsCommand(editor);
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(shown, std::vector<TShownBox>(2, {"Animation 'untitled' has no file yet. Save it with "
                                               "Save Animation As... first.",
                                               true}));
   // Once it has a file, the character saves and names it.
   saveAnswers = {dir.path + "/animations/wave"};
-  SaveAnimationCommand();
+  SaveAnimationCommand(editor);
   const std::string characterPath = dir.path + "/hero.character";
   Dialogs.saveFile = [&characterPath](const std::string&, const std::string&, const std::string&) {
     return characterPath;
   };
-  SaveCharacterCommand();
+  SaveCharacterCommand(editor);
   EXPECT_EQ(Doc.path, characterPath);
   const std::vector<uint8_t> bytes = ReadBytes(characterPath);
   const std::string text(bytes.begin(), bytes.end());

@@ -3,13 +3,9 @@
 #include <set>
 
 #include "gtest/gtest.h"
-#include "model/state.h"
 
 namespace {
-struct LookTest : testing::Test {
-  void SetUp() override { ResetState(); }
-  void TearDown() override { ResetState(); }
-};
+struct LookTest : testing::Test {};
 }  // namespace
 
 TEST_F(LookTest, GeneratorGivesTheSameNumbersEverywhere) {

@@ -14,8 +14,8 @@ std::shared_ptr<TAnim> AnimWithFrames(int count) {
 }
 
 struct StateTest : testing::Test {
-  void SetUp() override { ResetState(); }
-  void TearDown() override { ResetState(); }
+  TDocument Doc;  // a fresh document and view for every case
+  TView View;
 };
 }  // namespace
 
@@ -23,10 +23,10 @@ TEST_F(StateTest, SetFrameWrapsForwardByRemainderAndBackwardToTheLast) {
   View.anim = AnimWithFrames(3);
   struct Case {
     int32_t n, expected;
-  } cases[] = {{0, 0}, {2, 2}, {3, 0}, {4, 1}, {7, 1}, {-1, 2}, {-5, 2}, {INT32_MAX, 1},
-               {INT32_MIN, 2}};
+  } cases[] = {{0, 0},  {2, 2},  {3, 0},         {4, 1},        {7, 1},
+               {-1, 2}, {-5, 2}, {INT32_MAX, 1}, {INT32_MIN, 2}};
   for (const Case& c : cases) {
-    SetFrame(c.n);
+    SetFrame(View, c.n);
     ASSERT_TRUE(View.frame) << "n " << c.n;
     EXPECT_EQ(View.frame, View.anim->framelist[size_t(c.expected)]) << "n " << c.n;
   }
@@ -35,7 +35,7 @@ TEST_F(StateTest, SetFrameWrapsForwardByRemainderAndBackwardToTheLast) {
 TEST_F(StateTest, SetFrameWithOneFrameAlwaysSelectsIt) {
   View.anim = AnimWithFrames(1);
   for (int32_t n : {-7, -1, 0, 1, 2, 1000}) {
-    SetFrame(n);
+    SetFrame(View, n);
     EXPECT_EQ(View.frame, View.anim->framelist[0]) << "n " << n;
   }
 }
@@ -44,19 +44,19 @@ TEST_F(StateTest, SetFrameWithoutFramesLeavesTheCurrentFrame) {
   auto previous = AnimWithFrames(2);
   View.frame = previous->framelist[1];
   View.anim = AnimWithFrames(0);
-  SetFrame(1);
+  SetFrame(View, 1);
   EXPECT_EQ(View.frame, previous->framelist[1]);
   View.anim.reset();
-  SetFrame(0);
+  SetFrame(View, 0);
   EXPECT_EQ(View.frame, previous->framelist[1]);
 }
 
 TEST_F(StateTest, FrameOfADroppedAnimationStaysAlive) {
   View.anim = AnimWithFrames(2);
-  SetFrame(1);
+  SetFrame(View, 1);
   View.anim = AnimWithFrames(5);
   EXPECT_EQ(View.frame->num, 1);
-  SetFrame(View.frame->num + 1);
+  SetFrame(View, View.frame->num + 1);
   EXPECT_EQ(View.frame, View.anim->framelist[2]);
 }
 

@@ -3,6 +3,7 @@
 #include "app/dispatch.h"
 #include "app/event_loop.h"
 #include "app/exit.h"
+#include "commands/editor.h"
 #include "platform/errors.h"
 #include "platform/gui.h"
 
@@ -12,9 +13,10 @@ int main() {
                       EventGadgetAction,
                       nullptr,
                       {},
-                      [](const TEvent&) { throw EReadError("animations/walk"); },
+                      [](TEditor&, const TEvent&) { throw EReadError("animations/walk"); },
                       true}};
     PostEvent(EventQueue, TEvent{EventGadgetAction, nullptr, 0, nullptr});
-    return RunEventLoop();
+    TEditor editor;
+    return RunEventLoop(editor);
   });
 }

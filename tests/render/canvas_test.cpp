@@ -27,8 +27,7 @@ void ExpectCheckerboard(const TTestSurface& test, int32_t width, int32_t height)
 }
 
 struct CanvasTest : testing::Test {
-  void SetUp() override { ResetState(); }
-  void TearDown() override { ResetState(); }
+  TDocument Doc;  // a fresh document for every case
 };
 }  // namespace
 

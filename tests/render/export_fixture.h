@@ -56,20 +56,18 @@ inline float RowPerFrame(int k) {
 
 struct ExportTest : testing::Test {
   TScratchDir dir;
+  TDocument Doc;  // a fresh document and view for every case
+  TView View;
   void SetUp() override {
-    ResetState();
     Doc.imageset.size = 32;
     Doc.imageset.strips["bar"] = RedBar();
     Doc.look = DefaultLook(Doc.imageset);
   }
-  void TearDown() override { ResetState(); }
   void AddToList(const std::shared_ptr<TAnim>& anim) { Doc.animations.push_back(anim); }
   // Writes Doc's sheet at path; answers the failure's text, or "" once written or cancelled.
-  std::string Export(const std::string& path,
-                     const std::function<bool(int64_t, int64_t)>& progress = [](int64_t,
-                                                                                int64_t) {
-                       return true;
-                     }) {
+  std::string Export(
+      const std::string& path, const std::function<bool(int64_t, int64_t)>& progress =
+                                   [](int64_t, int64_t) { return true; }) {
     try {
       result = WriteSheet(Doc, path, progress);
     } catch (const EMessage& failure) {

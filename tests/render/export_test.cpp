@@ -202,7 +202,7 @@ TEST_F(ExportTest, LeavesTheViewAsItWas) {
   AddToList(first);
   AddToList(BarAnim("second", 2, 0, 1, RowPerFrame));
   View.anim = first;
-  SetFrame(2);
+  SetFrame(View, 2);
   auto frameBefore = View.frame;
   ASSERT_EQ(Export(dir.path + "/sheet.png"), "");
   EXPECT_EQ(View.anim, first);
@@ -297,10 +297,10 @@ TEST_F(ExportTest, FailuresSayWhyAndDamageNothing) {
          };
        },
        "Cannot write file '" + json + "': Is a directory"},
-      {"nothing to export", png, [] { Doc.imageset.size = 0; },
+      {"nothing to export", png, [this] { Doc.imageset.size = 0; },
        "Nothing to export: the image set's cell size is 0."},
       {"no frames at all", png,
-       [] {
+       [this] {
          Doc.imageset.size = 32;
          Doc.animations = {std::make_shared<TAnim>()};
        },

@@ -43,8 +43,8 @@ struct TFrameBuilder {
 struct PoseTest : testing::Test {
   TTestSurface test;
 
-  void SetUp() override { ResetState(); }
-  void TearDown() override { ResetState(); }
+  TDocument Doc;  // a fresh document and view for every case
+  TView View;
 
   // Makes the parts known, creates the character (white tints) and picks the cells.
   void UseParts(const std::map<std::string, std::shared_ptr<TImageStrip>>& parts,
