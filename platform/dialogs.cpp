@@ -1,7 +1,5 @@
 #include "platform/dialogs.h"
 
-#include "platform/gui.h"
-
 TDialogs Dialogs;
 
 void UseSilentDialogs() {
@@ -22,8 +20,7 @@ void UseSilentDialogs() {
   Dialogs.chooseColor = [](TRgb) { return std::optional<TRgb>(); };
   Dialogs.notify = [](const std::string&, bool) {};
   Dialogs.confirm = [](const std::string&, bool) { return false; };
-  // The status bar is no dialog: its messages show without asking anything of the user.
-  Dialogs.status = [](const std::string& text) { ShowStatusMessage(text); };
+  Dialogs.status = [](const std::string&) {};
   Dialogs.progress = [](int64_t, int64_t) { return true; };
   Dialogs.finishProgress = [] {};
   Dialogs.exportOptions = [](const TExportChoices&) { return std::optional<TExportChoices>(); };

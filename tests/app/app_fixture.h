@@ -30,6 +30,8 @@ inline void ResetApp(TEditor& editor) {
   DispatchTable = StandardDispatchTable();
   ResetEditor(editor);
   UseSilentDialogs();
+  // The window's own status bar, where the program's dialogs put the messages.
+  Dialogs.status = [](const std::string& text) { ShowStatusMessage(text); };
   InstallEventSink(editor);
 }
 

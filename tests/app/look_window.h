@@ -32,6 +32,7 @@ struct LookWindowTest : CommandTest {
   void SetUp() override {
     ResetApp(editor);
     CommandTest::SetUp();
+    Dialogs.status = [](const std::string& text) { ShowStatusMessage(text); };
     WriteImageSet("good");
     root.Write("animations/run", EncodeAnim(*MakeAnim("run", 3)));
     root.Write("animations/walk", EncodeAnim(*MakeAnim("walk", 5)));
