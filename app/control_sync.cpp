@@ -10,7 +10,7 @@
 #include "commands/anim_save.h"
 #include "model/controls.h"
 #include "model/text.h"
-#include "platform/gui.h"
+#include "ui/gui.h"
 
 namespace {
 // What was last pushed into the widgets: the editor as it was then, not a record of its own.

@@ -17,8 +17,8 @@
 #include "commands/imagesets.h"
 #include "commands/look.h"
 #include "commands/pose.h"
-#include "platform/draw.h"
-#include "platform/gui.h"
+#include "raster/draw.h"
+#include "ui/gui.h"
 #include "render/canvas.h"
 #include "render/pose_canvas.h"
 

@@ -13,7 +13,7 @@ struct TGadget;
 
 struct TDispatchRow {
   const char* name = "";                          // what runs, in the user's terms ("select part")
-  int32_t id = 0;                                 // event id (platform/gui.h)
+  int32_t id = 0;                                 // event id (ui/gui.h)
   TGadget* const* source = nullptr;               // the control's handle; none matches any source
   std::function<bool(const TEditor&)> condition;  // empty: always
   std::function<void(TEditor&, const TEvent&)> command;  // empty: nothing runs

@@ -6,7 +6,7 @@
 #include "app/main_window.h"
 #include "app/status_text.h"
 #include "commands/editor.h"
-#include "platform/gui.h"
+#include "ui/gui.h"
 
 TEventQueue EventQueue;
 

@@ -1,6 +1,6 @@
 #include "app/event_queue.h"
 
-#include "platform/gui.h"
+#include "ui/gui.h"
 
 namespace {
 bool Merges(const TEvent& event) {

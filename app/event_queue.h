@@ -17,13 +17,13 @@ struct TAnim;
 struct TGadget;
 
 struct TEvent {
-  int32_t id;                    // toolkit event id (platform/gui.h)
+  int32_t id;                    // toolkit event id (ui/gui.h)
   TGadget* source;               // the control or timer that raised it
   int32_t data;                  // picked index, new value, selected index, tick count or
                                  // the number of items dropped
   std::shared_ptr<TAnim> extra;  // AnimList selection: the selected item's animation
-  std::string path;              // WindowDrop: the dropped file or folder (platform/gui.h)
-  int32_t x = 0, y = 0;          // canvas mouse events: the canvas pixel (platform/gui.h)
+  std::string path;              // WindowDrop: the dropped file or folder (ui/gui.h)
+  int32_t x = 0, y = 0;          // canvas mouse events: the canvas pixel (ui/gui.h)
   bool shift = false;            // canvas mouse events: Shift was held
   bool newValue = false;         // a value-carrying control's change: merges while waiting
 

@@ -5,7 +5,7 @@
 
 #include "commands/anim_save.h"
 #include "commands/history.h"
-#include "platform/dialogs.h"
+#include "model/dialogs.h"
 
 bool ExitRequested = false;
 int ExitStatus = 0;

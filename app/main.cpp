@@ -1,7 +1,7 @@
 #include "app/exit.h"
 #include "app/startup.h"
-#include "platform/dialogs.h"
-#include "platform/gui.h"
+#include "model/dialogs.h"
+#include "ui/gui.h"
 
 int main() {
   return RunGuarded([] {

@@ -2,8 +2,8 @@
 
 #include "app/control_sync.h"
 #include "app/menus.h"
-#include "platform/draw.h"
-#include "platform/gui.h"
+#include "raster/draw.h"
+#include "ui/gui.h"
 
 TWindowGadgets Gadgets;
 std::shared_ptr<TSurface> CanvasSurface;

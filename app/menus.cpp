@@ -3,9 +3,9 @@
 #include "app/main_window.h"
 #include "commands/history.h"
 #include "commands/pose.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
-#include "platform/gui.h"
+#include "model/dialogs.h"
+#include "os/files.h"
+#include "ui/gui.h"
 
 namespace {
 struct TMenuEntry {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs.h"
+#include "model/dialogs.h"
 
 struct TEditor;
 

@@ -5,9 +5,9 @@
 #include "app/main_window.h"
 #include "commands/character.h"
 #include "model/character_load.h"
-#include "model/errors.h"
-#include "platform/dialogs.h"
-#include "platform/gui.h"
+#include "errors/errors.h"
+#include "model/dialogs.h"
+#include "ui/gui.h"
 
 namespace {
 // The user who started the program from a desktop sees only this box, so every load

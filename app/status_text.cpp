@@ -7,7 +7,7 @@
 #include "commands/pose.h"
 #include "model/pose_edit.h"
 #include "model/text.h"
-#include "platform/gui.h"
+#include "ui/gui.h"
 
 namespace {
 constexpr const char* Separator = "  |  ";

@@ -15,7 +15,7 @@
 #include "benchmark/benchmark.h"
 #include "model/anim_file.h"
 #include "model/imageset.h"
-#include "platform/decode.h"
+#include "codecs/decode.h"
 #include "render/export.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "bench/fixtures.h"
 #include "benchmark/benchmark.h"
 #include "model/anim_file.h"
-#include "platform/stream.h"
+#include "os/stream.h"
 
 namespace {
 struct TBigAnimFile {

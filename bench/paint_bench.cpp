@@ -4,7 +4,7 @@
 
 #include "bench/fixtures.h"
 #include "benchmark/benchmark.h"
-#include "platform/draw_qt.h"
+#include "raster/draw_qt.h"
 #include "render/canvas.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include "bench/size_peers.h"
 #include "model/anim_file.h"
 #include "model/imageset.h"
-#include "platform/decode.h"
-#include "platform/files.h"
-#include "platform/png_writer.h"
+#include "codecs/decode.h"
+#include "os/files.h"
+#include "codecs/png_writer.h"
 #include "render/export.h"
 
 namespace {

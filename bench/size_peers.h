@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/rect_pack.h"
+#include "raster/rect_pack.h"
 
 // The least sheet area found by MaxRects (best short side fit, largest side first) for sizes
 // with padding around and between them: 96 sheet widths from the widest rectangle to one row

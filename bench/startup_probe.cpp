@@ -15,8 +15,8 @@
 
 #include "app/exit.h"
 #include "app/startup.h"
-#include "platform/dialogs.h"
-#include "platform/gui.h"
+#include "model/dialogs.h"
+#include "ui/gui.h"
 
 namespace {
 struct TFirstCanvasPicture : QObject {

@@ -1,5 +1,6 @@
-# The layers above platform/ must stay free of toolkit, codec and OS headers, so that they
-# build and test without a display. A wrong include fails the build here, not in review.
+# The rooms above os/, raster/, codecs/ and ui/ must stay free of toolkit, codec and OS
+# headers, so that they build and test without a display. A wrong include fails the build
+# here, not in review.
 #
 # charmaker_forbid_platform_includes(<target> <folder>) adds a build step that scans every
 # source and header of <folder> before <target> compiles.

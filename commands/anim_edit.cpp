@@ -1,7 +1,7 @@
 #include "commands/anim_edit.h"
 
 #include "commands/history.h"
-#include "platform/dialogs.h"
+#include "model/dialogs.h"
 
 int32_t ShownAnimPosition(const TDocument& doc, const TView& view) {
   if (!view.anim) return -1;

@@ -7,10 +7,10 @@
 #include "commands/history.h"
 #include "model/anim_file.h"
 #include "model/anim_versions.h"
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "model/pose_edit.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "model/dialogs.h"
+#include "os/files.h"
 
 namespace {
 // Writes anim to path; false after showing why not.

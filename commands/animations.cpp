@@ -4,9 +4,9 @@
 
 #include "commands/history.h"
 #include "model/anim_file.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "os/clock.h"
+#include "model/dialogs.h"
+#include "os/files.h"
 
 namespace {
 constexpr int32_t PlayDelay = 500;      // ms per frame after Play, whatever the slider shows

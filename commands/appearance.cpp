@@ -5,7 +5,7 @@
 #include "commands/history.h"
 #include "model/controls.h"
 #include "model/text.h"
-#include "platform/dialogs.h"
+#include "model/dialogs.h"
 
 void SelectPart(const TDocument& doc, TView& view, int index) {
   const std::vector<std::string> parts = PartsOf(doc.imageset);

@@ -6,9 +6,9 @@
 #include "commands/history.h"
 #include "commands/imagesets.h"
 #include "model/character_load.h"
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "model/text.h"
-#include "platform/dialogs.h"
+#include "model/dialogs.h"
 
 namespace {
 const char* const kFilterName = "Character Files";

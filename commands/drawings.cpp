@@ -5,9 +5,9 @@
 
 #include "commands/imagesets.h"
 #include "model/drawing_import.h"
-#include "model/errors.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "errors/errors.h"
+#include "model/dialogs.h"
+#include "os/files.h"
 #include "render/drawing_template.h"
 
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 #include "commands/character.h"
 #include "commands/drawings.h"
 #include "commands/imagesets.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "model/dialogs.h"
+#include "os/files.h"
 
 namespace {
 bool EndsWith(const std::string& path, const std::string& extension) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "commands/history.h"
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "model/text.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "model/dialogs.h"
+#include "os/files.h"
 
 void ExportCommand(TEditor& editor) {
   ExportSheet(editor, Dialogs.saveFile("Export to PNG...", "PNG Files", "png"));

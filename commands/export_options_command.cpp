@@ -1,8 +1,8 @@
 #include "commands/export_options_command.h"
 
 #include "commands/history.h"
-#include "model/errors.h"
-#include "platform/dialogs.h"
+#include "errors/errors.h"
+#include "model/dialogs.h"
 
 namespace {
 using TBackdrop = TExportChoices::TBackdrop;

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "commands/anim_edit.h"
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "model/pose_edit.h"
-#include "platform/dialogs.h"
+#include "model/dialogs.h"
 
 namespace {
 // Runs edit on a copy of the shown animation with the shown frame's index; edit answers the

@@ -4,8 +4,8 @@
 
 #include "commands/history.h"
 #include "model/imageset.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "model/dialogs.h"
+#include "os/files.h"
 
 void ChangeImageSetCommand(TEditor& editor) {
   ChangeImageSetPath(editor,

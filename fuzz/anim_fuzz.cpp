@@ -5,7 +5,7 @@
 
 #include "fuzz/fuzz_files.h"
 #include "model/anim_file.h"
-#include "model/errors.h"
+#include "errors/errors.h"
 
 namespace {
 void CheckLinks(const TAnim& anim) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/character_file.h"
-#include "model/errors.h"
+#include "errors/errors.h"
 
 namespace {
 // Paths come back in their shortest form relative to the file; what they name is the same.

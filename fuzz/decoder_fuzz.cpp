@@ -2,8 +2,8 @@
 // them or gives an image within the pixel budget whose pixels fill it exactly.
 #include <cstdlib>
 
-#include "platform/decode.h"
-#include "platform/headless.h"
+#include "codecs/decode.h"
+#include "os/headless.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The BMP decoder reads through Qt, which wants its application object; the others do not

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_files.h"
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "model/imageset.h"
 #include "model/text.h"
 

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "model/anim_versions.h"
-#include "model/errors.h"
-#include "platform/png_writer.h"
-#include "platform/save_file.h"
-#include "platform/stream.h"
+#include "errors/errors.h"
+#include "errors/errors.h"
+#include "os/save_file.h"
+#include "os/stream.h"
 
 namespace {
 constexpr uint64_t kMinRecordBytes = 16;  // a record with an empty name

@@ -4,11 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "model/text.h"
-#include "platform/files.h"
-#include "platform/png_writer.h"
-#include "platform/save_file.h"
+#include "os/files.h"
+#include "errors/errors.h"
+#include "os/save_file.h"
 
 using nlohmann::json;
 

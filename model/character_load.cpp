@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "model/anim_file.h"
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "model/imageset.h"
 #include "model/text.h"
-#include "platform/files.h"
+#include "os/files.h"
 
 TDocument LoadCharacterDocument(const TCharacterFile& character, const std::string& path,
                                 std::vector<std::string>& dropped, const TAnimVersions& versions) {

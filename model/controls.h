@@ -8,7 +8,7 @@
 
 #include "model/document.h"
 #include "model/state.h"
-#include "platform/dialogs.h"
+#include "model/dialogs.h"
 
 // CellStepper: steps by 1 within lowest..highest, no wrapping.
 struct TCellStepperState {

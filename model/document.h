@@ -11,7 +11,7 @@
 
 #include "model/export_options.h"
 #include "model/records.h"
-#include "platform/image.h"
+#include "raster/image.h"
 
 // How one body part looks.
 struct TPartLook {

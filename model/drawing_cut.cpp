@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "model/text.h"
-#include "platform/decode.h"
+#include "codecs/decode.h"
 
 namespace {
 // What cutting one part may cost, so that no drawing can take the memory or the time of the

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/records.h"
-#include "platform/image.h"
+#include "raster/image.h"
 
 // One layer of a part's art in one cell.
 struct TArtLayer {

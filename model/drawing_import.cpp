@@ -2,7 +2,7 @@
 
 #include "model/anim_file.h"
 #include "model/drawing_layers.h"
-#include "model/errors.h"
+#include "errors/errors.h"
 
 namespace {
 std::string CanvasProblem(const TOraDrawing& drawing, int32_t scale, int32_t& setsize) {

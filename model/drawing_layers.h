@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/drawing_cut.h"
-#include "platform/ora.h"
+#include "codecs/ora.h"
 
 struct TSortedLayers {
   TPartArt art;

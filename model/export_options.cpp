@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "model/text.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "model/text.h"
-#include "platform/decode.h"
-#include "platform/files.h"
-#include "platform/stream.h"
+#include "codecs/decode.h"
+#include "os/files.h"
+#include "os/stream.h"
 
 namespace {
 // One setinfo line: up to LF, NUL or the end of the file, CR dropped. At the end of the

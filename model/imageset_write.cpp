@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <sstream>
 
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "model/text.h"
-#include "platform/files.h"
-#include "platform/png_writer.h"
-#include "platform/save_folder.h"
+#include "os/files.h"
+#include "codecs/png_writer.h"
+#include "os/save_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "model/errors.h"
+#include "errors/errors.h"
 
 namespace {
 constexpr double kPi = std::numbers::pi;

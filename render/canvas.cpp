@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/records.h"
-#include "platform/image.h"
+#include "raster/image.h"
 
 namespace {
 // Grey 60 where the 5-pixel square's column and row numbers have the same parity, else grey

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "model/document.h"
-#include "platform/draw.h"
+#include "raster/draw.h"
 
 struct TFrame;
 struct TJoint;

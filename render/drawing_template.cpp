@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "model/text.h"
-#include "platform/clear_transparent.h"
-#include "platform/draw.h"
-#include "platform/png_writer.h"
-#include "platform/save_file.h"
+#include "raster/clear_transparent.h"
+#include "raster/draw.h"
+#include "errors/errors.h"
+#include "os/save_file.h"
 #include "render/canvas.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "model/document.h"
 #include "model/drawing_cut.h"
-#include "platform/ora.h"
+#include "codecs/ora.h"
 
 struct TDrawingTemplate {
   int32_t side = 0;                // canvas pixels, square

@@ -1,9 +1,9 @@
 #include "render/export.h"
 
-#include "model/errors.h"
-#include "platform/draw.h"
-#include "platform/png_writer.h"
-#include "platform/save_file.h"
+#include "errors/errors.h"
+#include "raster/draw.h"
+#include "errors/errors.h"
+#include "os/save_file.h"
 #include "render/atlas.h"
 #include "render/export_plan.h"
 #include "render/godot_frames.h"

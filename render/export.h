@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "model/document.h"
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "model/export_options.h"
-#include "platform/draw.h"
-#include "platform/image.h"
+#include "raster/draw.h"
+#include "raster/image.h"
 
 // Limits of what an export makes in memory, the same as the image decoders' own: the
 // off-screen surface of one cell, and the band of one row of cells.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "model/text.h"
 #include "render/atlas.h"
 

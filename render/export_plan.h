@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "model/document.h"
-#include "platform/gif_writer.h"
-#include "platform/webp_writer.h"
+#include "codecs/gif_writer.h"
+#include "codecs/webp_writer.h"
 #include "render/export.h"
 #include "render/sheet_info.h"
 

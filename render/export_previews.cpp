@@ -1,7 +1,7 @@
 // Animated previews: one looping file per animation, its frames given to the encoder as they
 // are drawn.
-#include "platform/gif_writer.h"
-#include "platform/webp_writer.h"
+#include "codecs/gif_writer.h"
+#include "codecs/webp_writer.h"
 #include "render/export_plan.h"
 
 TPreviewEncoder BeginPreview(TPreviewKind kind, int32_t side, int32_t frameMs) {

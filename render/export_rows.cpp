@@ -2,11 +2,11 @@
 // encoder a row at a time.
 #include <cstring>
 
-#include "platform/clear_transparent.h"
-#include "platform/draw.h"
-#include "platform/files.h"
-#include "platform/png_writer.h"
-#include "platform/resize.h"
+#include "raster/clear_transparent.h"
+#include "raster/draw.h"
+#include "os/files.h"
+#include "codecs/png_writer.h"
+#include "raster/resize.h"
 #include "render/atlas.h"
 #include "render/canvas.h"
 #include "render/export_plan.h"

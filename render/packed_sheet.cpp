@@ -4,10 +4,10 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "model/text.h"
-#include "platform/pixel_runs.h"
-#include "platform/rect_pack.h"
+#include "raster/pixel_runs.h"
+#include "raster/rect_pack.h"
 #include "render/atlas.h"
 
 namespace {

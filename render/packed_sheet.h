@@ -2,7 +2,7 @@
 // (the export passes fully clear pixels as the background, so only those are trimmed),
 // identical frames stored once, and all of them packed into the smallest sheet within a max
 // size. Frames are collected one at a time as they are rendered, so memory holds the trimmed
-// frames, as runs of equal pixels (platform/pixel_runs.h), and never all full frames; the store
+// frames, as runs of equal pixels (raster/pixel_runs.h), and never all full frames; the store
 // refuses as soon as they could not fit one sheet.
 //
 // A frame that is all background is stored as its top-left pixel, a 1 x 1 rectangle at (0, 0):
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "model/export_options.h"
-#include "platform/image.h"
+#include "raster/image.h"
 #include "render/sheet_info.h"
 
 // The frame and sheet limits (kMinFrameSide, kMaxSheetSide, ...) are the export options' own.

@@ -1,6 +1,6 @@
 #include "render/pose_canvas.h"
 
-#include "platform/draw.h"
+#include "raster/draw.h"
 #include "render/pose_overlay.h"
 
 void DrawFrameOverlay(TSurface& surface, const TDocument& doc, const TAnim* anim,

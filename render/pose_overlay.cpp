@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/draw.h"
-#include "platform/image.h"
+#include "raster/draw.h"
+#include "raster/image.h"
 
 namespace {
 struct TColour {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "model/records.h"
-#include "platform/draw.h"
+#include "raster/draw.h"
 
 // Half the side of a joint's square handle, in pixels: a handle covers the 7 x 7 pixels
 // centred on the joint's pixel. Passing it to JointAt finds a joint exactly where its handle

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/image.h"
+#include "raster/image.h"
 #include "tools/parts.h"
 
 // The cells of the part's strip, left to right.

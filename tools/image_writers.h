@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/image.h"
+#include "raster/image.h"
 
 // 32-bit BMP with a version-4 header whose bit masks include alpha, rows bottom-up.
 std::vector<uint8_t> EncodeBmp(const TRgbaImage& image);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/image.h"
+#include "raster/image.h"
 #include "tools/parts.h"
 
 constexpr int32_t kPixelSetSize = 36;  // pixels per cell unit of the joint positions

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/image.h"
+#include "raster/image.h"
 
 struct TColor {
   float r = 0, g = 0, b = 0;  // 0..255

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/image.h"
+#include "raster/image.h"
 #include "tools/parts.h"
 
 std::vector<TRgbaImage> DrawRobotCells(const TPartSize& part);

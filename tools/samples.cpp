@@ -6,8 +6,8 @@
 
 #include "model/anim_file.h"
 #include "model/character_file.h"
-#include "platform/jpeg_writer.h"
-#include "platform/png_writer.h"
+#include "codecs/jpeg_writer.h"
+#include "codecs/png_writer.h"
 #include "tools/character_art.h"
 #include "tools/image_writers.h"
 #include "tools/pixel_art.h"

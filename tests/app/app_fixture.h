@@ -14,9 +14,9 @@
 #include "commands/history.h"
 #include "gtest/gtest.h"
 #include "model/controls.h"
-#include "platform/dialogs.h"
-#include "platform/gui.h"
-#include "platform/gui_qt.h"
+#include "model/dialogs.h"
+#include "ui/gui.h"
+#include "ui/gui_qt.h"
 #include "tests/support/fresh_editor.h"
 
 inline void ResetApp(TEditor& editor) {

@@ -8,14 +8,14 @@
 #include <functional>
 #include <sstream>
 
-#include "app/export_cli.h"
+#include "cli/export_cli.h"
 #include "commands/animations.h"
 #include "commands/imagesets.h"
 #include "gtest/gtest.h"
 #include "model/anim_file.h"
 #include "model/imageset.h"
-#include "platform/jpeg_writer.h"
-#include "platform/png_writer.h"
+#include "codecs/jpeg_writer.h"
+#include "codecs/png_writer.h"
 #include "tests/commands/command_fixture.h"
 #include "tests/support/fresh_editor.h"
 #include "tests/support/scratch.h"

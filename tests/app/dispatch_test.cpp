@@ -7,7 +7,7 @@
 #include "commands/history.h"
 #include "commands/look.h"
 #include "model/controls.h"
-#include "platform/draw.h"
+#include "raster/draw.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/fresh_editor.h"
 

@@ -2,7 +2,7 @@
 
 #include "gtest/gtest.h"
 #include "model/records.h"
-#include "platform/gui.h"
+#include "ui/gui.h"
 
 namespace {
 // Distinct source handles; the queue only compares them.

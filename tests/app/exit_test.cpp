@@ -1,6 +1,6 @@
 #include <string>
 
-#include "platform/errors.h"
+#include "errors/errors.h"
 #include "tests/app/app_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "app/control_sync.h"
 #include "commands/imagesets.h"
 #include "model/anim_file.h"
-#include "platform/gui_qt.h"
+#include "ui/gui_qt.h"
 #include "tests/app/app_fixture.h"
 #include "tests/commands/command_fixture.h"
 #include "tests/support/scratch.h"

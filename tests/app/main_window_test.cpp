@@ -6,8 +6,8 @@
 #include <QStatusBar>
 
 #include "model/controls.h"
-#include "platform/draw.h"
-#include "platform/gui_qt.h"
+#include "raster/draw.h"
+#include "ui/gui_qt.h"
 #include "tests/app/app_fixture.h"
 
 namespace {

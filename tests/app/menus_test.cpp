@@ -13,7 +13,7 @@
 #include "app/menus.h"
 #include "commands/history.h"
 #include "model/controls.h"
-#include "platform/gui_qt.h"
+#include "ui/gui_qt.h"
 #include "tests/app/app_fixture.h"
 #include "tests/commands/command_fixture.h"
 

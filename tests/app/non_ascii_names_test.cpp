@@ -4,7 +4,7 @@
 #include <QListWidget>
 
 #include "commands/character.h"
-#include "platform/gui_qt.h"
+#include "ui/gui_qt.h"
 #include "tests/app/look_window.h"
 
 namespace {

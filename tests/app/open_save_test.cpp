@@ -8,7 +8,7 @@
 #include "model/character_file.h"
 #include "model/character_load.h"
 #include "model/state.h"
-#include "platform/gui_qt.h"
+#include "ui/gui_qt.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/scratch.h"
 

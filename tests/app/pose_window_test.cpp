@@ -10,8 +10,8 @@
 #include "app/status_text.h"
 #include "commands/history.h"
 #include "model/anim_file.h"
-#include "platform/draw.h"
-#include "platform/gui_qt.h"
+#include "raster/draw.h"
+#include "ui/gui_qt.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/scratch.h"
 

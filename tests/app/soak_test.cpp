@@ -10,8 +10,8 @@
 #include "app/startup.h"
 #include "commands/history.h"
 #include "model/controls.h"
-#include "platform/clock.h"
-#include "platform/memory.h"
+#include "os/clock.h"
+#include "os/memory.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/scratch.h"
 

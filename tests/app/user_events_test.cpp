@@ -9,7 +9,7 @@
 
 #include "app/control_sync.h"
 #include "model/controls.h"
-#include "platform/gui_qt.h"
+#include "ui/gui_qt.h"
 #include "tests/app/app_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/anim_file.h"
-#include "platform/png_writer.h"
+#include "codecs/png_writer.h"
 #include "tests/commands/command_fixture.h"
 #include "tests/support/scratch.h"
 

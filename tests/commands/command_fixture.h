@@ -13,8 +13,8 @@
 #include "gtest/gtest.h"
 #include "model/controls.h"
 #include "model/records.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
+#include "os/clock.h"
+#include "model/dialogs.h"
 
 struct TShownBox {
   std::string text;

@@ -6,7 +6,7 @@
 #include "commands/export.h"
 #include "commands/history.h"
 #include "gtest/gtest.h"
-#include "platform/dialogs.h"
+#include "model/dialogs.h"
 #include "tests/support/fresh_editor.h"
 
 namespace {

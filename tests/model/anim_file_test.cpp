@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "gtest/gtest.h"
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "tests/support/scratch.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "gtest/gtest.h"
 #include "model/anim_file.h"
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "model/pose_edit.h"
 #include "tests/support/message.h"
 #include "tests/support/scratch.h"

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gtest/gtest.h"
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "tests/support/scratch.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "model/anim_file.h"
 #include "model/drawing_import.h"
 #include "model/drawing_layers.h"
-#include "model/errors.h"
-#include "platform/files.h"
-#include "platform/ora.h"
+#include "errors/errors.h"
+#include "os/files.h"
+#include "codecs/ora.h"
 #include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;

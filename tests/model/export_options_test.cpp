@@ -1,7 +1,7 @@
 #include "model/export_options.h"
 
 #include "gtest/gtest.h"
-#include "model/errors.h"
+#include "errors/errors.h"
 
 TEST(ExportOptionsTest, BackgroundTextReadsBackAsWritten) {
   struct Case {

@@ -4,7 +4,7 @@
 
 #include "gtest/gtest.h"
 #include "model/character_file.h"
-#include "model/errors.h"
+#include "errors/errors.h"
 
 namespace {
 const std::string kHead = R"({"charmaker": 1, "imageset": "s", "animations": ["a"], )";

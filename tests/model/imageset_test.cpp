@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "gtest/gtest.h"
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "model/text.h"
-#include "platform/png_writer.h"
+#include "codecs/png_writer.h"
 #include "tests/support/scratch.h"
 
 namespace {

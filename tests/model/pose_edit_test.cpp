@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "gtest/gtest.h"
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "tests/support/message.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "app/event_loop.h"
 #include "app/exit.h"
 #include "commands/editor.h"
-#include "platform/errors.h"
-#include "platform/gui.h"
+#include "errors/errors.h"
+#include "ui/gui.h"
 
 int main() {
   return RunGuarded([] {

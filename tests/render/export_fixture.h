@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "model/state.h"
-#include "platform/decode.h"
+#include "codecs/decode.h"
 #include "render/export.h"
 #include "tests/support/scratch.h"
 

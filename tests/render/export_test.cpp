@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/draw.h"
+#include "raster/draw.h"
 #include "render/canvas.h"
 #include "tests/render/export_fixture.h"
 #include "tests/support/surface.h"

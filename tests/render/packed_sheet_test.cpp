@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gtest/gtest.h"
-#include "model/errors.h"
+#include "errors/errors.h"
 #include "render/atlas.h"
 #include "render/packed_sheet.h"
 

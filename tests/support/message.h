@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "model/errors.h"
+#include "errors/errors.h"
 
 // action's EMessage text, or "(no message)" when it raises none.
 inline std::string MessageOf(const std::function<void()>& action) {

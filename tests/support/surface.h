@@ -9,8 +9,8 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/draw.h"
-#include "platform/image.h"
+#include "raster/draw.h"
+#include "raster/image.h"
 
 struct TRgba {
   int r = 0, g = 0, b = 0, a = 255;

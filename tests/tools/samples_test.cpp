@@ -11,7 +11,7 @@
 
 #include "gtest/gtest.h"
 #include "model/anim_file.h"
-#include "platform/decode.h"
+#include "codecs/decode.h"
 #include "tests/support/scratch.h"
 #include "tools/samples.h"
 

@@ -1,0 +1,311 @@
+// charmaker-export's four modes: one sheet from the options, one character file, a batch of
+// character files, random looks. Each builds a document of its own and exports it.
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "cli/export_args.h"
+#include "cli/export_batch.h"
+#include "model/anim_file.h"
+#include "model/character_load.h"
+#include "errors/errors.h"
+#include "model/imageset.h"
+#include "model/text.h"
+#include "os/files.h"
+#include "render/export.h"
+
+namespace {
+std::string Root(const TExportArgs& args) {
+  return args.root.value_or(".");
+}
+
+// The export options with every option given on the command line in place.
+TExportOptions WithGivenOptions(TExportOptions options, const TExportArgs& args) {
+  if (args.background) ParseBackground(*args.background, options);
+  if (args.padding) options.padding = *args.padding;
+  if (args.frameMs) options.frameMs = *args.frameMs;
+  if (args.split) options.split = *args.split;
+  if (args.atlas) options.atlas = *args.atlas;
+  if (args.frameSize) options.frameSize = *args.frameSize;
+  if (args.layout) options.layout = *args.layout;
+  if (args.maxSize) options.maxSize = *args.maxSize;
+  if (args.godot) options.godot = *args.godot;
+  if (args.preview) options.preview = *args.preview;
+  if (args.png) options.png = *args.png;
+  return options;
+}
+
+// The file's character with every option given on the command line in its place.
+TCharacterFile Overridden(TCharacterFile character, const TExportArgs& args) {
+  if (args.imageset) character.imageset = Root(args) + "/imagesets/" + *args.imageset;
+  if (!args.positionals.empty()) {
+    character.animations.clear();
+    for (const std::string& name : args.positionals) {
+      character.animations.push_back(Root(args) + "/animations/" + name);
+    }
+  }
+  if (args.zoom) character.zoom = *args.zoom;
+  // A zoom given here is what the user asks the frames to be: the file's frame size would
+  // otherwise win over it.
+  if (args.zoom && !args.frameSize) character.options.frameSize = 0;
+  character.options = WithGivenOptions(character.options, args);
+  return character;
+}
+
+// The character the options alone describe: an image set and animations inside --root.
+TCharacterFile CommandLineCharacter(const TExportArgs& args) {
+  TCharacterFile character;
+  character.imageset = Root(args) + "/imagesets/default";
+  character.animations.push_back(Root(args) + "/animations/default");
+  return Overridden(character, args);
+}
+
+// Applies the --cell and --tint choices to doc's look, as the editor's controls would, after
+// checking them against its set.
+void ApplyChoices(const TExportArgs& args, TDocument& doc) {
+  for (const TCellChoice& choice : args.cells) {
+    if (!doc.imageset.strips.count(choice.part)) {
+      throw EUsage{"--cell names '" + choice.part + "', which the image set does not have"};
+    }
+    int32_t count = CellCount(doc.imageset, choice.part);
+    if (choice.index >= count) {
+      throw EUsage{"--cell " + choice.part + "=" + IntToText(choice.index) +
+                   ": the strip has cells 0 to " + IntToText(count - 1)};
+    }
+    doc.look[choice.part].cell = choice.index;
+  }
+  for (const TTintChoice& choice : args.tints) {
+    if (!doc.imageset.strips.count(choice.part)) {
+      throw EUsage{"--tint names '" + choice.part + "', which the image set does not have"};
+    }
+    TPartLook& part = doc.look[choice.part];
+    part.red = uint8_t(choice.r), part.green = uint8_t(choice.g), part.blue = uint8_t(choice.b);
+  }
+}
+
+// The document of the options alone. Messages name the set and animations as given, not a
+// character file.
+TDocument CommandLineDocument(const TExportArgs& args) {
+  TDocument doc;
+  const std::string name = args.imageset.value_or("default");
+  doc.imageset = LoadImageSetFolder(Root(args) + "/imagesets/" + name, name);
+  doc.look = DefaultLook(doc.imageset);
+  std::vector<std::string> names = args.positionals;
+  if (names.empty()) names.push_back("default");
+  for (const std::string& anim : names) {
+    doc.animations.push_back(LoadAnimFile(Root(args) + "/animations/" + anim, anim));
+  }
+  doc.zoom = args.zoom.value_or(1);
+  doc.options = WithGivenOptions({}, args);
+  return doc;
+}
+
+void ReportWritten(const TExportResult& result, std::ostream& out, std::ostream& err) {
+  for (const TWrittenSheet& sheet : result.sheets) {
+    const int32_t count = sheet.animations;
+    out << "Wrote " << sheet.png << " (" << sheet.width << " x " << sheet.height << " pixels, "
+        << count << (count == 1 ? " animation)" : " animations)");
+    std::vector<std::string> beside;
+    for (const std::string* file : {&sheet.atlas, &sheet.godot}) {
+      if (!file->empty()) beside.push_back(*file);
+    }
+    for (size_t i = 0; i < beside.size(); ++i) {
+      out << (i + 1 == beside.size() ? " and " : ", ") << beside[i];
+    }
+    out << "\n";
+    for (const TWrittenPreview& preview : sheet.previews) {
+      out << "Wrote " << preview.path << " (" << preview.frames
+          << (preview.frames == 1 ? " frame of " : " frames of ") << sheet.frameSide << " x "
+          << sheet.frameSide << " pixels)\n";
+    }
+  }
+  for (const TWrittenSheet& sheet : result.sheets) {
+    std::string warning = SheetSizeWarning(sheet.width, sheet.height);
+    if (!warning.empty()) err << warning << "\n";
+  }
+}
+
+// A refusal of a character file's own export options: exit status 1, naming the file and the
+// keys, as every other bad value of the file is named.
+EMessage CharacterRefusal(const TExportArgs& args, const std::string& keys,
+                          const std::string& why) {
+  return EMessage("Could not export character '" + args.character + "': " + keys + ": " + why);
+}
+
+int Export(TDocument doc, const TExportArgs& args, std::ostream& out, std::ostream& err) {
+  ApplyChoices(args, doc);
+  const bool fileOptions = !args.character.empty();
+  // A packed sheet says where its frames lie only in its atlas.
+  if (doc.options.layout == TSheetKind::Packed && !doc.options.atlas) {
+    const std::string why = "a packed sheet is of no use without its atlas";
+    if (fileOptions && !args.layout && !args.atlas) {
+      throw CharacterRefusal(args, "\"export.layout\" packed with \"export.atlas\" false", why);
+    }
+    throw EUsage{"--layout packed needs the atlas (leave out --no-atlas): " + why};
+  }
+  // A frame size that cannot make a packed sheet is a wrong argument, or the file's fault.
+  try {
+    CheckPackedFrame(doc);
+  } catch (const EMessage& e) {
+    if (fileOptions && !args.layout && !args.zoom && !args.frameSize) {
+      throw CharacterRefusal(args, "\"zoom\" with \"export.layout\" packed", e.what());
+    }
+    throw EUsage{e.what()};
+  }
+  try {
+    ReportWritten(WriteSheet(doc, args.output, [](int64_t, int64_t) { return true; }), out, err);
+  } catch (const EFramesDoNotFit& e) {
+    if (fileOptions && !args.maxSize) {
+      throw CharacterRefusal(args, "\"export.maxSize\" " + IntToText(doc.options.maxSize),
+                             e.what());
+    }
+    throw;
+  }
+  return 0;
+}
+
+// The options a batch passes on to every job, as they were given.
+std::vector<std::string> Forwarded(const TExportArgs& args) {
+  std::vector<std::string> forwarded;
+  auto pass = [&](const char* name, const std::string& value) {
+    forwarded.push_back(name);
+    forwarded.push_back(value);
+  };
+  if (args.root) pass("--root", *args.root);
+  if (args.imageset) pass("--imageset", *args.imageset);
+  if (args.zoom) pass("--zoom", IntToText(*args.zoom));
+  if (args.background) pass("--background", *args.background);
+  if (args.padding) pass("--padding", IntToText(*args.padding));
+  if (args.frameMs) pass("--frame-ms", IntToText(*args.frameMs));
+  for (const TCellChoice& c : args.cells) pass("--cell", c.part + "=" + IntToText(c.index));
+  for (const TTintChoice& c : args.tints) {
+    pass("--tint", c.part + "=" + IntToText(c.r) + "," + IntToText(c.g) + "," + IntToText(c.b));
+  }
+  if (args.split) forwarded.push_back(*args.split ? "--split" : "--no-split");
+  if (args.atlas) forwarded.push_back(*args.atlas ? "--atlas" : "--no-atlas");
+  if (args.frameSize) pass("--frame-size", *args.frameSize ? IntToText(*args.frameSize) : "auto");
+  if (args.layout) pass("--layout", SheetKindText(*args.layout));
+  if (args.maxSize) pass("--max-size", IntToText(*args.maxSize));
+  if (args.godot) forwarded.push_back(*args.godot ? "--godot" : "--no-godot");
+  if (args.preview) pass("--preview", PreviewKindText(*args.preview));
+  if (args.png) pass("--png", PngSizeText(*args.png));
+  return forwarded;
+}
+
+int Parallel(const TExportArgs& args) {
+  if (args.jobs) return *args.jobs;
+  return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+void MakeOutputDir(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!IsDirectory(folder)) {
+    throw EMessage("Could not make the folder '" + folder + "': " + error.message());
+  }
+}
+
+// Every file the export of the character file `file` to png writes, as far as can be told
+// without drawing. A file that cannot be read is its job's failure to report; it claims png.
+std::vector<std::string> OutputsOf(const std::string& file, const std::string& png,
+                                   const TExportArgs& args) {
+  try {
+    const TCharacterFile character = Overridden(ReadCharacterFile(file), args);
+    std::vector<std::shared_ptr<TAnim>> anims;
+    for (const std::string& anim : character.animations) {
+      anims.push_back(LoadAnimFile(anim, LastPathComponent(anim)));
+    }
+    return ExportFilePaths(anims, png, character.options);
+  } catch (const std::exception&) {
+    return {png};
+  }
+}
+
+// One job per character file: FILE.character -> DIR/FILE.png. Refuses, before anything is
+// written, two characters that would write the same file (a sheet, a split sheet, an atlas, a
+// Godot resource, a preview, or with written the character files themselves), which would
+// leave either one's file.
+std::vector<TBatchJob> JobsFor(const std::vector<std::string>& files, const std::string& folder,
+                               const std::vector<std::string>& forwarded, TExportArgs args,
+                               bool written) {
+  args.positionals.clear();  // the character files, not animations
+  std::vector<TBatchJob> jobs;
+  std::map<std::string, std::string> writers;  // a file written -> the character writing it
+  auto claim = [&](const std::string& path, const std::string& file) {
+    auto [it, added] = writers.emplace(path, file);
+    if (!added) {
+      throw EUsage{"two character files would both write " + path + ": " + it->second + " and " +
+                   file};
+    }
+  };
+  for (const std::string& file : files) {
+    std::string png =
+        (std::filesystem::path(folder) / std::filesystem::path(file).stem()).string() + ".png";
+    if (written) claim(file, file);
+    for (const std::string& path : OutputsOf(file, png, args)) claim(path, file);
+    TBatchJob job{file, {"--character", file, "--output", png}};
+    job.args.insert(job.args.end(), forwarded.begin(), forwarded.end());
+    jobs.push_back(job);
+  }
+  return jobs;
+}
+
+int ExportCharacterFile(const TExportArgs& args, std::ostream& out, std::ostream& err) {
+  TCharacterFile character = Overridden(ReadCharacterFile(args.character), args);
+  std::vector<std::string> dropped;
+  TDocument doc = LoadCharacterDocument(character, args.character, dropped);
+  for (const std::string& part : dropped) {
+    err << "charmaker-export: " << args.character << ": the image set has no part '"
+        << NameToUtf8(TPartName(part)) << "'; left out\n";
+  }
+  return Export(std::move(doc), args, out, err);
+}
+
+int ExportRandomLooks(const TExportArgs& args, const TExportHost& host, std::ostream& out,
+                      std::ostream& err) {
+  TCharacterFile base = args.character.empty()
+                            ? CommandLineCharacter(args)
+                            : Overridden(ReadCharacterFile(args.character), args);
+  TDocument doc;
+  doc.imageset = LoadImageSetFolder(base.imageset, LastPathComponent(base.imageset));
+  doc.look = DefaultLook(doc.imageset);
+  for (const auto& [part, look] : base.parts) {
+    if (doc.imageset.strips.count(part)) doc.look[part] = look;
+  }
+  ApplyChoices(args, doc);  // checks --cell and --tint against the set
+  std::set<std::string> fixed;
+  for (const TCellChoice& choice : args.cells) fixed.insert(choice.part);
+  uint64_t seed = args.seed ? *args.seed : [] {
+    std::random_device fresh;
+    return (uint64_t(fresh()) << 32) ^ fresh();
+  }();
+  out << "Seed " << seed << "\n";
+  MakeOutputDir(args.outputDir);
+  std::vector<std::string> files =
+      WriteRandomCharacters(base, doc, fixed, *args.random, seed, args.outputDir);
+  return RunBatch(JobsFor(files, args.outputDir, {}, TExportArgs{}, true), Parallel(args), host,
+                  out, err);
+}
+}  // namespace
+
+int RunExportMode(TExportMode mode, const TExportArgs& args, const TExportHost& host,
+                  std::ostream& out, std::ostream& err) {
+  switch (mode) {
+    case TExportMode::Sheet:
+      return Export(CommandLineDocument(args), args, out, err);
+    case TExportMode::Character:
+      return ExportCharacterFile(args, out, err);
+    case TExportMode::Files: {
+      std::vector<TBatchJob> jobs =
+          JobsFor(args.positionals, args.outputDir, Forwarded(args), args, false);
+      MakeOutputDir(args.outputDir);
+      return RunBatch(jobs, Parallel(args), host, out, err);
+    }
+    case TExportMode::Random:
+      return ExportRandomLooks(args, host, out, err);
+  }
+  return 1;
+}

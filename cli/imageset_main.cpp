@@ -1,0 +1,13 @@
+// charmaker-imageset's entry point.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/imageset_cli.h"
+#include "os/headless.h"
+
+int main(int argc, char** argv) {
+  auto toolkit = StartHeadlessToolkit(argc, argv);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return RunImageSetCli(args, std::cout, std::cerr);
+}

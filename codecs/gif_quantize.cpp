@@ -1,0 +1,180 @@
+// Reducing a frame to the colours a GIF palette can hold.
+#include "codecs/gif_quantize.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+
+namespace {
+constexpr size_t kMaxColours = 255;  // a GIF palette's entries besides the clear one
+// Levels on a channel that a frame's colours may move for the frames to share a palette.
+constexpr int kSharedError = 3;
+
+using TColour = TGifColour;
+
+int Channel(uint32_t rgb, int c) {
+  return int(rgb >> (16 - 8 * c) & 0xFF);
+}
+
+// Median cut: the box of colours with the widest channel range is split at the pixel-count
+// median of that channel until there are enough boxes; each box gives its weighted mean.
+std::vector<uint32_t> MedianCut(std::vector<TColour> colours, size_t wanted) {
+  struct TBox {
+    size_t begin, end;
+    int channel = 0, range = 0;  // the widest channel and its extent
+  };
+  const auto measure = [&](TBox& box) {
+    box.range = -1;
+    for (int c = 0; c < 3; ++c) {
+      int low = 255, high = 0;
+      for (size_t i = box.begin; i < box.end; ++i) {
+        low = std::min(low, Channel(colours[i].rgb, c));
+        high = std::max(high, Channel(colours[i].rgb, c));
+      }
+      if (high - low > box.range) {
+        box.range = high - low;
+        box.channel = c;
+      }
+    }
+  };
+  std::vector<TBox> boxes{{0, colours.size()}};
+  measure(boxes[0]);
+  while (boxes.size() < wanted) {
+    auto widest = std::max_element(boxes.begin(), boxes.end(),
+                                   [](const TBox& a, const TBox& b) { return a.range < b.range; });
+    if (widest->range <= 0) break;  // every box holds a single colour
+    TBox box = *widest;
+    const int c = box.channel;
+    std::sort(colours.begin() + ptrdiff_t(box.begin), colours.begin() + ptrdiff_t(box.end),
+              [c](const TColour& a, const TColour& b) {
+                return Channel(a.rgb, c) != Channel(b.rgb, c)
+                           ? Channel(a.rgb, c) < Channel(b.rgb, c)
+                           : a.rgb < b.rgb;
+              });
+    uint64_t total = 0, below = 0;
+    for (size_t i = box.begin; i < box.end; ++i) total += colours[i].count;
+    size_t cut = box.begin + 1;
+    for (size_t i = box.begin; i + 1 < box.end; ++i) {
+      below += colours[i].count;
+      cut = i + 1;
+      if (below * 2 >= total) break;
+    }
+    *widest = TBox{box.begin, cut};
+    measure(*widest);
+    boxes.push_back(TBox{cut, box.end});
+    measure(boxes.back());
+  }
+  std::vector<uint32_t> palette;
+  for (const TBox& box : boxes) {
+    uint64_t sum[3] = {0, 0, 0}, count = 0;
+    for (size_t i = box.begin; i < box.end; ++i) {
+      for (int c = 0; c < 3; ++c) sum[c] += uint64_t(Channel(colours[i].rgb, c)) * colours[i].count;
+      count += colours[i].count;
+    }
+    uint32_t rgb = 0;
+    for (int c = 0; c < 3; ++c) rgb = rgb << 8 | uint32_t((sum[c] + count / 2) / count);
+    palette.push_back(rgb);
+  }
+  return palette;
+}
+
+size_t Nearest(const std::vector<uint32_t>& palette, uint32_t rgb) {
+  size_t best = 0;
+  int bestDistance = 1 << 30;
+  for (size_t i = 0; i < palette.size(); ++i) {
+    int distance = 0;
+    for (int c = 0; c < 3; ++c) {
+      const int d = Channel(palette[i], c) - Channel(rgb, c);
+      distance += d * d;
+    }
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = i;
+    }
+  }
+  return best;
+}
+
+// Each colour at its nearest entry of a median cut of colours.
+TGifColourMap CutMap(const std::vector<TColour>& colours, const std::vector<uint32_t>& palette) {
+  TGifColourMap map;
+  for (const TColour& colour : colours) map[colour.rgb] = palette[Nearest(palette, colour.rgb)];
+  return map;
+}
+
+// The largest difference on any channel between a colour and how map shows it.
+int WorstError(const std::vector<TColour>& colours, const TGifColourMap& map) {
+  int worst = 0;
+  for (const TColour& colour : colours) {
+    const uint32_t shown = map.at(colour.rgb);
+    for (int c = 0; c < 3; ++c)
+      worst = std::max(worst, std::abs(Channel(colour.rgb, c) - Channel(shown, c)));
+  }
+  return worst;
+}
+}  // namespace
+
+TGifHistogram GifHistogram(const TRgbaImage& frame) {
+  TGifHistogram colours;
+  std::unordered_map<uint32_t, size_t> indexOf;
+  const size_t pixels = size_t(frame.width) * size_t(frame.height);
+  for (size_t i = 0; i < pixels; ++i) {
+    const uint8_t* p = &frame.pixels[i * 4];
+    if (p[3] < 128) continue;
+    const uint32_t rgb = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    auto [it, added] = indexOf.try_emplace(rgb, colours.size());
+    if (added) colours.push_back({rgb, 0});
+    ++colours[it->second].count;
+  }
+  return colours;
+}
+
+std::vector<TGifColourMap> GifColourMaps(const std::vector<TRgbaImage>& frames) {
+  std::vector<TGifHistogram> histograms;
+  histograms.reserve(frames.size());
+  for (const TRgbaImage& frame : frames) histograms.push_back(GifHistogram(frame));
+  return GifColourMaps(histograms);
+}
+
+std::vector<TGifColourMap> GifColourMaps(const std::vector<TGifHistogram>& histograms) {
+  std::vector<TColour> all;
+  std::unordered_map<uint32_t, size_t> indexOf;
+  for (const TGifHistogram& histogram : histograms) {
+    for (const TColour& colour : histogram) {
+      auto [it, added] = indexOf.try_emplace(colour.rgb, all.size());
+      if (added) all.push_back({colour.rgb, 0});
+      all[it->second].count += colour.count;
+    }
+  }
+  indexOf.clear();
+  std::vector<uint32_t> shared;
+  if (all.size() > kMaxColours) shared = MedianCut(std::move(all), kMaxColours);
+  std::vector<TGifColourMap> maps;
+  maps.reserve(histograms.size());
+  for (const TGifHistogram& colours : histograms) {
+    TGifColourMap own;
+    if (colours.size() <= kMaxColours) {
+      for (const TColour& colour : colours) own[colour.rgb] = colour.rgb;
+      maps.push_back(std::move(own));
+      continue;
+    }
+    own = CutMap(colours, MedianCut(colours, kMaxColours));
+    // Sharing costs this frame at most 3 levels more than its own cut, never more than 3.
+    TGifColourMap common = CutMap(colours, shared);
+    const bool share =
+        WorstError(colours, common) <= std::max(kSharedError, WorstError(colours, own));
+    maps.push_back(share ? std::move(common) : std::move(own));
+  }
+  return maps;
+}
+
+std::vector<uint32_t> GifShownColours(const TRgbaImage& frame, const TGifColourMap& map) {
+  const size_t pixels = size_t(frame.width) * size_t(frame.height);
+  std::vector<uint32_t> shown(pixels, kGifClear);
+  for (size_t i = 0; i < pixels; ++i) {
+    const uint8_t* p = &frame.pixels[i * 4];
+    if (p[3] >= 128)
+      shown[i] = kGifOpaque | map.at(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+  }
+  return shown;
+}

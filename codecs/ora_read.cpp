@@ -1,0 +1,368 @@
+// Reading OpenRaster drawings: libzip for the archive, pugixml for stack.xml, DecodePng for
+// the layers. Every size the archive declares is checked before anything is unpacked, and the
+// bytes actually unpacked are counted as well, since a hostile archive can declare less than it
+// holds or name one huge layer image many times.
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <pugixml.hpp>
+
+#include "codecs/decode.h"
+#include "errors/errors.h"
+#include "codecs/ora.h"
+
+namespace {
+const char kNormalOp[] = "svg:src-over";
+// Offsets beyond this are kept (the layer lies far outside the canvas) but never overflow
+// when added to a group's offset and a crop.
+constexpr double kMaxOffset = double(1 << 30);
+
+struct TArchive {
+  zip_t* zip = nullptr;
+  TArchive() = default;
+  TArchive(const TArchive&) = delete;
+  TArchive& operator=(const TArchive&) = delete;
+  ~TArchive() {
+    if (zip) zip_discard(zip);
+  }
+};
+
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+std::string Size(uint64_t bytes) {
+  if (bytes >= (uint64_t(1) << 30) && bytes % (uint64_t(1) << 30) == 0)
+    return std::to_string(bytes >> 30) + " GiB";
+  if (bytes >= (uint64_t(1) << 20) && bytes % (uint64_t(1) << 20) == 0)
+    return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+// Opens the archive that source holds; takes source over.
+void Open(TArchive& archive, zip_source_t* source) {
+  zip_error_t error;
+  zip_error_init(&error);
+  archive.zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+  if (!archive.zip) {
+    zip_source_free(source);
+    std::string reason = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    throw EDrawingError("not an OpenRaster file (" + reason + ")");
+  }
+  zip_error_fini(&error);
+}
+
+struct TReader {
+  zip_t* zip = nullptr;
+  TOraLimits limits;
+  uint64_t unpacked = 0;  // bytes unpacked so far, all entries together
+  uint64_t kept = 0;      // bytes of the layers so far: cropped RGBA and names
+  uint64_t nodes = 0;     // layers and groups seen
+  int32_t width = 0, height = 0;
+  std::vector<TOraLayer> layers;  // top first, as stack.xml lists them
+};
+
+std::string TooLarge(const TReader& reader) {
+  return "the archive would unpack to more than " + Size(reader.limits.unpackedbytes);
+}
+
+// The sizes the archive declares, before anything is unpacked.
+void CheckDeclaredSizes(const TReader& reader) {
+  zip_int64_t count = zip_get_num_entries(reader.zip, 0);
+  if (count < 0 || uint64_t(count) > reader.limits.entries)
+    throw EDrawingError("the archive has more than " + std::to_string(reader.limits.entries) +
+                        " entries");
+  uint64_t total = 0;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t stat;
+    if (zip_stat_index(reader.zip, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+      throw EDrawingError("the archive's directory is damaged");
+    total += std::min<uint64_t>(stat.size, reader.limits.unpackedbytes + 1);
+    if (total > reader.limits.unpackedbytes) throw EDrawingError(TooLarge(reader));
+  }
+}
+
+// The index of the entry named name, or -1.
+zip_int64_t Find(const TReader& reader, const std::string& name) {
+  return zip_name_locate(reader.zip, name.c_str(), 0);
+}
+
+// The unpacked bytes of entry index (called name), at most cap of them.
+std::vector<uint8_t> Unpack(TReader& reader, zip_int64_t index, const std::string& name,
+                            uint64_t cap) {
+  zip_stat_t stat;
+  if (zip_stat_index(reader.zip, zip_uint64_t(index), 0, &stat) != 0)
+    throw EDrawingError("cannot read " + name + " in the archive");
+  if (stat.size > reader.limits.unpackedbytes - reader.unpacked)
+    throw EDrawingError(TooLarge(reader));
+  if (stat.size > cap) throw EDrawingError(name + " is larger than " + Size(cap));
+  zip_file_t* file = zip_fopen_index(reader.zip, zip_uint64_t(index), 0);
+  if (!file) throw EDrawingError("cannot unpack " + name + " (" + zip_strerror(reader.zip) + ")");
+  // Never more than the entry declares, however much its data would give.
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[65536];
+  for (;;) {
+    zip_int64_t got = zip_fread(file, chunk, sizeof chunk);
+    if (got < 0) {
+      std::string reason = zip_file_strerror(file);
+      zip_fclose(file);
+      throw EDrawingError("cannot unpack " + name + " (" + reason + ")");
+    }
+    if (got == 0) break;
+    reader.unpacked += uint64_t(got);
+    if (bytes.size() + uint64_t(got) > stat.size || reader.unpacked > reader.limits.unpackedbytes) {
+      zip_fclose(file);
+      throw EDrawingError(bytes.size() + uint64_t(got) > stat.size
+                              ? name + " unpacks to more than the archive declares"
+                              : TooLarge(reader));
+    }
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  zip_fclose(file);
+  return bytes;
+}
+
+void CheckMimetype(TReader& reader) {
+  zip_int64_t index = Find(reader, "mimetype");
+  if (index < 0) return;  // some writers leave it out; stack.xml decides
+  std::vector<uint8_t> bytes = Unpack(reader, index, "mimetype", 256);
+  std::string text(bytes.begin(), bytes.end());
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  if (text != "image/openraster")
+    throw EDrawingError("not an OpenRaster file (its mimetype is not image/openraster)");
+}
+
+std::string Trimmed(const char* text) {
+  std::string value = text;
+  size_t first = value.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  return value.substr(first, value.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// A number the whole attribute holds, or false.
+bool ParseNumber(const std::string& text, double& value) {
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && stop == end && std::isfinite(value);
+}
+
+int32_t CanvasSide(const pugi::xml_node& image, const char* attribute, const char* what) {
+  pugi::xml_attribute found = image.attribute(attribute);
+  if (!found) throw EDrawingError(std::string("stack.xml gives no canvas ") + what);
+  std::string text = Trimmed(found.value());
+  int64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || text.empty())
+    throw EDrawingError(std::string("the canvas ") + what + " " + Quoted(text) +
+                        " is not a whole number");
+  if (value <= 0 || value > kMaxImageSide)
+    throw EDrawingError(std::string("the canvas ") + what + " " + text + " is not between 1 and " +
+                        std::to_string(kMaxImageSide) + " pixels");
+  return int32_t(value);
+}
+
+// The enclosing groups' state, applied to every layer inside them.
+struct TContext {
+  std::vector<std::string> groups;  // outermost first
+  double opacity = 1;
+  bool visible = true;
+  std::vector<std::string> ops;  // non-normal composite ops, innermost first
+  double x = 0, y = 0;
+};
+
+double Opacity(const pugi::xml_node& node) {
+  double value = 1;
+  if (!ParseNumber(Trimmed(node.attribute("opacity").as_string("1")), value)) return 1;
+  return std::clamp(value, 0.0, 1.0);
+}
+
+double Offset(const pugi::xml_node& node, const char* attribute, const std::string& what) {
+  std::string text = Trimmed(node.attribute(attribute).as_string("0"));
+  double value = 0;
+  if (!ParseNumber(text, value))
+    throw EDrawingError(what + ": its " + attribute + " offset " + Quoted(text) +
+                        " is not a number");
+  return std::clamp(std::round(value), -kMaxOffset, kMaxOffset);
+}
+
+// A layer image's path inside the archive, refused when it could name anything else.
+void CheckSource(const std::string& src, const std::string& what) {
+  if (src.empty()) throw EDrawingError(what + " names no image (src)");
+  bool outside = src.front() == '/' || src.front() == '\\' || src.find(':') != std::string::npos ||
+                 src.find('\0') != std::string::npos;
+  size_t start = 0;
+  while (!outside && start <= src.size()) {
+    size_t stop = src.find_first_of("/\\", start);
+    if (stop == std::string::npos) stop = src.size();
+    outside = src.compare(start, stop - start, "..") == 0;
+    start = stop + 1;
+  }
+  if (outside) throw EDrawingError(what + ": its image " + Quoted(src) + " is outside the archive");
+}
+
+// image cropped to its pixels with alpha > 0, with the crop's corner in x, y.
+TRgbaImage Cropped(const TRgbaImage& image, int32_t& x, int32_t& y) {
+  int32_t left = image.width, top = image.height, right = -1, bottom = -1;
+  for (int32_t row = 0; row < image.height; ++row)
+    for (int32_t column = 0; column < image.width; ++column)
+      if (image.pixels[(size_t(row) * size_t(image.width) + size_t(column)) * 4 + 3] > 0) {
+        left = std::min(left, column), right = std::max(right, column);
+        top = std::min(top, row), bottom = std::max(bottom, row);
+      }
+  TRgbaImage crop;
+  if (right < 0) return crop;
+  crop.width = right - left + 1;
+  crop.height = bottom - top + 1;
+  crop.pixels.resize(size_t(crop.width) * size_t(crop.height) * 4);
+  for (int32_t row = 0; row < crop.height; ++row) {
+    const uint8_t* from =
+        image.pixels.data() + (size_t(top + row) * size_t(image.width) + size_t(left)) * 4;
+    uint8_t* to = crop.pixels.data() + size_t(row) * size_t(crop.width) * 4;
+    for (int32_t column = 0; column < crop.width; ++column, from += 4, to += 4)
+      if (from[3] > 0) std::memcpy(to, from, 4);  // the rest stays (0, 0, 0, 0)
+  }
+  x += left;
+  y += top;
+  return crop;
+}
+
+void ReadLayer(TReader& reader, const pugi::xml_node& node, const TContext& context) {
+  TOraLayer layer;
+  layer.name = node.attribute("name").as_string();
+  std::string what = "layer " + Quoted(layer.name);
+  layer.groups = context.groups;
+  layer.opacity = Opacity(node) * context.opacity;
+  layer.visible =
+      context.visible && std::string(node.attribute("visibility").as_string()) != "hidden";
+  std::string op = Trimmed(node.attribute("composite-op").as_string(kNormalOp));
+  layer.compositeop = op.empty() || op == kNormalOp ? kNormalOp : op;
+  if (layer.compositeop == kNormalOp && !context.ops.empty()) layer.compositeop = context.ops[0];
+  layer.x = int32_t(std::clamp(context.x + Offset(node, "x", what), -kMaxOffset, kMaxOffset));
+  layer.y = int32_t(std::clamp(context.y + Offset(node, "y", what), -kMaxOffset, kMaxOffset));
+
+  std::string src = node.attribute("src").as_string();
+  CheckSource(src, what);
+  zip_int64_t index = Find(reader, src);
+  if (index < 0) throw EDrawingError(what + ": its image " + src + " is not in the archive");
+  if (layer.visible) {
+    std::vector<uint8_t> bytes = Unpack(reader, index, src, reader.limits.unpackedbytes);
+    std::optional<TRgbaImage> image = DecodePng(bytes.data(), bytes.size());
+    if (!image)
+      throw EDrawingError(
+          what + ": its image " + src + " is not a PNG image that can be read (or is larger than " +
+          std::to_string(kMaxImageSide) + " pixels on a side or " + Size(kMaxImageBytes) + ")");
+    bytes = {};
+    layer.image = Cropped(*image, layer.x, layer.y);
+    reader.kept += layer.image.pixels.size();
+  }
+  // Every layer keeps its groups' names: a long name over many layers counts as pixels do.
+  reader.kept += layer.name.size();
+  for (const std::string& group : layer.groups) reader.kept += group.size();
+  if (reader.kept > reader.limits.pixelbytes)
+    throw EDrawingError("the layers hold more than " + Size(reader.limits.pixelbytes) +
+                        " of pixels and names");
+  reader.layers.push_back(std::move(layer));
+}
+
+void ReadStack(TReader& reader, const pugi::xml_node& stack, const TContext& context,
+               int32_t depth) {
+  for (pugi::xml_node node : stack.children()) {
+    std::string kind = node.name();
+    if (kind != "layer" && kind != "stack") continue;  // text, filters: nothing to draw
+    if (++reader.nodes > reader.limits.nodes)
+      throw EDrawingError("the drawing has more than " + std::to_string(reader.limits.nodes) +
+                          " layers and groups");
+    if (kind == "layer") {
+      ReadLayer(reader, node, context);
+      continue;
+    }
+    if (depth + 1 > reader.limits.depth)
+      throw EDrawingError("groups are nested deeper than " + std::to_string(reader.limits.depth));
+    TContext inner = context;
+    inner.groups.push_back(node.attribute("name").as_string());
+    std::string what = "group " + Quoted(inner.groups.back());
+    inner.opacity *= Opacity(node);
+    inner.visible =
+        inner.visible && std::string(node.attribute("visibility").as_string()) != "hidden";
+    std::string op = Trimmed(node.attribute("composite-op").as_string(kNormalOp));
+    if (!op.empty() && op != kNormalOp) inner.ops.insert(inner.ops.begin(), op);
+    inner.x = std::clamp(inner.x + Offset(node, "x", what), -kMaxOffset, kMaxOffset);
+    inner.y = std::clamp(inner.y + Offset(node, "y", what), -kMaxOffset, kMaxOffset);
+    ReadStack(reader, node, inner, depth + 1);
+  }
+}
+
+TOraDrawing ReadArchive(TArchive& archive, const TOraLimits& limits) {
+  TReader reader;
+  reader.zip = archive.zip;
+  reader.limits = limits;
+  CheckDeclaredSizes(reader);
+  CheckMimetype(reader);
+  zip_int64_t index = Find(reader, "stack.xml");
+  if (index < 0) throw EDrawingError("not an OpenRaster file (no stack.xml)");
+  std::vector<uint8_t> text = Unpack(reader, index, "stack.xml", limits.stackbytes);
+  pugi::xml_document document;
+  pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+  if (!parsed)
+    throw EDrawingError(std::string("stack.xml is not XML (") + parsed.description() + " at byte " +
+                        std::to_string(parsed.offset) + ")");
+  text = {};
+  pugi::xml_node image = document.child("image");
+  if (!image) throw EDrawingError("stack.xml has no <image>");
+  pugi::xml_node stack = image.child("stack");
+  if (!stack) throw EDrawingError("stack.xml has no <stack> in its <image>");
+  reader.width = CanvasSide(image, "w", "width");
+  reader.height = CanvasSide(image, "h", "height");
+  ReadStack(reader, stack, TContext(), 0);
+
+  TOraDrawing drawing;
+  drawing.width = reader.width;
+  drawing.height = reader.height;
+  drawing.layers.assign(std::make_move_iterator(reader.layers.rbegin()),
+                        std::make_move_iterator(reader.layers.rend()));
+  return drawing;
+}
+}  // namespace
+
+TOraDrawing ReadOra(const uint8_t* data, size_t size, const TOraLimits& limits) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(data, size, 0, &error);
+  zip_error_fini(&error);
+  if (!source) throw EDrawingError("out of memory");
+  TArchive archive;
+  Open(archive, source);
+  return ReadArchive(archive, limits);
+}
+
+TOraDrawing ReadOraFile(const std::string& path, const TOraLimits& limits) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) throw EDrawingError(std::strerror(errno));
+  struct stat info = {};
+  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+    int reason = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    std::fclose(file);
+    throw EDrawingError(std::strerror(reason ? reason : EINVAL));
+  }
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);  // owns file now
+  zip_error_fini(&error);
+  if (!source) {
+    std::fclose(file);
+    throw EDrawingError("out of memory");
+  }
+  TArchive archive;
+  Open(archive, source);
+  return ReadArchive(archive, limits);
+}

@@ -1,0 +1,35 @@
+#include "model/dialogs.h"
+
+TDialogs Dialogs;
+
+void UseSilentDialogs() {
+  Dialogs.openFile = [](const std::string&, const std::string&) { return std::string(); };
+  Dialogs.openTypedFile = [](const std::string&, const std::string&, const std::string&,
+                             const std::string&) { return std::string(); };
+  Dialogs.saveFile = [](const std::string&, const std::string&, const std::string&) {
+    return std::string();
+  };
+  Dialogs.saveFileIn = [](const std::string&, const std::string&) { return std::string(); };
+  Dialogs.chooseFolder = [](const std::string&, const std::string&) { return std::string(); };
+  Dialogs.askNumber = [](const std::string&, const std::string&, int32_t, int32_t, int32_t) {
+    return std::optional<int32_t>();
+  };
+  Dialogs.askText = [](const std::string&, const std::string&, const std::string&) {
+    return std::optional<std::string>();
+  };
+  Dialogs.chooseColor = [](TRgb) { return std::optional<TRgb>(); };
+  Dialogs.notify = [](const std::string&, bool) {};
+  Dialogs.confirm = [](const std::string&, bool) { return false; };
+  Dialogs.status = [](const std::string&) {};
+  Dialogs.progress = [](int64_t, int64_t) { return true; };
+  Dialogs.finishProgress = [] {};
+  Dialogs.exportOptions = [](const TExportChoices&) { return std::optional<TExportChoices>(); };
+  Dialogs.showShortcuts = [](const std::vector<TShortcutRow>&) {};
+}
+
+namespace {
+// Dialogs are usable before anyone installs a set.
+struct TInstallSilent {
+  TInstallSilent() { UseSilentDialogs(); }
+} installSilent;
+}  // namespace

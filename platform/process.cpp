@@ -1,7 +1,0 @@
-#include "platform/process.h"
-
-#include <unistd.h>
-
-bool StandardErrorIsTerminal() {
-  return isatty(STDERR_FILENO) == 1;
-}

@@ -1,0 +1,48 @@
+// The real export options dialog, filled in by hand without running it modally.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "gtest/gtest.h"
+#include "ui/option_dialogs_qt.h"
+
+namespace {
+using TBackdrop = TExportChoices::TBackdrop;
+
+struct OptionDialogsTest : testing::Test {
+  void SetUp() override { UseSilentDialogs(); }
+  void TearDown() override { UseSilentDialogs(); }
+};
+}  // namespace
+
+TEST_F(OptionDialogsTest, TheDialogShowsTheChoicesAndReadsBackWhatTheUserSets) {
+  TExportChoices initial{TBackdrop::Transparent, {10, 20, 30}, 4, 64, 250, 1, 60000, false, true};
+  std::unique_ptr<QDialog> dialog = MakeExportOptionsDialog(initial);
+  EXPECT_EQ(ReadExportOptionsDialog(*dialog), initial);
+
+  auto* backdrop = dialog->findChild<QComboBox*>("backdrop");
+  auto* choose = dialog->findChild<QPushButton*>("chooseColour");
+  auto* padding = dialog->findChild<QSpinBox*>("padding");
+  auto* frameMs = dialog->findChild<QSpinBox*>("frameMs");
+  ASSERT_TRUE(backdrop && choose && padding && frameMs);
+  // The colour chooser serves only a custom colour, and opens with the one shown.
+  EXPECT_FALSE(choose->isEnabled());
+  backdrop->setCurrentIndex(int(TBackdrop::Colour));
+  EXPECT_TRUE(choose->isEnabled());
+  std::vector<TRgb> opened;
+  Dialogs.chooseColor = [&opened](TRgb initial) {
+    opened.push_back(initial);
+    return std::optional<TRgb>(TRgb{200, 100, 50});
+  };
+  choose->click();
+  EXPECT_EQ(opened, std::vector<TRgb>{TRgb(10, 20, 30)});
+  // The fields keep to their ranges.
+  padding->setValue(99);
+  frameMs->setValue(0);
+  dialog->findChild<QCheckBox*>("split")->setChecked(true);
+  dialog->findChild<QCheckBox*>("atlas")->setChecked(false);
+
+  TExportChoices expected{TBackdrop::Colour, {200, 100, 50}, 64, 64, 1, 1, 60000, true, false};
+  EXPECT_EQ(ReadExportOptionsDialog(*dialog), expected);
+}

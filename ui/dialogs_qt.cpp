@@ -1,0 +1,135 @@
+// The real requesters and message boxes: modal Qt dialogs over the active window.
+//
+// Paths travel as the file system's own bytes (QFile::encodeName), so that any name the
+// user picks opens the very file picked. Texts from the program are UTF-8.
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <algorithm>
+#include <memory>
+
+#include "model/dialogs.h"
+#include "ui/gadget_qt.h"
+#include "ui/gui.h"
+#include "ui/option_dialogs_qt.h"
+
+namespace {
+std::string PathBytes(const QString& path) {
+  return path.isEmpty() ? std::string() : QFile::encodeName(path).toStdString();
+}
+
+QString StartFolder(const std::string& folder) {
+  return QFileInfo(QFile::decodeName(QByteArray::fromStdString(folder))).absoluteFilePath();
+}
+
+QWidget* Owner() {
+  return QApplication::activeWindow();
+}
+
+void ShowMessage(QMessageBox& box, const std::string& text, bool serious) {
+  box.setIcon(serious ? QMessageBox::Warning : QMessageBox::Information);
+  // Names read from files must show as they are, never as markup.
+  box.setTextFormat(Qt::PlainText);
+  box.setText(QtText(text));
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
+std::unique_ptr<QProgressDialog> progressDialog;
+}  // namespace
+
+void UseToolkitDialogs() {
+  Dialogs.openFile = [](const std::string& title, const std::string& folder) {
+    return PathBytes(
+        QFileDialog::getOpenFileName(Owner(), QtText(title), StartFolder(folder), QString()));
+  };
+  Dialogs.openTypedFile = [](const std::string& title, const std::string& folder,
+                             const std::string& filterName, const std::string& extension) {
+    QString filter = QtText(filterName + " (*." + extension + ");;All Files (*)");
+    return PathBytes(
+        QFileDialog::getOpenFileName(Owner(), QtText(title), StartFolder(folder), filter));
+  };
+  Dialogs.status = [](const std::string& text) { ShowStatusMessage(text); };
+  Dialogs.saveFile = [](const std::string& title, const std::string& filterName,
+                        const std::string& extension) {
+    QFileDialog dialog(Owner(), QtText(title));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QtText(filterName + " (*." + extension + ")"));
+    // A name typed without an extension gets the filter's.
+    dialog.setDefaultSuffix(QtText(extension));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+      return std::string();
+    }
+    return PathBytes(dialog.selectedFiles().first());
+  };
+  Dialogs.saveFileIn = [](const std::string& title, const std::string& folder) {
+    return PathBytes(
+        QFileDialog::getSaveFileName(Owner(), QtText(title), StartFolder(folder), QString()));
+  };
+  Dialogs.chooseFolder = [](const std::string& title, const std::string& folder) {
+    QString chosen = QFileDialog::getExistingDirectory(Owner(), QtText(title), StartFolder(folder));
+    return PathBytes(QDir::cleanPath(chosen));
+  };
+  Dialogs.chooseColor = [](TRgb initial) -> std::optional<TRgb> {
+    QColor chosen = QColorDialog::getColor(QColor(initial.r, initial.g, initial.b), Owner());
+    if (!chosen.isValid()) return std::nullopt;
+    return TRgb{uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue())};
+  };
+  Dialogs.askNumber = [](const std::string& title, const std::string& label, int32_t initial,
+                         int32_t lowest, int32_t highest) -> std::optional<int32_t> {
+    bool accepted = false;
+    int value = QInputDialog::getInt(Owner(), QtText(title), QtText(label), initial, lowest,
+                                     highest, 1, &accepted);
+    if (!accepted) return std::nullopt;
+    return std::clamp<int32_t>(value, lowest, highest);
+  };
+  Dialogs.askText = [](const std::string& title, const std::string& label,
+                       const std::string& initial) -> std::optional<std::string> {
+    bool accepted = false;
+    QString text = QInputDialog::getText(Owner(), QtText(title), QtText(label), QLineEdit::Normal,
+                                         QtText(initial), &accepted);
+    if (!accepted) return std::nullopt;
+    return Utf8Text(text);
+  };
+  Dialogs.notify = [](const std::string& text, bool serious) {
+    QMessageBox box(Owner());
+    ShowMessage(box, text, serious);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+  };
+  Dialogs.confirm = [](const std::string& text, bool serious) {
+    QMessageBox box(Owner());
+    ShowMessage(box, text, serious);
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+  };
+  // Shown only when the work takes longer than half a second; its Cancel asks the work to
+  // stop at the next step.
+  Dialogs.progress = [](int64_t done, int64_t total) {
+    constexpr int steps = 1000;
+    if (!progressDialog) {
+      progressDialog =
+          std::make_unique<QProgressDialog>(QString(), QStringLiteral("Cancel"), 0, steps, Owner());
+      progressDialog->setWindowModality(Qt::ApplicationModal);
+      progressDialog->setMinimumDuration(500);
+      progressDialog->setAutoClose(false);
+      progressDialog->setAutoReset(false);
+      progressDialog->setValue(0);
+    }
+    int value = total > 0 ? int(std::clamp<int64_t>(done, 0, total) * steps / total) : 0;
+    progressDialog->setValue(value);
+    return !progressDialog->wasCanceled();
+  };
+  Dialogs.finishProgress = [] { progressDialog.reset(); };
+  Dialogs.exportOptions = RunExportOptionsDialog;
+  Dialogs.showShortcuts = RunShortcutsDialog;
+}
