@@ -23,7 +23,7 @@ void UseSilentDialogs() {
   Dialogs.status = [](const std::string&) {};
   Dialogs.progress = [](int64_t, int64_t) { return true; };
   Dialogs.finishProgress = [] {};
-  Dialogs.exportOptions = [](const TExportChoices&) { return std::optional<TExportChoices>(); };
+  Dialogs.exportOptions = [](const TExportOptions&) { return std::optional<TExportOptions>(); };
   Dialogs.showShortcuts = [](const std::vector<TShortcutRow>&) {};
 }
 

@@ -10,32 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "model/export_options.h"
+
 struct TRgb {
   uint8_t r = 0, g = 0, b = 0;
   bool operator==(const TRgb&) const = default;
-};
-
-// What the export options dialog edits, with the ranges it allows; the caller converts its
-// own record to and from this one.
-struct TExportChoices {
-  enum class TBackdrop { Magenta, Transparent, Colour };
-  TBackdrop backdrop = TBackdrop::Magenta;
-  TRgb colour{255, 0, 255};  // the custom colour, kept while another backdrop is chosen
-  int32_t padding = 0, paddingMax = 0;
-  int32_t frameMs = 0, frameMsMin = 0, frameMsMax = 0;
-  bool split = false;
-  bool atlas = true;
-  // Frame size 0 is "automatic". The defaults are the export options' own, so that a record
-  // made for the default options compares equal without naming them.
-  int32_t frameSize = 0, frameSizeMin = 8, frameSizeMax = 4096;  // pixels
-  enum class TLayout { Rows, Packed };
-  TLayout layout = TLayout::Rows;
-  int32_t maxSize = 4096, maxSizeMin = 8, maxSizeMax = 8192;  // pixels: of a packed sheet
-  bool godot = false;  // a Godot 4 sprite frames resource (.tres) beside each sheet
-  enum class TPreview { None, Gif, Webp };
-  TPreview preview = TPreview::None;  // one animated preview per animation
-  bool smallPng = false;              // the smallest sheets, slower to write
-  bool operator==(const TExportChoices&) const = default;
 };
 
 // One line of the keyboard shortcuts dialog: what it does, and its keys.
@@ -84,9 +63,11 @@ struct TDialogs {
   // has asked to cancel. finish() closes whatever progress display was shown.
   std::function<bool(int64_t done, int64_t total)> progress;
   std::function<void()> finishProgress;
-  // The export options dialog, opening with initial; answers the accepted choices, or
-  // nothing on Cancel. Its custom colour has a button that opens the colour requester.
-  std::function<std::optional<TExportChoices>(const TExportChoices& initial)> exportOptions;
+  // The export options dialog, opening with initial and keeping every field to the range
+  // model/export_options.h gives it; answers the accepted options, or nothing on Cancel. Its
+  // custom colour has a button that opens the colour requester; the colour it answers is the
+  // one shown, whichever background is chosen.
+  std::function<std::optional<TExportOptions>(const TExportOptions& initial)> exportOptions;
   // A dialog listing the keyboard shortcuts, row by row, with a Close button.
   std::function<void(const std::vector<TShortcutRow>& rows)> showShortcuts;
 };

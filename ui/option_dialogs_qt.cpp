@@ -15,8 +15,6 @@
 #include "ui/gadget_qt.h"
 
 namespace {
-using TBackdrop = TExportChoices::TBackdrop;
-using TLayout = TExportChoices::TLayout;
 
 // The fields of the export options dialog, found again by their object names.
 struct TOptionFields {
@@ -68,47 +66,47 @@ QSpinBox* NumberField(const char* name, int32_t lowest, int32_t highest, int32_t
 }
 
 // The frame size field: its lowest step, one below the smallest size, reads "Automatic".
-QSpinBox* FrameSizeField(const TExportChoices& initial) {
+QSpinBox* FrameSizeField(const TExportOptions& initial) {
   QSpinBox* field =
-      NumberField("frameSize", initial.frameSizeMin - 1, initial.frameSizeMax,
-                  initial.frameSize == 0 ? initial.frameSizeMin - 1 : initial.frameSize, " px");
+      NumberField("frameSize", kMinFrameSide - 1, kMaxFrameSide,
+                  initial.frameSize == 0 ? kMinFrameSide - 1 : initial.frameSize, " px");
   field->setSpecialValueText("Automatic (cell size \u00d7 zoom)");
   return field;
 }
 
-QComboBox* LayoutField(const TExportChoices& initial, QSpinBox* maxSize) {
+QComboBox* LayoutField(const TExportOptions& initial, QSpinBox* maxSize) {
   auto* layout = new QComboBox;
   layout->setObjectName("layout");
-  // In the order of TLayout.
+  // In the order of TSheetKind.
   layout->addItems({"Rows (one row per animation)", "Packed (trimmed, repeats stored once)"});
   layout->setCurrentIndex(int(initial.layout));
   // The max size bounds a packed sheet only.
-  maxSize->setEnabled(initial.layout == TLayout::Packed);
+  maxSize->setEnabled(initial.layout == TSheetKind::Packed);
   QObject::connect(layout, &QComboBox::currentIndexChanged, maxSize,
-                   [maxSize](int index) { maxSize->setEnabled(index == int(TLayout::Packed)); });
+                   [maxSize](int index) { maxSize->setEnabled(index == int(TSheetKind::Packed)); });
   return layout;
 }
 
-QWidget* BackdropRow(const TExportChoices& initial) {
+QWidget* BackdropRow(const TExportOptions& initial) {
   auto* row = new QWidget;
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* backdrop = new QComboBox;
   backdrop->setObjectName("backdrop");
-  // In the order of TBackdrop.
+  // In the order of TBackground.
   backdrop->addItems({"Magenta", "Transparent", "Colour"});
-  backdrop->setCurrentIndex(int(initial.backdrop));
+  backdrop->setCurrentIndex(int(initial.background));
   auto* swatch = new QFrame;
   swatch->setObjectName("swatch");
   swatch->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   swatch->setAutoFillBackground(true);
   swatch->setFixedSize(24, 24);
-  ShowColour(swatch, initial.colour);
+  ShowColour(swatch, {initial.red, initial.green, initial.blue});
   auto* choose = new QPushButton("Choose...");
   choose->setObjectName("chooseColour");
-  choose->setEnabled(initial.backdrop == TBackdrop::Colour);
+  choose->setEnabled(initial.background == TBackground::Colour);
   QObject::connect(backdrop, &QComboBox::currentIndexChanged, choose,
-                   [choose](int index) { choose->setEnabled(index == int(TBackdrop::Colour)); });
+                   [choose](int index) { choose->setEnabled(index == int(TBackground::Colour)); });
   QObject::connect(choose, &QPushButton::clicked, swatch, [swatch] {
     if (std::optional<TRgb> chosen = Dialogs.chooseColor(ShownColour(swatch))) {
       ShowColour(swatch, *chosen);
@@ -121,17 +119,16 @@ QWidget* BackdropRow(const TExportChoices& initial) {
 }
 }  // namespace
 
-std::unique_ptr<QDialog> MakeExportOptionsDialog(const TExportChoices& initial) {
+std::unique_ptr<QDialog> MakeExportOptionsDialog(const TExportOptions& initial) {
   auto dialog = std::make_unique<QDialog>(QApplication::activeWindow());
   dialog->setWindowTitle("Export Options");
   auto* form = new QFormLayout(dialog.get());
   form->addRow("Background:", BackdropRow(initial));
-  form->addRow("Padding:", NumberField("padding", 0, initial.paddingMax, initial.padding, " px"));
-  form->addRow("Frame duration:", NumberField("frameMs", initial.frameMsMin, initial.frameMsMax,
-                                              initial.frameMs, " ms"));
+  form->addRow("Padding:", NumberField("padding", 0, kMaxPadding, initial.padding, " px"));
+  form->addRow("Frame duration:",
+               NumberField("frameMs", kMinFrameMs, kMaxFrameMs, initial.frameMs, " ms"));
   form->addRow("Frame size:", FrameSizeField(initial));
-  QSpinBox* maxSize =
-      NumberField("maxSize", initial.maxSizeMin, initial.maxSizeMax, initial.maxSize, " px");
+  QSpinBox* maxSize = NumberField("maxSize", kMinFrameSide, kMaxSheetSide, initial.maxSize, " px");
   form->addRow("Layout:", LayoutField(initial, maxSize));
   form->addRow("Max size:", maxSize);
   auto* split = new QCheckBox("One sheet per animation");
@@ -142,64 +139,61 @@ std::unique_ptr<QDialog> MakeExportOptionsDialog(const TExportChoices& initial) 
   atlas->setObjectName("atlas");
   atlas->setChecked(initial.atlas);
   form->addRow(atlas);
+  // A packed sheet says where its frames lie only in its atlas, so packing keeps it on.
+  auto* layout = dialog->findChild<QComboBox*>("layout");
+  auto followLayout = [atlas, layout] {
+    const bool packed = layout->currentIndex() == int(TSheetKind::Packed);
+    if (packed) atlas->setChecked(true);
+    atlas->setEnabled(!packed);
+  };
+  followLayout();
+  QObject::connect(layout, &QComboBox::currentIndexChanged, atlas, followLayout);
   auto* godot = new QCheckBox("Godot sprite frames (.tres) beside each sheet");
   godot->setObjectName("godot");
   godot->setChecked(initial.godot);
   form->addRow(godot);
   auto* preview = new QComboBox;
   preview->setObjectName("preview");
-  // In the order of TPreview.
+  // In the order of TPreviewKind.
   preview->addItems({"None", "GIF", "WebP"});
   preview->setCurrentIndex(int(initial.preview));
   form->addRow("Animated previews:", preview);
   auto* smallPng = new QCheckBox("Smallest PNG (slower to write)");
   smallPng->setObjectName("smallPng");
-  smallPng->setChecked(initial.smallPng);
+  smallPng->setChecked(initial.png == TPngSize::Small);
   form->addRow(smallPng);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
   form->addRow(buttons);
-  // The ranges go back out unchanged; the caller's record keeps its own.
-  dialog->setProperty("paddingMax", initial.paddingMax);
-  dialog->setProperty("frameMsMin", initial.frameMsMin);
-  dialog->setProperty("frameMsMax", initial.frameMsMax);
-  dialog->setProperty("frameSizeMin", initial.frameSizeMin);
-  dialog->setProperty("frameSizeMax", initial.frameSizeMax);
-  dialog->setProperty("maxSizeMin", initial.maxSizeMin);
-  dialog->setProperty("maxSizeMax", initial.maxSizeMax);
   return dialog;
 }
 
-TExportChoices ReadExportOptionsDialog(QDialog& dialog) {
+TExportOptions ReadExportOptionsDialog(QDialog& dialog, const TExportOptions& initial) {
   TOptionFields f = Fields(dialog);
-  TExportChoices choices;
-  choices.backdrop = TBackdrop(f.backdrop->currentIndex());
-  choices.colour = ShownColour(f.swatch);
-  choices.padding = f.padding->value();
-  choices.paddingMax = dialog.property("paddingMax").toInt();
-  choices.frameMs = f.frameMs->value();
-  choices.frameMsMin = dialog.property("frameMsMin").toInt();
-  choices.frameMsMax = dialog.property("frameMsMax").toInt();
-  choices.split = f.split->isChecked();
-  choices.atlas = f.atlas->isChecked();
-  choices.frameSizeMin = dialog.property("frameSizeMin").toInt();
-  choices.frameSizeMax = dialog.property("frameSizeMax").toInt();
-  choices.frameSize = f.frameSize->value() < choices.frameSizeMin ? 0 : f.frameSize->value();
-  choices.layout = TLayout(f.layout->currentIndex());
-  choices.maxSize = f.maxSize->value();
-  choices.maxSizeMin = dialog.property("maxSizeMin").toInt();
-  choices.maxSizeMax = dialog.property("maxSizeMax").toInt();
-  choices.godot = f.godot->isChecked();
-  choices.preview = TExportChoices::TPreview(f.preview->currentIndex());
-  choices.smallPng = f.smallPng->isChecked();
-  return choices;
+  TExportOptions options = initial;
+  options.background = TBackground(f.backdrop->currentIndex());
+  TRgb colour = ShownColour(f.swatch);
+  options.red = colour.r;
+  options.green = colour.g;
+  options.blue = colour.b;
+  options.padding = f.padding->value();
+  options.frameMs = f.frameMs->value();
+  options.split = f.split->isChecked();
+  options.atlas = f.atlas->isChecked();
+  options.frameSize = f.frameSize->value() < kMinFrameSide ? 0 : f.frameSize->value();
+  options.layout = TSheetKind(f.layout->currentIndex());
+  options.maxSize = f.maxSize->value();
+  options.godot = f.godot->isChecked();
+  options.preview = TPreviewKind(f.preview->currentIndex());
+  options.png = f.smallPng->isChecked() ? TPngSize::Small : TPngSize::Normal;
+  return options;
 }
 
-std::optional<TExportChoices> RunExportOptionsDialog(const TExportChoices& initial) {
+std::optional<TExportOptions> RunExportOptionsDialog(const TExportOptions& initial) {
   std::unique_ptr<QDialog> dialog = MakeExportOptionsDialog(initial);
   if (dialog->exec() != QDialog::Accepted) return std::nullopt;
-  return ReadExportOptionsDialog(*dialog);
+  return ReadExportOptionsDialog(*dialog, initial);
 }
 
 void RunShortcutsDialog(const std::vector<TShortcutRow>& rows) {

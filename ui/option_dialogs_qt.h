@@ -1,4 +1,4 @@
-// Inside the platform layer and its tests only: the two dialogs of model/dialogs.h that are
+// Inside ui/ and its tests only: the two dialogs of model/dialogs.h that are
 // more than one Qt call, built apart from running them so that a test can fill one in.
 #pragma once
 
@@ -10,10 +10,10 @@
 #include "model/dialogs.h"
 
 // The export options dialog, filled with initial, not yet shown.
-std::unique_ptr<QDialog> MakeExportOptionsDialog(const TExportChoices& initial);
-// What the dialog's fields hold now.
-TExportChoices ReadExportOptionsDialog(QDialog& dialog);
-// Runs the dialog modally; the choices on OK, nothing on Cancel.
-std::optional<TExportChoices> RunExportOptionsDialog(const TExportChoices& initial);
+std::unique_ptr<QDialog> MakeExportOptionsDialog(const TExportOptions& initial);
+// initial with what the dialog's fields hold now.
+TExportOptions ReadExportOptionsDialog(QDialog& dialog, const TExportOptions& initial);
+// Runs the dialog modally; the options on OK, nothing on Cancel.
+std::optional<TExportOptions> RunExportOptionsDialog(const TExportOptions& initial);
 // Runs the keyboard shortcuts dialog modally until it is closed.
 void RunShortcutsDialog(const std::vector<TShortcutRow>& rows);

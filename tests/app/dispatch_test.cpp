@@ -119,9 +119,9 @@ struct DispatchTest : AppTest {
       asked.push_back(text);
       return std::optional<int32_t>();
     };
-    Dialogs.exportOptions = [this](const TExportChoices&) {
+    Dialogs.exportOptions = [this](const TExportOptions&) {
       asked.push_back("export options");
-      return std::optional<TExportChoices>();
+      return std::optional<TExportOptions>();
     };
     Dialogs.showShortcuts = [this](const std::vector<TShortcutRow>&) {
       asked.push_back("shortcuts");

@@ -10,20 +10,18 @@
 #include "tests/support/fresh_editor.h"
 
 namespace {
-using TBackdrop = TExportChoices::TBackdrop;
-
 struct ExportOptionsCommandTest : testing::Test {
   TEditor editor;  // the window's editor, as the commands are given it
   TDocument& Doc = editor.doc;
   TView& View = editor.view;
-  std::vector<TExportChoices> shown;  // what the dialog opened with
+  std::vector<TExportOptions> shown;  // what the dialog opened with
   std::vector<std::string> notes;
-  std::function<std::optional<TExportChoices>(TExportChoices)> answer;
+  std::function<std::optional<TExportOptions>(TExportOptions)> answer;
   void SetUp() override {
     ResetEditor(editor);
     StartHistory(editor);
     UseSilentDialogs();
-    Dialogs.exportOptions = [this](const TExportChoices& initial) {
+    Dialogs.exportOptions = [this](const TExportOptions& initial) {
       shown.push_back(initial);
       return answer(initial);
     };
@@ -37,27 +35,28 @@ struct ExportOptionsCommandTest : testing::Test {
 };
 }  // namespace
 
-TEST_F(ExportOptionsCommandTest, TheDialogOpensWithTheOptionsAndTheirRanges) {
+TEST_F(ExportOptionsCommandTest, TheDialogOpensWithTheOptions) {
   Doc.options = {TBackground::Colour, 10, 20, 30, 4, 250, true, false};
-  answer = [&](TExportChoices) { return std::nullopt; };
+  answer = [&](TExportOptions) { return std::nullopt; };
   ExportOptionsCommand(editor);
   ASSERT_EQ(shown.size(), 1u);
-  TExportChoices expected{TBackdrop::Colour, {10, 20, 30}, 4, 64, 250, 1, 60000, true, false};
-  EXPECT_EQ(shown[0], expected);
+  EXPECT_EQ(shown[0], Doc.options);
 }
 
 TEST_F(ExportOptionsCommandTest, OkStoresAChangeAsOneStepCancelAndRefusalsChangeNothing) {
   struct Case {
     const char* what;
-    std::function<std::optional<TExportChoices>(TExportChoices)> answer;
+    std::function<std::optional<TExportOptions>(TExportOptions)> answer;
     TExportOptions expected;
     bool changed;
   } cases[] = {
-      {"Cancel", [&](TExportChoices) { return std::optional<TExportChoices>(); }, {}, false},
+      {"Cancel", [&](TExportOptions) { return std::optional<TExportOptions>(); }, {}, false},
       {"OK with every field changed",
-       [&](TExportChoices c) {
-         c.backdrop = TBackdrop::Colour;
-         c.colour = {1, 2, 3};
+       [&](TExportOptions c) {
+         c.background = TBackground::Colour;
+         c.red = 1;
+         c.green = 2;
+         c.blue = 3;
          c.padding = 64;
          c.frameMs = 60000;
          c.split = true;
@@ -67,28 +66,30 @@ TEST_F(ExportOptionsCommandTest, OkStoresAChangeAsOneStepCancelAndRefusalsChange
        {TBackground::Colour, 1, 2, 3, 64, 60000, true, false},
        true},
       {"OK with transparency: a colour picked on the way does not count",
-       [&](TExportChoices c) {
-         c.backdrop = TBackdrop::Transparent;
-         c.colour = {1, 2, 3};
+       [&](TExportOptions c) {
+         c.background = TBackground::Transparent;
+         c.red = 1;
+         c.green = 2;
+         c.blue = 3;
          return std::optional(c);
        },
        {TBackground::Transparent, 255, 0, 255, 0, 100, false, true},
        true},
       {"OK with a padding out of range",
-       [&](TExportChoices c) {
+       [&](TExportOptions c) {
          c.padding = 65;
          return std::optional(c);
        },
        {},
        false},
       {"OK with a frame duration of 0",
-       [&](TExportChoices c) {
+       [&](TExportOptions c) {
          c.frameMs = 0;
          return std::optional(c);
        },
        {},
        false},
-      {"OK with nothing changed", [&](TExportChoices c) { return std::optional(c); }, {}, false},
+      {"OK with nothing changed", [&](TExportOptions c) { return std::optional(c); }, {}, false},
   };
   for (const Case& c : cases) {
     Doc.options = {};

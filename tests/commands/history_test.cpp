@@ -160,7 +160,7 @@ struct HistorySequenceTest : CharacterFileTest {
     CharacterFileTest::SetUp();
     hero = dir.path + "/a/hero.character";
     // Export Options: OK with the padding toggled between 0 and 1.
-    Dialogs.exportOptions = [&](TExportChoices choices) {
+    Dialogs.exportOptions = [&](TExportOptions choices) {
       choices.padding = choices.padding == 0 ? 1 : 0;
       return std::optional(choices);
     };

@@ -8,18 +8,16 @@
 #include "ui/option_dialogs_qt.h"
 
 namespace {
-using TBackdrop = TExportChoices::TBackdrop;
-
 struct OptionDialogsTest : testing::Test {
   void SetUp() override { UseSilentDialogs(); }
   void TearDown() override { UseSilentDialogs(); }
 };
 }  // namespace
 
-TEST_F(OptionDialogsTest, TheDialogShowsTheChoicesAndReadsBackWhatTheUserSets) {
-  TExportChoices initial{TBackdrop::Transparent, {10, 20, 30}, 4, 64, 250, 1, 60000, false, true};
+TEST_F(OptionDialogsTest, TheDialogShowsTheOptionsAndReadsBackWhatTheUserSets) {
+  TExportOptions initial{TBackground::Transparent, 10, 20, 30, 4, 250, false, true};
   std::unique_ptr<QDialog> dialog = MakeExportOptionsDialog(initial);
-  EXPECT_EQ(ReadExportOptionsDialog(*dialog), initial);
+  EXPECT_EQ(ReadExportOptionsDialog(*dialog, initial), initial);
 
   auto* backdrop = dialog->findChild<QComboBox*>("backdrop");
   auto* choose = dialog->findChild<QPushButton*>("chooseColour");
@@ -28,7 +26,7 @@ TEST_F(OptionDialogsTest, TheDialogShowsTheChoicesAndReadsBackWhatTheUserSets) {
   ASSERT_TRUE(backdrop && choose && padding && frameMs);
   // The colour chooser serves only a custom colour, and opens with the one shown.
   EXPECT_FALSE(choose->isEnabled());
-  backdrop->setCurrentIndex(int(TBackdrop::Colour));
+  backdrop->setCurrentIndex(int(TBackground::Colour));
   EXPECT_TRUE(choose->isEnabled());
   std::vector<TRgb> opened;
   Dialogs.chooseColor = [&opened](TRgb initial) {
@@ -43,6 +41,6 @@ TEST_F(OptionDialogsTest, TheDialogShowsTheChoicesAndReadsBackWhatTheUserSets) {
   dialog->findChild<QCheckBox*>("split")->setChecked(true);
   dialog->findChild<QCheckBox*>("atlas")->setChecked(false);
 
-  TExportChoices expected{TBackdrop::Colour, {200, 100, 50}, 64, 64, 1, 1, 60000, true, false};
-  EXPECT_EQ(ReadExportOptionsDialog(*dialog), expected);
+  TExportOptions expected{TBackground::Colour, 200, 100, 50, 64, 1, true, false};
+  EXPECT_EQ(ReadExportOptionsDialog(*dialog, initial), expected);
 }
