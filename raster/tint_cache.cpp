@@ -23,11 +23,13 @@ TTinted Tinted(const TRgbaImage& cell, uint8_t red, uint8_t green, uint8_t blue)
 }
 }  // namespace
 
-// Past the budget the strip's copies start again empty: a character's cells fit many times
-// over, so only a long run of new colours ever reaches it. Copies being drawn stay whole, as
-// their drawer holds them.
+// Past the budget the strip's copies start again empty: a character shows one or two cells of
+// a strip at a time, and the largest cell fits ten times over, so only a long run of new
+// colours ever reaches it. Every strip has one, so the budget stays small: the strips of the
+// sets the history keeps carry theirs too. Copies being drawn stay whole, as their drawer
+// holds them.
 struct TTintedCells {
-  static constexpr qsizetype BudgetBytes = qsizetype(64) << 20;
+  static constexpr qsizetype BudgetBytes = qsizetype(4) << 20;
   std::mutex lock;  // the canvas and exports on other threads may draw the same strip
   std::unordered_map<uint64_t, std::shared_ptr<const TTinted>> entries;  // by cell and colour
   qsizetype bytes = 0;
