@@ -63,9 +63,9 @@ void ShowControls(const TEditor& editor, bool all) {
 
   if (all || !(now.swatch == was.swatch)) {
     if (now.swatch.set) {
-      SetPanelColor(g.colorSwatch, now.swatch.color.r, now.swatch.color.g, now.swatch.color.b);
+      SetPanelColour(g.colorSwatch, now.swatch.color.r, now.swatch.color.g, now.swatch.color.b);
     } else {
-      ResetPanelColor(g.colorSwatch);
+      ResetPanelColour(g.colorSwatch);
     }
   }
 

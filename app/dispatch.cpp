@@ -18,9 +18,9 @@
 #include "commands/look.h"
 #include "commands/pose.h"
 #include "raster/draw.h"
-#include "ui/gui.h"
 #include "render/canvas.h"
 #include "render/pose_canvas.h"
+#include "ui/gui.h"
 
 std::vector<TDispatchRow> DispatchTable = StandardDispatchTable();
 

@@ -4,8 +4,8 @@
 #include "app/exit.h"
 #include "app/main_window.h"
 #include "commands/character.h"
-#include "model/character_load.h"
 #include "errors/errors.h"
+#include "model/character_load.h"
 #include "model/dialogs.h"
 #include "ui/gui.h"
 

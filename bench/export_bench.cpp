@@ -13,9 +13,9 @@
 
 #include "bench/fixtures.h"
 #include "benchmark/benchmark.h"
+#include "codecs/decode.h"
 #include "model/anim_file.h"
 #include "model/imageset.h"
-#include "codecs/decode.h"
 #include "render/export.h"
 
 namespace {

@@ -14,11 +14,11 @@
 
 #include "bench/fixtures.h"
 #include "bench/size_peers.h"
+#include "codecs/decode.h"
+#include "codecs/png_writer.h"
 #include "model/anim_file.h"
 #include "model/imageset.h"
-#include "codecs/decode.h"
 #include "os/files.h"
-#include "codecs/png_writer.h"
 #include "render/export.h"
 
 namespace {

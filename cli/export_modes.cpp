@@ -9,9 +9,9 @@
 
 #include "cli/export_args.h"
 #include "cli/export_batch.h"
+#include "errors/errors.h"
 #include "model/anim_file.h"
 #include "model/character_load.h"
-#include "errors/errors.h"
 #include "model/imageset.h"
 #include "model/text.h"
 #include "os/files.h"

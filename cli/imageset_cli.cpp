@@ -4,8 +4,8 @@
 
 #include "cli/cli_numbers.h"
 
-#include "model/drawing_import.h"
 #include "errors/errors.h"
+#include "model/drawing_import.h"
 #include "model/imageset.h"
 #include "model/text.h"
 #include "os/files.h"

@@ -13,8 +13,8 @@
 
 #include "raster/image.h"
 
-constexpr int32_t kMaxImageSide = 16384;                   // pixels
-constexpr uint64_t kMaxImageBytes = uint64_t(256) << 20;   // bytes of decoded RGBA
+constexpr int32_t kMaxImageSide = 16384;                  // pixels
+constexpr uint64_t kMaxImageBytes = uint64_t(256) << 20;  // bytes of decoded RGBA
 
 std::optional<TRgbaImage> DecodePng(const uint8_t* data, size_t size);
 std::optional<TRgbaImage> DecodeJpeg(const uint8_t* data, size_t size);

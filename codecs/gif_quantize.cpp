@@ -10,15 +10,13 @@ constexpr size_t kMaxColours = 255;  // a GIF palette's entries besides the clea
 // Levels on a channel that a frame's colours may move for the frames to share a palette.
 constexpr int kSharedError = 3;
 
-using TColour = TGifColour;
-
 int Channel(uint32_t rgb, int c) {
   return int(rgb >> (16 - 8 * c) & 0xFF);
 }
 
 // Median cut: the box of colours with the widest channel range is split at the pixel-count
 // median of that channel until there are enough boxes; each box gives its weighted mean.
-std::vector<uint32_t> MedianCut(std::vector<TColour> colours, size_t wanted) {
+std::vector<uint32_t> MedianCut(std::vector<TGifColour> colours, size_t wanted) {
   struct TBox {
     size_t begin, end;
     int channel = 0, range = 0;  // the widest channel and its extent
@@ -46,7 +44,7 @@ std::vector<uint32_t> MedianCut(std::vector<TColour> colours, size_t wanted) {
     TBox box = *widest;
     const int c = box.channel;
     std::sort(colours.begin() + ptrdiff_t(box.begin), colours.begin() + ptrdiff_t(box.end),
-              [c](const TColour& a, const TColour& b) {
+              [c](const TGifColour& a, const TGifColour& b) {
                 return Channel(a.rgb, c) != Channel(b.rgb, c)
                            ? Channel(a.rgb, c) < Channel(b.rgb, c)
                            : a.rgb < b.rgb;
@@ -96,16 +94,16 @@ size_t Nearest(const std::vector<uint32_t>& palette, uint32_t rgb) {
 }
 
 // Each colour at its nearest entry of a median cut of colours.
-TGifColourMap CutMap(const std::vector<TColour>& colours, const std::vector<uint32_t>& palette) {
+TGifColourMap CutMap(const std::vector<TGifColour>& colours, const std::vector<uint32_t>& palette) {
   TGifColourMap map;
-  for (const TColour& colour : colours) map[colour.rgb] = palette[Nearest(palette, colour.rgb)];
+  for (const TGifColour& colour : colours) map[colour.rgb] = palette[Nearest(palette, colour.rgb)];
   return map;
 }
 
 // The largest difference on any channel between a colour and how map shows it.
-int WorstError(const std::vector<TColour>& colours, const TGifColourMap& map) {
+int WorstError(const std::vector<TGifColour>& colours, const TGifColourMap& map) {
   int worst = 0;
-  for (const TColour& colour : colours) {
+  for (const TGifColour& colour : colours) {
     const uint32_t shown = map.at(colour.rgb);
     for (int c = 0; c < 3; ++c)
       worst = std::max(worst, std::abs(Channel(colour.rgb, c) - Channel(shown, c)));
@@ -137,10 +135,10 @@ std::vector<TGifColourMap> GifColourMaps(const std::vector<TRgbaImage>& frames) 
 }
 
 std::vector<TGifColourMap> GifColourMaps(const std::vector<TGifHistogram>& histograms) {
-  std::vector<TColour> all;
+  std::vector<TGifColour> all;
   std::unordered_map<uint32_t, size_t> indexOf;
   for (const TGifHistogram& histogram : histograms) {
-    for (const TColour& colour : histogram) {
+    for (const TGifColour& colour : histogram) {
       auto [it, added] = indexOf.try_emplace(colour.rgb, all.size());
       if (added) all.push_back({colour.rgb, 0});
       all[it->second].count += colour.count;
@@ -154,7 +152,7 @@ std::vector<TGifColourMap> GifColourMaps(const std::vector<TGifHistogram>& histo
   for (const TGifHistogram& colours : histograms) {
     TGifColourMap own;
     if (colours.size() <= kMaxColours) {
-      for (const TColour& colour : colours) own[colour.rgb] = colour.rgb;
+      for (const TGifColour& colour : colours) own[colour.rgb] = colour.rgb;
       maps.push_back(std::move(own));
       continue;
     }

@@ -11,10 +11,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "os/files.h"
 #include "codecs/gif_quantize.h"
-#include "errors/errors.h"
 #include "codecs/preview_frames.h"
+#include "errors/errors.h"
+#include "os/files.h"
 
 namespace {
 constexpr GifPixelType kClearIndex = 0;  // every palette's first entry: shows the canvas below

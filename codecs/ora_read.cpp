@@ -16,8 +16,8 @@
 #include <pugixml.hpp>
 
 #include "codecs/decode.h"
-#include "errors/errors.h"
 #include "codecs/ora.h"
+#include "errors/errors.h"
 
 namespace {
 const char kNormalOp[] = "svg:src-over";

@@ -11,9 +11,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "os/files.h"
-#include "errors/errors.h"
 #include "codecs/preview_frames.h"
+#include "errors/errors.h"
+#include "os/files.h"
 
 namespace {
 // Loop forever over a clear background (ARGB).

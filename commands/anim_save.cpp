@@ -5,11 +5,11 @@
 
 #include "commands/anim_edit.h"
 #include "commands/history.h"
+#include "errors/errors.h"
 #include "model/anim_file.h"
 #include "model/anim_versions.h"
-#include "errors/errors.h"
-#include "model/pose_edit.h"
 #include "model/dialogs.h"
+#include "model/pose_edit.h"
 #include "os/files.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "commands/history.h"
 #include "model/anim_file.h"
-#include "os/clock.h"
 #include "model/dialogs.h"
+#include "os/clock.h"
 #include "os/files.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "commands/history.h"
 #include "model/controls.h"
-#include "model/text.h"
 #include "model/dialogs.h"
+#include "model/text.h"
 
 void SelectPart(const TDocument& doc, TView& view, int index) {
   const std::vector<std::string> parts = PartsOf(doc.imageset);
@@ -38,7 +38,7 @@ void StepCell(TEditor& editor, int step) {
 }
 
 void SetTint(TEditor& editor) {
-  std::optional<TRgb> chosen = Dialogs.chooseColor(TRgb{255, 255, 255});
+  std::optional<TRgb> chosen = Dialogs.chooseColour(TRgb{255, 255, 255});
   const std::string part = editor.view.part;
   if (!chosen || part.empty()) return;
   const TPartLook look = PartLookOf(editor.doc.look, part);

@@ -5,10 +5,10 @@
 #include "commands/anim_save.h"
 #include "commands/history.h"
 #include "commands/imagesets.h"
-#include "model/character_load.h"
 #include "errors/errors.h"
-#include "model/text.h"
+#include "model/character_load.h"
 #include "model/dialogs.h"
+#include "model/text.h"
 
 namespace {
 const char* const kFilterName = "Character Files";

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "commands/imagesets.h"
-#include "model/drawing_import.h"
 #include "errors/errors.h"
 #include "model/dialogs.h"
+#include "model/drawing_import.h"
 #include "os/files.h"
 #include "render/drawing_template.h"
 

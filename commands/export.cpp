@@ -4,8 +4,8 @@
 
 #include "commands/history.h"
 #include "errors/errors.h"
-#include "model/text.h"
 #include "model/dialogs.h"
+#include "model/text.h"
 #include "os/files.h"
 
 void ExportCommand(TEditor& editor) {

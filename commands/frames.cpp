@@ -6,8 +6,8 @@
 
 #include "commands/anim_edit.h"
 #include "errors/errors.h"
-#include "model/pose_edit.h"
 #include "model/dialogs.h"
+#include "model/pose_edit.h"
 
 namespace {
 // Runs edit on a copy of the shown animation with the shown frame's index; edit answers the

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "commands/history.h"
-#include "model/imageset.h"
 #include "model/dialogs.h"
+#include "model/imageset.h"
 #include "os/files.h"
 
 void ChangeImageSetCommand(TEditor& editor) {

@@ -3,9 +3,9 @@
 // crash, a leak, an allocation far beyond the file's size) is a finding.
 #include <cstdlib>
 
+#include "errors/errors.h"
 #include "fuzz/fuzz_files.h"
 #include "model/anim_file.h"
-#include "errors/errors.h"
 
 namespace {
 void CheckLinks(const TAnim& anim) {

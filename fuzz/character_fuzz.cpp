@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "model/character_file.h"
 #include "errors/errors.h"
+#include "model/character_file.h"
 
 namespace {
 // Paths come back in their shortest form relative to the file; what they name is the same.

@@ -6,8 +6,8 @@
 #include <map>
 #include <string_view>
 
-#include "fuzz/fuzz_files.h"
 #include "errors/errors.h"
+#include "fuzz/fuzz_files.h"
 #include "model/imageset.h"
 #include "model/text.h"
 

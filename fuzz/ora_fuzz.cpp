@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "errors/errors.h"
 #include "codecs/ora.h"
 #include "codecs/png_writer.h"
+#include "errors/errors.h"
 
 namespace {
 std::vector<uint8_t> Packed(const uint8_t* stack, size_t size) {

@@ -2,9 +2,8 @@
 
 #include <cstring>
 
+#include "errors/errors.h"
 #include "model/anim_versions.h"
-#include "errors/errors.h"
-#include "errors/errors.h"
 #include "os/save_file.h"
 #include "os/stream.h"
 

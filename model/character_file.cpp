@@ -7,7 +7,6 @@
 #include "errors/errors.h"
 #include "model/text.h"
 #include "os/files.h"
-#include "errors/errors.h"
 #include "os/save_file.h"
 
 using nlohmann::json;

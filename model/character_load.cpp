@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "model/anim_file.h"
 #include "errors/errors.h"
+#include "model/anim_file.h"
 #include "model/imageset.h"
 #include "model/text.h"
 #include "os/files.h"

@@ -17,7 +17,7 @@ void UseSilentDialogs() {
   Dialogs.askText = [](const std::string&, const std::string&, const std::string&) {
     return std::optional<std::string>();
   };
-  Dialogs.chooseColor = [](TRgb) { return std::optional<TRgb>(); };
+  Dialogs.chooseColour = [](TRgb) { return std::optional<TRgb>(); };
   Dialogs.notify = [](const std::string&, bool) {};
   Dialogs.confirm = [](const std::string&, bool) { return false; };
   Dialogs.status = [](const std::string&) {};

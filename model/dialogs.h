@@ -11,11 +11,7 @@
 #include <vector>
 
 #include "model/export_options.h"
-
-struct TRgb {
-  uint8_t r = 0, g = 0, b = 0;
-  bool operator==(const TRgb&) const = default;
-};
+#include "raster/image.h"
 
 // One line of the keyboard shortcuts dialog: what it does, and its keys.
 using TShortcutRow = std::pair<std::string, std::string>;
@@ -41,7 +37,7 @@ struct TDialogs {
   // Folder requester: title, starting folder. Answers the full path or the empty text.
   std::function<std::string(const std::string& title, const std::string& folder)> chooseFolder;
   // Colour requester opening with initial; answers the accepted colour, or nothing on cancel.
-  std::function<std::optional<TRgb>(TRgb initial)> chooseColor;
+  std::function<std::optional<TRgb>(TRgb initial)> chooseColour;
   // Number requester: title, label, the number it opens with and the range it allows (both
   // ends included). Answers the accepted number, always within the range, or nothing on
   // Cancel.

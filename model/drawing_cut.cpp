@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "model/text.h"
 #include "codecs/decode.h"
+#include "model/text.h"
 
 namespace {
 // What cutting one part may cost, so that no drawing can take the memory or the time of the

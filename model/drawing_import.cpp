@@ -1,8 +1,8 @@
 #include "model/drawing_import.h"
 
+#include "errors/errors.h"
 #include "model/anim_file.h"
 #include "model/drawing_layers.h"
-#include "errors/errors.h"
 
 namespace {
 std::string CanvasProblem(const TOraDrawing& drawing, int32_t scale, int32_t& setsize) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "model/drawing_cut.h"
 #include "codecs/ora.h"
+#include "model/drawing_cut.h"
 
 struct TSortedLayers {
   TPartArt art;

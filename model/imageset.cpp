@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "codecs/decode.h"
 #include "errors/errors.h"
 #include "model/text.h"
-#include "codecs/decode.h"
 #include "os/files.h"
 #include "os/stream.h"
 

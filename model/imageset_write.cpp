@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include "codecs/png_writer.h"
 #include "errors/errors.h"
 #include "model/text.h"
 #include "os/files.h"
-#include "codecs/png_writer.h"
 #include "os/save_folder.h"
 
 namespace fs = std::filesystem;

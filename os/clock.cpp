@@ -14,4 +14,6 @@ uint32_t ClockMilliseconds() {
   return uint32_t(ms);
 }
 
-void SetTestClock(std::optional<uint32_t> milliseconds) { testClock = milliseconds; }
+void SetTestClock(std::optional<uint32_t> milliseconds) {
+  testClock = milliseconds;
+}

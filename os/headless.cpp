@@ -7,7 +7,9 @@ struct THeadlessToolkit {
   THeadlessToolkit(int& argc, char** argv) : application(argc, argv) {}
 };
 
-void THeadlessToolkitDeleter::operator()(THeadlessToolkit* toolkit) const { delete toolkit; }
+void THeadlessToolkitDeleter::operator()(THeadlessToolkit* toolkit) const {
+  delete toolkit;
+}
 
 THeadlessToolkitHandle StartHeadlessToolkit(int& argc, char** argv) {
   return THeadlessToolkitHandle(new THeadlessToolkit(argc, argv));

@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "os/files.h"
 #include "errors/errors.h"
+#include "os/files.h"
 
 namespace {
 // The named temporary files of unfinished saves, for the signal handlers. A handler may only

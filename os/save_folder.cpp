@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "os/files.h"
 #include "errors/errors.h"
+#include "os/files.h"
 
 namespace fs = std::filesystem;
 

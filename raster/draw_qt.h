@@ -1,4 +1,4 @@
-// The Qt side of the drawing layer, for the rest of platform/ only (the canvas widget that
+// The Qt side of the drawing layer, for raster/ and ui/ only (the canvas widget that
 // presents a surface). The layers above use raster/draw.h, which names no Qt type.
 #pragma once
 

@@ -7,6 +7,12 @@
 #include <memory>
 #include <vector>
 
+// A colour: a tint, a backdrop, a mark on the canvas. 0..255 a channel.
+struct TRgb {
+  uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const TRgb&) const = default;
+};
+
 // 8-bit RGBA pixels, rows top to bottom, no padding between rows, not premultiplied.
 struct TRgbaImage {
   int32_t width = 0;            // pixels

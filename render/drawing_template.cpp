@@ -5,10 +5,9 @@
 
 #include "errors/errors.h"
 #include "model/text.h"
+#include "os/save_file.h"
 #include "raster/clear_transparent.h"
 #include "raster/draw.h"
-#include "errors/errors.h"
-#include "os/save_file.h"
 #include "render/canvas.h"
 
 namespace {

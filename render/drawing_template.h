@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "codecs/ora.h"
 #include "model/document.h"
 #include "model/drawing_cut.h"
-#include "codecs/ora.h"
 
 struct TDrawingTemplate {
   int32_t side = 0;                // canvas pixels, square

@@ -1,9 +1,8 @@
 #include "render/export.h"
 
 #include "errors/errors.h"
-#include "raster/draw.h"
-#include "errors/errors.h"
 #include "os/save_file.h"
+#include "raster/draw.h"
 #include "render/atlas.h"
 #include "render/export_plan.h"
 #include "render/godot_frames.h"

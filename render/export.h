@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "model/document.h"
 #include "errors/errors.h"
+#include "model/document.h"
 #include "model/export_options.h"
 #include "raster/draw.h"
 #include "raster/image.h"

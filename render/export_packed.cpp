@@ -1,7 +1,7 @@
 // The packed layout: every frame drawn, trimmed and stored once, then packed into one sheet.
+#include "codecs/png_writer.h"
 #include "model/text.h"
 #include "os/files.h"
-#include "codecs/png_writer.h"
 #include "render/export_plan.h"
 #include "render/packed_sheet.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "model/document.h"
 #include "codecs/gif_writer.h"
 #include "codecs/webp_writer.h"
+#include "model/document.h"
 #include "render/export.h"
 #include "render/sheet_info.h"
 

@@ -2,10 +2,10 @@
 // encoder a row at a time.
 #include <cstring>
 
+#include "codecs/png_writer.h"
+#include "os/files.h"
 #include "raster/clear_transparent.h"
 #include "raster/draw.h"
-#include "os/files.h"
-#include "codecs/png_writer.h"
 #include "raster/resize.h"
 #include "render/atlas.h"
 #include "render/canvas.h"

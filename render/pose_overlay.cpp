@@ -7,19 +7,15 @@
 #include "raster/image.h"
 
 namespace {
-struct TColour {
-  uint8_t r, g, b;
-};
-
 // A dark rim under bright colours keeps every mark visible on the dark checkerboard and on
 // artwork of any colour.
-constexpr TColour kRim{16, 16, 16};
-constexpr TColour kBone{245, 245, 245};
-constexpr TColour kJoint{0, 220, 255};
-constexpr TColour kRoot{255, 150, 0};
-constexpr TColour kSelected{255, 255, 0};
-constexpr TColour kPreviousOnion{255, 96, 96};
-constexpr TColour kNextOnion{96, 255, 128};
+constexpr TRgb kRim{16, 16, 16};
+constexpr TRgb kBone{245, 245, 245};
+constexpr TRgb kJoint{0, 220, 255};
+constexpr TRgb kRoot{255, 150, 0};
+constexpr TRgb kSelected{255, 255, 0};
+constexpr TRgb kPreviousOnion{255, 96, 96};
+constexpr TRgb kNextOnion{96, 255, 128};
 
 constexpr int32_t kSolidCell = 0;
 constexpr int32_t kFaintCell = 1;  // white at alpha kFaintAlpha, for onion skin
@@ -46,7 +42,7 @@ const TImageStrip& Texels() {
   return strip;
 }
 
-TPainter In(TPainter painter, TColour colour) {
+TPainter In(TPainter painter, TRgb colour) {
   painter.red = colour.r, painter.green = colour.g, painter.blue = colour.b;
   return painter;
 }

@@ -2,8 +2,8 @@
 // the joint under a canvas pixel.
 //
 // A joint at (x, y) cell units sits at the point (originX + x * unit, originY + y * unit) in
-// surface pixels, unit being pixels per cell unit (SetSize * Zoom), as the character is drawn;
-// its marks are centred on the pixel that holds that point.
+// surface pixels, unit being pixels per cell unit (the set's cell size times the zoom), as the
+// character is drawn; its marks are centred on the pixel that holds that point.
 #pragma once
 
 #include <cstdint>

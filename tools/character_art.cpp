@@ -6,15 +6,15 @@
 #include "tools/shapes.h"
 
 namespace {
-const TColor kSkin = Rgb(247, 230, 217);
-const TColor kHair = Rgb(172, 164, 156);
-const TColor kCloth = Rgb(242, 242, 238);
-const TColor kCloth2 = Rgb(216, 216, 211);
-const TColor kDetail = Rgb(150, 145, 140);
-const TColor kDark = Rgb(70, 62, 58);
-const TColor kSole = Rgb(128, 122, 116);
+const TColour kSkin = Rgb(247, 230, 217);
+const TColour kHair = Rgb(172, 164, 156);
+const TColour kCloth = Rgb(242, 242, 238);
+const TColour kCloth2 = Rgb(216, 216, 211);
+const TColour kDetail = Rgb(150, 145, 140);
+const TColour kDark = Rgb(70, 62, 58);
+const TColour kSole = Rgb(128, 122, 116);
 
-TStyle Solid(TColor fill) {
+TStyle Solid(TColour fill) {
   TStyle style;
   style.fill = fill;
   return style;
@@ -108,7 +108,7 @@ TSdf TorsoShape() {
   return Union(Union(Capsule(-0.5, -10, 0.5, -43, 11.5, 10.5), Ellipse(3, -34, 12, 13.5)),
                Box(-12, -16, 11, 0, 4));
 }
-void DrawWaist(TCell& c, TColor trousers) {
+void DrawWaist(TCell& c, TColour trousers) {
   Paint(c, Intersect(TorsoShape(), HalfPlane(0, -10, 0, 1)), Solid(trousers));
   Paint(c, Intersect(TorsoShape(), Box(-20, -12, 20, -8.5, 0)), Solid(kCloth2));
 }

@@ -17,17 +17,17 @@ constexpr float kLightY = -0.89f;
 constexpr float kRimDepth = 7;  // pixels over which the rim darkens towards the edge
 }  // namespace
 
-TColor Rgb(int r, int g, int b) {
-  return TColor{float(r), float(g), float(b)};
+TColour Rgb(int r, int g, int b) {
+  return TColour{float(r), float(g), float(b)};
 }
 
-TColor Mix(TColor a, TColor b, float t) {
-  return TColor{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+TColour Mix(TColour a, TColour b, float t) {
+  return TColour{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-TColor Scale(TColor c, float factor) {
-  return TColor{std::min(255.0f, c.r * factor), std::min(255.0f, c.g * factor),
-                std::min(255.0f, c.b * factor)};
+TColour Scale(TColour c, float factor) {
+  return TColour{std::min(255.0f, c.r * factor), std::min(255.0f, c.g * factor),
+                 std::min(255.0f, c.b * factor)};
 }
 
 TSdf Circle(float cx, float cy, float r) {
@@ -112,7 +112,7 @@ void Paint(TCell& cell, const TSdf& shape, const TStyle& style) {
       float rim = 1 - Clamp01(-d / kRimDepth);
       float shade = 1 - style.shading * rim * rim * (0.26f - 0.2f * facing);
       shade += style.shading * 0.07f * std::max(0.0f, facing) * rim;
-      TColor colour = Scale(style.fill, shade);
+      TColour colour = Scale(style.fill, shade);
 
       if (style.linewidth > 0) {
         float inner = Clamp01(0.5f - (d + style.linewidth));
@@ -128,7 +128,7 @@ void Paint(TCell& cell, const TSdf& shape, const TStyle& style) {
   }
 }
 
-void FillCell(TCell& cell, TColor colour) {
+void FillCell(TCell& cell, TColour colour) {
   for (size_t i = 0; i < cell.rgba.size(); i += 4) {
     cell.rgba[i] = colour.r / 255;
     cell.rgba[i + 1] = colour.g / 255;

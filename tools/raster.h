@@ -9,13 +9,13 @@
 
 #include "raster/image.h"
 
-struct TColor {
+struct TColour {
   float r = 0, g = 0, b = 0;  // 0..255
 };
 
-TColor Rgb(int r, int g, int b);
-TColor Mix(TColor a, TColor b, float t);
-TColor Scale(TColor c, float factor);
+TColour Rgb(int r, int g, int b);
+TColour Mix(TColour a, TColour b, float t);
+TColour Scale(TColour c, float factor);
 
 // Distance in pixels from a point of the part's view to the shape's edge: negative inside.
 using TSdf = std::function<float(float x, float y)>;
@@ -40,10 +40,10 @@ TSdf Ring(TSdf a, float halfwidth);
 enum class EBoneDir { kUp, kDown, kRight };
 
 struct TStyle {
-  TColor fill;
-  TColor line = {62, 56, 54};  // outline colour
-  float linewidth = 1.5;       // pixels; 0 draws no outline
-  float shading = 1;           // 0 = flat, 1 = full rim shading
+  TColour fill;
+  TColour line = {62, 56, 54};  // outline colour
+  float linewidth = 1.5;        // pixels; 0 draws no outline
+  float shading = 1;            // 0 = flat, 1 = full rim shading
   float opacity = 1;
 };
 
@@ -61,7 +61,7 @@ struct TCell {
 // Paints one shape over what the cell holds.
 void Paint(TCell& cell, const TSdf& shape, const TStyle& style);
 // Fills the whole cell with a colour, opaque (for formats without alpha).
-void FillCell(TCell& cell, TColor colour);
+void FillCell(TCell& cell, TColour colour);
 
 TRgbaImage ToImage(const TCell& cell);
 // The cells side by side, left to right: one image strip.

@@ -6,14 +6,14 @@
 #include "tools/shapes.h"
 
 namespace {
-const TColor kSteel = Rgb(214, 218, 222);
-const TColor kSteel2 = Rgb(184, 189, 195);
-const TColor kDarkSteel = Rgb(120, 125, 132);
-const TColor kBolt = Rgb(160, 165, 172);
-const TColor kGlow = Rgb(225, 244, 250);
-const TColor kLine = Rgb(50, 54, 60);
+const TColour kSteel = Rgb(214, 218, 222);
+const TColour kSteel2 = Rgb(184, 189, 195);
+const TColour kDarkSteel = Rgb(120, 125, 132);
+const TColour kBolt = Rgb(160, 165, 172);
+const TColour kGlow = Rgb(225, 244, 250);
+const TColour kLine = Rgb(50, 54, 60);
 
-TStyle Metal(TColor fill) {
+TStyle Metal(TColour fill) {
   TStyle style;
   style.fill = fill;
   style.line = kLine;
@@ -38,7 +38,7 @@ std::vector<TRgbaImage> DrawCells(const TPartSize& part, const std::vector<TDraw
 }
 
 // An opaque plate over the whole cell, in view coordinates x0..x1, y0..y1.
-void Plate(TCell& c, float x0, float y0, float x1, float y1, TColor fill) {
+void Plate(TCell& c, float x0, float y0, float x1, float y1, TColour fill) {
   FillCell(c, kDarkSteel);
   Paint(c, Box(x0 + 1.5f, y0 + 1.5f, x1 - 1.5f, y1 - 1.5f, 3), Metal(fill));
   for (float x : {x0 + 5, x1 - 5})

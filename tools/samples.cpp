@@ -4,10 +4,10 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "model/anim_file.h"
-#include "model/character_file.h"
 #include "codecs/jpeg_writer.h"
 #include "codecs/png_writer.h"
+#include "model/anim_file.h"
+#include "model/character_file.h"
 #include "tools/character_art.h"
 #include "tools/image_writers.h"
 #include "tools/pixel_art.h"

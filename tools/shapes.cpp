@@ -21,7 +21,7 @@ TSdf Stripes(float y0, float y1, float period, float thickness) {
   };
 }
 
-TStyle Flat(TColor colour, float opacity) {
+TStyle Flat(TColour colour, float opacity) {
   TStyle style;
   style.fill = colour;
   style.linewidth = 0;

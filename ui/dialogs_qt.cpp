@@ -77,7 +77,7 @@ void UseToolkitDialogs() {
     QString chosen = QFileDialog::getExistingDirectory(Owner(), QtText(title), StartFolder(folder));
     return PathBytes(QDir::cleanPath(chosen));
   };
-  Dialogs.chooseColor = [](TRgb initial) -> std::optional<TRgb> {
+  Dialogs.chooseColour = [](TRgb initial) -> std::optional<TRgb> {
     QColor chosen = QColorDialog::getColor(QColor(initial.r, initial.g, initial.b), Owner());
     if (!chosen.isValid()) return std::nullopt;
     return TRgb{uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue())};

@@ -153,8 +153,8 @@ int32_t RangeLowest(TGadget* gadget);
 int32_t RangeHighest(TGadget* gadget);
 
 // Panels: a background colour, or back to the system's default.
-void SetPanelColor(TGadget* gadget, uint8_t r, uint8_t g, uint8_t b);
-void ResetPanelColor(TGadget* gadget);
+void SetPanelColour(TGadget* gadget, uint8_t r, uint8_t g, uint8_t b);
+void ResetPanelColour(TGadget* gadget);
 
 // Canvases. The canvas shows surface; a redraw request makes the toolkit ask for a repaint
 // (GadgetPaint, merged with any other pending request); PresentCanvas shows what was drawn
@@ -167,7 +167,7 @@ void PresentCanvas(TGadget* canvas);
 void ResizeClient(TGadget* window, int32_t width, int32_t height);
 
 // The main window's status bar. SetStatusText sets what it shows while no message is up;
-// ShowStatusMessage shows text for StatusMessageMs by the platform clock (os/clock.h),
+// ShowStatusMessage shows text for StatusMessageMs by the clock (os/clock.h),
 // then that text again. Both do nothing without a main window.
 constexpr uint32_t StatusMessageMs = 4000;
 void SetStatusText(const std::string& text);

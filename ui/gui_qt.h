@@ -1,4 +1,4 @@
-// Inside the platform layer and its tests only: the Qt widget behind a gadget, so that tests
+// Inside ui/ and its tests only: the Qt widget behind a gadget, so that tests
 // can drive a control the way a user does.
 #pragma once
 

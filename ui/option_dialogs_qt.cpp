@@ -108,7 +108,7 @@ QWidget* BackdropRow(const TExportOptions& initial) {
   QObject::connect(backdrop, &QComboBox::currentIndexChanged, choose,
                    [choose](int index) { choose->setEnabled(index == int(TBackground::Colour)); });
   QObject::connect(choose, &QPushButton::clicked, swatch, [swatch] {
-    if (std::optional<TRgb> chosen = Dialogs.chooseColor(ShownColour(swatch))) {
+    if (std::optional<TRgb> chosen = Dialogs.chooseColour(ShownColour(swatch))) {
       ShowColour(swatch, *chosen);
     }
   });

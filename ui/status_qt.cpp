@@ -1,5 +1,5 @@
 // The main window's status bar: one text field that shows the program's text, or for a few
-// seconds a message. The message's time is read from the platform clock, so tests that set
+// seconds a message. The message's time is read from the clock (os/clock.h), so tests that set
 // the clock decide when it ends.
 #include <QLabel>
 #include <QMainWindow>

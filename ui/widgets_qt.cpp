@@ -276,12 +276,12 @@ int32_t RangeHighest(TGadget* gadget) {
   return 0;
 }
 
-void SetPanelColor(TGadget* gadget, uint8_t r, uint8_t g, uint8_t b) {
+void SetPanelColour(TGadget* gadget, uint8_t r, uint8_t g, uint8_t b) {
   QPalette palette = gadget->widget->palette();
   palette.setColor(QPalette::Window, QColor(r, g, b));
   gadget->widget->setPalette(palette);
 }
 
-void ResetPanelColor(TGadget* gadget) {
+void ResetPanelColour(TGadget* gadget) {
   gadget->widget->setPalette(QPalette());
 }

@@ -15,9 +15,9 @@
 #include "gtest/gtest.h"
 #include "model/controls.h"
 #include "model/dialogs.h"
+#include "tests/support/fresh_editor.h"
 #include "ui/gui.h"
 #include "ui/gui_qt.h"
-#include "tests/support/fresh_editor.h"
 
 inline void ResetApp(TEditor& editor) {
   InitGui();

@@ -9,13 +9,13 @@
 #include <sstream>
 
 #include "cli/export_cli.h"
+#include "codecs/jpeg_writer.h"
+#include "codecs/png_writer.h"
 #include "commands/animations.h"
 #include "commands/imagesets.h"
 #include "gtest/gtest.h"
 #include "model/anim_file.h"
 #include "model/imageset.h"
-#include "codecs/jpeg_writer.h"
-#include "codecs/png_writer.h"
 #include "tests/commands/command_fixture.h"
 #include "tests/support/fresh_editor.h"
 #include "tests/support/scratch.h"

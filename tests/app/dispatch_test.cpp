@@ -114,7 +114,7 @@ struct DispatchTest : AppTest {
     Dialogs.saveFile = title;
     Dialogs.saveFileIn = title;
     Dialogs.chooseFolder = title;
-    Dialogs.chooseColor = [&](TRgb) { return std::optional<TRgb>(TRgb{10, 20, 30}); };
+    Dialogs.chooseColour = [&](TRgb) { return std::optional<TRgb>(TRgb{10, 20, 30}); };
     Dialogs.askNumber = [this](const std::string& text, const auto&...) {
       asked.push_back(text);
       return std::optional<int32_t>();
@@ -351,9 +351,7 @@ TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw
        true},
       {"previous part",
        {EventGadgetAction, g.prevPartItem},
-       [&] {
-         SelectPart(Doc, View, 1);
-       },
+       [&] { SelectPart(Doc, View, 1); },
        [&] { EXPECT_EQ(View.part, "arm"); },
        true},
       {"next part",

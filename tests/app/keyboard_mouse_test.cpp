@@ -10,9 +10,9 @@
 
 #include "app/control_sync.h"
 #include "model/controls.h"
-#include "ui/gui_qt.h"
 #include "tests/app/app_fixture.h"
 #include "tests/commands/command_fixture.h"
+#include "ui/gui_qt.h"
 
 namespace {
 struct KeyboardMouseTest : AppTest {

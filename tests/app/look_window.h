@@ -11,10 +11,10 @@
 #include "app/control_sync.h"
 #include "commands/imagesets.h"
 #include "model/anim_file.h"
-#include "ui/gui_qt.h"
 #include "tests/app/app_fixture.h"
 #include "tests/commands/command_fixture.h"
 #include "tests/support/scratch.h"
+#include "ui/gui_qt.h"
 
 inline std::vector<uint8_t> RedPng(int width, int height) {
   QImage image(width, height, QImage::Format_RGBA8888);

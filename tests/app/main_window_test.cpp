@@ -7,8 +7,8 @@
 
 #include "model/controls.h"
 #include "raster/draw.h"
-#include "ui/gui_qt.h"
 #include "tests/app/app_fixture.h"
+#include "ui/gui_qt.h"
 
 namespace {
 struct MainWindowTest : AppTest {

@@ -13,9 +13,9 @@
 #include "app/menus.h"
 #include "commands/history.h"
 #include "model/controls.h"
-#include "ui/gui_qt.h"
 #include "tests/app/app_fixture.h"
 #include "tests/commands/command_fixture.h"
+#include "ui/gui_qt.h"
 
 namespace {
 struct MenusTest : AppTest {

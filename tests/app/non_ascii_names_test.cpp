@@ -4,8 +4,8 @@
 #include <QListWidget>
 
 #include "commands/character.h"
-#include "ui/gui_qt.h"
 #include "tests/app/look_window.h"
+#include "ui/gui_qt.h"
 
 namespace {
 using NonAsciiNamesTest = LookWindowTest;

@@ -8,9 +8,9 @@
 #include "model/character_file.h"
 #include "model/character_load.h"
 #include "model/state.h"
-#include "ui/gui_qt.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/scratch.h"
+#include "ui/gui_qt.h"
 
 namespace {
 struct OpenSaveTest : AppTest {

@@ -11,9 +11,9 @@
 #include "commands/history.h"
 #include "model/anim_file.h"
 #include "raster/draw.h"
-#include "ui/gui_qt.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/scratch.h"
+#include "ui/gui_qt.h"
 
 namespace {
 // The hip is the root at the middle of the cell, the torso a quarter cell above it, the head

@@ -9,8 +9,8 @@
 
 #include "app/control_sync.h"
 #include "model/controls.h"
-#include "ui/gui_qt.h"
 #include "tests/app/app_fixture.h"
+#include "ui/gui_qt.h"
 
 namespace {
 struct UserEventsTest : AppTest {

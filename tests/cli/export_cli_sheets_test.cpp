@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "cli/export_cli.h"
+#include "codecs/decode.h"
+#include "codecs/png_writer.h"
 #include "gtest/gtest.h"
 #include "model/anim_file.h"
 #include "model/character_file.h"
-#include "codecs/decode.h"
-#include "codecs/png_writer.h"
 #include "tests/support/scratch.h"
 
 using nlohmann::json;

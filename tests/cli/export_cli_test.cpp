@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "codecs/decode.h"
+#include "codecs/png_writer.h"
 #include "commands/editor.h"
 #include "commands/export.h"
 #include "gtest/gtest.h"
@@ -19,8 +21,6 @@
 #include "model/character_file.h"
 #include "model/imageset.h"
 #include "model/look.h"
-#include "codecs/decode.h"
-#include "codecs/png_writer.h"
 #include "tests/support/scratch.h"
 
 namespace {

@@ -78,7 +78,8 @@ TEST(DecodePng, NormalisesEveryColourTypeToRgba) {
   }
   TPngLayout grey = Png(2, 2, PNG_COLOR_TYPE_GRAY, 8, {0, 128, 255, 7});
   TPngLayout grey1 = Png(2, 2, PNG_COLOR_TYPE_GRAY, 1, {0x80, 0x40});
-  TPngLayout greyAlpha16 = Png(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {200, 1, 0, 0, 50, 9, 255, 255});
+  TPngLayout greyAlpha16 =
+      Png(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {200, 1, 0, 0, 50, 9, 255, 255});
   TPngLayout keyed = rgb;
   keyed.trnscolorset = true;
   keyed.trnscolor.blue = 255;
@@ -95,15 +96,16 @@ TEST(DecodePng, NormalisesEveryColourTypeToRgba) {
       {"RGB with a tRNS colour", keyed, Rgba({0xFF0000FF, 0x00FF00FF, 0x0000FF00, 0x0A141EFF})},
   };
   for (const TCase& c : cases)
-    ExpectImage(Decode(PngBytes(c.layout)), int32_t(c.layout.width), int32_t(c.layout.height), c.expected,
-                c.name);
+    ExpectImage(Decode(PngBytes(c.layout)), int32_t(c.layout.width), int32_t(c.layout.height),
+                c.expected, c.name);
 }
 
 TEST(DecodePng, ReadsInterlacedImages) {
   TPngLayout layout = Png(9, 7, PNG_COLOR_TYPE_RGBA, 8, {});
   for (uint32_t y = 0; y < layout.height; ++y)
     for (uint32_t x = 0; x < layout.width; ++x)
-      layout.rows.insert(layout.rows.end(), {uint8_t(x * 20), uint8_t(y * 30), uint8_t(x + y), 200});
+      layout.rows.insert(layout.rows.end(),
+                         {uint8_t(x * 20), uint8_t(y * 30), uint8_t(x + y), 200});
   TPngLayout interlaced = layout;
   interlaced.interlaced = true;
   ExpectImage(Decode(PngBytes(interlaced)), 9, 7, layout.rows, "Adam7");

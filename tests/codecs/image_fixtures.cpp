@@ -41,7 +41,8 @@ TBytes PngBytes(const TPngLayout& layout) {
   png_set_IHDR(png, info, layout.width, layout.height, layout.bitdepth, layout.colortype,
                layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!layout.palette.empty()) png_set_PLTE(png, info, layout.palette.data(), int(layout.palette.size()));
+  if (!layout.palette.empty())
+    png_set_PLTE(png, info, layout.palette.data(), int(layout.palette.size()));
   if (!layout.trnsalpha.empty())
     png_set_tRNS(png, info, layout.trnsalpha.data(), int(layout.trnsalpha.size()), nullptr);
   if (layout.trnscolorset) png_set_tRNS(png, info, nullptr, 0, &layout.trnscolor);

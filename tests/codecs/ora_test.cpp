@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "gtest/gtest.h"
 #include "codecs/decode.h"
-#include "errors/errors.h"
 #include "codecs/png_writer.h"
+#include "errors/errors.h"
+#include "gtest/gtest.h"
 #include "tests/support/scratch.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "gtest/gtest.h"
 #include "codecs/gif_quantize.h"
 #include "codecs/gif_writer.h"
-#include "errors/errors.h"
 #include "codecs/webp_writer.h"
+#include "errors/errors.h"
+#include "gtest/gtest.h"
 #include "tests/support/scratch.h"
 
 namespace {

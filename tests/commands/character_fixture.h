@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/anim_file.h"
 #include "codecs/png_writer.h"
+#include "model/anim_file.h"
 #include "tests/commands/command_fixture.h"
 #include "tests/support/scratch.h"
 

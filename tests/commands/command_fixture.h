@@ -12,9 +12,9 @@
 #include "commands/history.h"
 #include "gtest/gtest.h"
 #include "model/controls.h"
+#include "model/dialogs.h"
 #include "model/records.h"
 #include "os/clock.h"
-#include "model/dialogs.h"
 
 struct TShownBox {
   std::string text;
@@ -64,7 +64,7 @@ struct CommandTest : testing::Test {
     };
     Dialogs.openFile = answerPath;
     Dialogs.chooseFolder = answerPath;
-    Dialogs.chooseColor = [this](TRgb initial) {
+    Dialogs.chooseColour = [this](TRgb initial) {
       colorInitials.push_back(initial);
       std::optional<TRgb> answer;
       if (!colorAnswers.empty()) {

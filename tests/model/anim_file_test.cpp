@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "gtest/gtest.h"
 #include "errors/errors.h"
+#include "gtest/gtest.h"
 #include "tests/support/scratch.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "errors/errors.h"
 #include "gtest/gtest.h"
 #include "model/anim_file.h"
-#include "errors/errors.h"
 #include "model/pose_edit.h"
 #include "tests/support/message.h"
 #include "tests/support/scratch.h"

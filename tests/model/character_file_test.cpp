@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "gtest/gtest.h"
 #include "errors/errors.h"
+#include "gtest/gtest.h"
 #include "tests/support/scratch.h"
 
 namespace {

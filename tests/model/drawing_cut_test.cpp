@@ -2,13 +2,13 @@
 // the rule says, and everything left out is named.
 #include <filesystem>
 
+#include "codecs/ora.h"
+#include "errors/errors.h"
 #include "gtest/gtest.h"
 #include "model/anim_file.h"
 #include "model/drawing_import.h"
 #include "model/drawing_layers.h"
-#include "errors/errors.h"
 #include "os/files.h"
-#include "codecs/ora.h"
 #include "tests/support/scratch.h"
 
 namespace fs = std::filesystem;

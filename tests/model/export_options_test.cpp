@@ -1,7 +1,7 @@
 #include "model/export_options.h"
 
-#include "gtest/gtest.h"
 #include "errors/errors.h"
+#include "gtest/gtest.h"
 
 TEST(ExportOptionsTest, BackgroundTextReadsBackAsWritten) {
   struct Case {

@@ -2,9 +2,9 @@
 // through a save, absent in older files, refused out of range like every other key.
 #include <nlohmann/json.hpp>
 
+#include "errors/errors.h"
 #include "gtest/gtest.h"
 #include "model/character_file.h"
-#include "errors/errors.h"
 
 namespace {
 const std::string kHead = R"({"charmaker": 1, "imageset": "s", "animations": ["a"], )";

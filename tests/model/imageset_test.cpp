@@ -3,10 +3,10 @@
 #include <map>
 #include <utility>
 
-#include "gtest/gtest.h"
-#include "errors/errors.h"
-#include "model/text.h"
 #include "codecs/png_writer.h"
+#include "errors/errors.h"
+#include "gtest/gtest.h"
+#include "model/text.h"
 #include "tests/support/scratch.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <numbers>
 
-#include "gtest/gtest.h"
 #include "errors/errors.h"
+#include "gtest/gtest.h"
 #include "tests/support/message.h"
 
 namespace {

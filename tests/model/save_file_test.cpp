@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <functional>
 
+#include "errors/errors.h"
 #include "gtest/gtest.h"
 #include "model/anim_file.h"
 #include "model/character_file.h"
-#include "errors/errors.h"
 #include "os/save_file.h"
 #include "tests/support/message.h"
 #include "tests/support/scratch.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "raster/draw_qt.h"
 #include "os/memory.h"
+#include "raster/draw_qt.h"
 #include "tests/support/surface.h"
 
 namespace {

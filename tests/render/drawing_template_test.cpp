@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "codecs/ora.h"
 #include "gtest/gtest.h"
 #include "model/drawing_import.h"
 #include "model/imageset.h"
 #include "raster/clear_transparent.h"
 #include "raster/draw.h"
-#include "codecs/ora.h"
 #include "render/canvas.h"
 #include "render/drawing_template.h"
 #include "tests/support/scratch.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "gtest/gtest.h"
-#include "errors/errors.h"
-#include "model/state.h"
 #include "codecs/decode.h"
+#include "errors/errors.h"
+#include "gtest/gtest.h"
+#include "model/state.h"
 #include "render/export.h"
 #include "tests/support/scratch.h"
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "gtest/gtest.h"
 #include "errors/errors.h"
+#include "gtest/gtest.h"
 #include "render/atlas.h"
 #include "render/packed_sheet.h"
 

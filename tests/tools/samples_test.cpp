@@ -9,9 +9,9 @@
 #include <set>
 #include <string>
 
+#include "codecs/decode.h"
 #include "gtest/gtest.h"
 #include "model/anim_file.h"
-#include "codecs/decode.h"
 #include "tests/support/scratch.h"
 #include "tools/samples.h"
 

@@ -29,7 +29,7 @@ TEST_F(OptionDialogsTest, TheDialogShowsTheOptionsAndReadsBackWhatTheUserSets) {
   backdrop->setCurrentIndex(int(TBackground::Colour));
   EXPECT_TRUE(choose->isEnabled());
   std::vector<TRgb> opened;
-  Dialogs.chooseColor = [&opened](TRgb initial) {
+  Dialogs.chooseColour = [&opened](TRgb initial) {
     opened.push_back(initial);
     return std::optional<TRgb>(TRgb{200, 100, 50});
   };
