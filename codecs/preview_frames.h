@@ -8,7 +8,7 @@
 
 // Raises std::invalid_argument ("ENCODER: frameMs must be > 0", "ENCODER: frames of different
 // or broken sizes") when frameMs or a side is not positive, and EWriteError
-// (codecs/png_writer.h) with tooLarge when a side is above maxSide.
+// (errors/errors.h) with tooLarge when a side is above maxSide.
 void CheckPreviewStart(const char* encoder, int32_t width, int32_t height, int32_t frameMs,
                        int32_t maxSide, const char* tooLarge);
 

@@ -29,7 +29,7 @@ struct TWebpAnimation {
 
 // Starts an animation of frames of width x height pixels, each shown frameMs milliseconds.
 // Raises std::invalid_argument when a side or frameMs is not positive, EWriteError
-// (codecs/png_writer.h) when the frames would be larger than WebP allows (16383 pixels a
+// (errors/errors.h) when the frames would be larger than WebP allows (16383 pixels a
 // side) or the library fails.
 TWebpAnimation BeginAnimatedWebp(int32_t width, int32_t height, int32_t frameMs);
 

@@ -27,7 +27,7 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path,
 int OpenRegularFile(const std::string& path);
 
 // Creates (or truncates) path and writes bytes as its whole content. Raises EWriteError
-// (codecs/png_writer.h) with the system's reason; a regular file that a failed write
+// (errors/errors.h) with the system's reason; a regular file that a failed write
 // leaves behind is removed, so that no broken file remains.
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 

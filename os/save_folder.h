@@ -9,7 +9,7 @@
 class TSaveFolder {
  public:
   // Creates the temporary folder beside destination. Raises EWriteError
-  // (codecs/png_writer.h) with the system's reason.
+  // (errors/errors.h) with the system's reason.
   explicit TSaveFolder(const std::string& destination);
   // Removes the temporary folder and what it holds unless Commit succeeded.
   ~TSaveFolder();
