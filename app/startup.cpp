@@ -27,7 +27,7 @@ bool LoadDefaults(TEditor& editor) {
 }  // namespace
 
 bool StartUp(TEditor& editor) {
-  editor = {};
+  ResetEditor(editor);
   EventQueue = {};
   ExitRequested = false;
   ExitStatus = 0;

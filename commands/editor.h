@@ -42,3 +42,6 @@ struct TEditor {
   TAnimVersions versions;  // what each animation file holds (model/anim_versions.h)
   TRandomLooks random;
 };
+
+// Puts editor back as a window starts with it: an empty document and view, no history.
+void ResetEditor(TEditor& editor);

@@ -11,11 +11,11 @@
 #include "app/event_loop.h"
 #include "app/exit.h"
 #include "app/main_window.h"
+#include "commands/editor.h"
 #include "commands/history.h"
 #include "gtest/gtest.h"
 #include "model/controls.h"
 #include "model/dialogs.h"
-#include "tests/support/fresh_editor.h"
 #include "ui/gui.h"
 #include "ui/gui_qt.h"
 

@@ -12,12 +12,12 @@
 #include "codecs/jpeg_writer.h"
 #include "codecs/png_writer.h"
 #include "commands/animations.h"
+#include "commands/editor.h"
 #include "commands/imagesets.h"
 #include "gtest/gtest.h"
 #include "model/anim_file.h"
 #include "model/imageset.h"
 #include "tests/commands/command_fixture.h"
-#include "tests/support/fresh_editor.h"
 #include "tests/support/scratch.h"
 #include "tools/image_writers.h"
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "commands/appearance.h"
+#include "commands/editor.h"
 #include "commands/history.h"
 #include "commands/look.h"
 #include "model/controls.h"
 #include "raster/draw.h"
 #include "tests/app/app_fixture.h"
-#include "tests/support/fresh_editor.h"
 
 namespace {
 // Stand-ins for the controls: dispatch only compares handles.

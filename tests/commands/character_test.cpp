@@ -7,11 +7,11 @@
 
 #include "commands/animations.h"
 #include "commands/appearance.h"
+#include "commands/editor.h"
 #include "commands/history.h"
 #include "commands/imagesets.h"
 #include "model/character_load.h"
 #include "tests/commands/character_fixture.h"
-#include "tests/support/fresh_editor.h"
 
 namespace {
 struct CharacterTest : CharacterFileTest {

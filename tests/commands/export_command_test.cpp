@@ -7,7 +7,6 @@
 #include "gtest/gtest.h"
 #include "model/controls.h"
 #include "model/dialogs.h"
-#include "tests/support/fresh_editor.h"
 #include "tests/support/scratch.h"
 
 namespace {

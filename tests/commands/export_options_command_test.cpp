@@ -7,7 +7,6 @@
 #include "commands/history.h"
 #include "gtest/gtest.h"
 #include "model/dialogs.h"
-#include "tests/support/fresh_editor.h"
 
 namespace {
 struct ExportOptionsCommandTest : testing::Test {

@@ -3,11 +3,11 @@
 #include "commands/animations.h"
 #include "commands/appearance.h"
 #include "commands/character.h"
+#include "commands/editor.h"
 #include "commands/export_options_command.h"
 #include "commands/imagesets.h"
 #include "commands/look.h"
 #include "tests/commands/character_fixture.h"
-#include "tests/support/fresh_editor.h"
 
 namespace {
 struct HistoryTest : CommandTest {
