@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "model/dialogs.h"
 #include "model/document.h"
 #include "model/state.h"
+#include "raster/image.h"
 
 // CellStepper: steps by 1 within lowest..highest, no wrapping.
 struct TCellStepperState {
