@@ -135,16 +135,16 @@ std::pair<double, double> PackedAgainstMaxRects(const std::string& dir, int32_t 
   const TExportResult result = WriteSheet(doc, dir + "/packed.png", KeepGoing);
   const double area = double(result.sheets.at(0).width) * result.sheets.at(0).height;
   std::ifstream atlas(result.sheets.at(0).atlas);
-  const nlohmann::json json = nlohmann::json::parse(atlas);
-  std::set<std::tuple<int, int, int, int>> rects;  // each stored frame once
-  for (const auto& frame : json.at("frames")) {
-    const auto& r = frame.at("frame");
-    rects.insert(
-        {r.at("x").get<int>(), r.at("y").get<int>(), r.at("w").get<int>(), r.at("h").get<int>()});
-  }
+  // In the atlas's order, the frames' play order, so that the peer takes the rectangles in the
+  // order they come and not in the order our packing happened to place them.
+  const nlohmann::ordered_json json = nlohmann::ordered_json::parse(atlas);
+  std::set<std::tuple<int, int, int, int>> seen;  // each stored frame once
   std::vector<TPackSize> sizes;
   double covered = 0;
-  for (const auto& [x, y, w, h] : rects) {
+  for (const auto& frame : json.at("frames")) {
+    const auto& r = frame.at("frame");
+    const int w = r.at("w").get<int>(), h = r.at("h").get<int>();
+    if (!seen.insert({r.at("x").get<int>(), r.at("y").get<int>(), w, h}).second) continue;
     sizes.push_back({w, h});
     covered += double(w) * h;
   }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <queue>
 #include <unordered_map>
 
 namespace {
@@ -110,6 +112,79 @@ int WorstError(const std::vector<TGifColour>& colours, const TGifColourMap& map)
   }
   return worst;
 }
+
+// Calls visit(i) for each colour (an index into colours, as indexOf finds it) within
+// kSharedError levels of rgb on every channel, rgb's own included.
+template <typename TVisit>
+void ForEachNear(const std::unordered_map<uint32_t, size_t>& indexOf, uint32_t rgb,
+                 TVisit&& visit) {
+  const int r = Channel(rgb, 0), g = Channel(rgb, 1), b = Channel(rgb, 2);
+  for (int nr = std::max(0, r - kSharedError); nr <= std::min(255, r + kSharedError); ++nr)
+    for (int ng = std::max(0, g - kSharedError); ng <= std::min(255, g + kSharedError); ++ng)
+      for (int nb = std::max(0, b - kSharedError); nb <= std::min(255, b + kSharedError); ++nb) {
+        auto found = indexOf.find(uint32_t(nr) << 16 | uint32_t(ng) << 8 | uint32_t(nb));
+        if (found != indexOf.end()) visit(found->second);
+      }
+}
+
+// A shared palette of few colours, each a colour of the frames, such that every colour's
+// nearest entry is within kSharedError levels on each channel: fewer colours compress better,
+// and the entries show their own pixels exactly. A greedy cover picks, one at a time, the
+// colour whose neighbourhood holds the most pixels not yet covered; a colour whose nearest
+// entry is still too far (nearness is measured in distance, the limit per channel) becomes
+// an entry itself. None when more than kMaxColours would be needed, or the colours are too
+// many to search quickly.
+std::optional<std::vector<uint32_t>> CoverWithinSharedError(
+    const std::vector<TGifColour>& colours) {
+  constexpr size_t kMostColoursSearched = size_t(1) << 16;
+  if (colours.size() > kMostColoursSearched) return std::nullopt;
+  std::unordered_map<uint32_t, size_t> indexOf;
+  for (size_t i = 0; i < colours.size(); ++i) indexOf[colours[i].rgb] = i;
+  std::vector<bool> covered(colours.size(), false);
+  const auto gain = [&](size_t i) {
+    uint64_t pixels = 0;
+    ForEachNear(indexOf, colours[i].rgb,
+                [&](size_t j) { pixels += covered[j] ? 0 : colours[j].count; });
+    return pixels;
+  };
+  // The largest gain first; of equal gains, the colour seen first. Gains only fall, so a
+  // stale one is put back with its value now until the top is current.
+  using TCandidate = std::pair<uint64_t, size_t>;
+  const auto after = [](const TCandidate& a, const TCandidate& b) {
+    return a.first != b.first ? a.first < b.first : a.second > b.second;
+  };
+  std::priority_queue<TCandidate, std::vector<TCandidate>, decltype(after)> queue(after);
+  for (size_t i = 0; i < colours.size(); ++i) queue.push({gain(i), i});
+  std::vector<uint32_t> palette;
+  for (size_t left = colours.size(); left > 0;) {
+    const auto [was, i] = queue.top();
+    queue.pop();
+    if (const uint64_t now = gain(i); now != was) {
+      queue.push({now, i});
+      continue;
+    }
+    if (palette.size() == kMaxColours) return std::nullopt;
+    palette.push_back(colours[i].rgb);
+    ForEachNear(indexOf, colours[i].rgb, [&](size_t j) {
+      if (!covered[j]) --left;
+      covered[j] = true;
+    });
+  }
+  for (bool added = true; added;) {
+    added = false;
+    for (const TGifColour& colour : colours) {
+      const uint32_t shown = palette[Nearest(palette, colour.rgb)];
+      if (std::max({std::abs(Channel(shown, 0) - Channel(colour.rgb, 0)),
+                    std::abs(Channel(shown, 1) - Channel(colour.rgb, 1)),
+                    std::abs(Channel(shown, 2) - Channel(colour.rgb, 2))}) <= kSharedError)
+        continue;
+      if (palette.size() == kMaxColours) return std::nullopt;
+      palette.push_back(colour.rgb);
+      added = true;
+    }
+  }
+  return palette;
+}
 }  // namespace
 
 TGifHistogram GifHistogram(const TRgbaImage& frame) {
@@ -146,7 +221,10 @@ std::vector<TGifColourMap> GifColourMaps(const std::vector<TGifHistogram>& histo
   }
   indexOf.clear();
   std::vector<uint32_t> shared;
-  if (all.size() > kMaxColours) shared = MedianCut(std::move(all), kMaxColours);
+  if (all.size() > kMaxColours) {
+    std::optional<std::vector<uint32_t>> cover = CoverWithinSharedError(all);
+    shared = cover ? std::move(*cover) : MedianCut(std::move(all), kMaxColours);
+  }
   std::vector<TGifColourMap> maps;
   maps.reserve(histograms.size());
   for (const TGifHistogram& colours : histograms) {

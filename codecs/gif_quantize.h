@@ -1,9 +1,11 @@
 // Frames as a GIF shows them: pixels under half opacity clear, and at most 255 opaque colours
-// a frame. A frame with no more keeps its own colours exactly. A frame with more is reduced
-// by a median cut (each box's weighted mean, every colour at its nearest entry, no
-// dithering): of all the frames' colours together, so that the frames share one palette,
-// where that keeps every colour of the frame within 3 levels on each channel (or within its
-// own cut's error, when that is larger); otherwise of its own colours.
+// a frame. A frame with no more keeps its own colours exactly. A frame with more shows every
+// colour at its nearest entry (no dithering) of a palette the frames share, where that keeps
+// every colour of the frame within 3 levels on each channel (or within its own cut's error,
+// when that is larger); otherwise of a median cut of its own colours (each box's weighted
+// mean). The shared palette is the fewest of the frames' colours that a greedy search finds
+// keeping every colour within 3 levels, since fewer colours compress better; where that would
+// take more than 255, a median cut of all the frames' colours together.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // PNG encoder for sprite sheets: 8-bit RGBA, no interlace, unfiltered rows (the smallest for
-// flat-coloured sheets) at zlib level 8 or 9, and only the IHDR, IDAT and IEND chunks. Fed one row
-// at a time so that a sheet can be encoded while it is rendered.
+// flat-coloured sheets) at zlib level 7, 8 or 9, and only the IHDR, IDAT and IEND chunks. Fed one
+// row at a time so that a sheet can be encoded while it is rendered.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,9 @@
 #include "raster/image.h"
 
 // How hard zlib works. Level 9 finds a few per cent more than 8 but can take several times as
-// long on busy pictures (a packed sheet).
+// long on busy pictures (a packed sheet); 8 takes nearly twice as long as 7 there.
 enum class TPngEffort {
+  Quick,     // zlib level 7: a packed sheet's default, since packing takes part of its time
   Normal,    // zlib level 8
   Smallest,  // zlib level 9: what optipng -o2 picks for such sheets
 };

@@ -26,7 +26,7 @@ constexpr int32_t kMaxSheetSide = 8192;  // pixels
 enum class TPreviewKind { None, Gif, Webp };
 
 enum class TPngSize {
-  Normal,  // zlib level 8: within a few per cent of the smallest, at about today's speed
+  Normal,  // zlib level 8 (7 packed): within a few per cent of the smallest, at about today's speed
   Small,   // zlib level 9: the smallest, up to several times slower on busy sheets
 };
 

@@ -175,10 +175,10 @@ std::optional<TPacking> PackRectangles(const std::vector<TPackSize>& sizes, int3
     const int64_t inside = width - padding;
     const int32_t low =
         int32_t(std::max(tallest + 2 * padding, (paddedArea + inside - 1) / inside + padding));
-    // Fitting is not quite monotonic in the height, so the halving goes two ways: below the
-    // skyline's height, and up to the max size.
-    keep(LeastHeight(sizes, order, padding, width, low, high - 1));
-    keep(LeastHeight(sizes, order, padding, width, low, maxSide));
+    // Fitting is not quite monotonic in the height, so when nothing fits below the skyline's
+    // height, the halving goes again up to the max size.
+    std::optional<TPacking> below = LeastHeight(sizes, order, padding, width, low, high - 1);
+    keep(below ? std::move(below) : LeastHeight(sizes, order, padding, width, low, maxSide));
   }
   return best;
 }

@@ -53,7 +53,7 @@ std::optional<TSheetInfo> EncodePackedSheet(TSurface& surface, const TDocument& 
   packed.info.image = LastPathComponent(plan.png);
   // Rows go to the PNG as they are made from the trimmed frames: the sheet is never whole.
   TPngWriter writer(file, uint32_t(packed.info.width), uint32_t(packed.info.height),
-                    options.png == TPngSize::Small ? TPngEffort::Smallest : TPngEffort::Normal);
+                    options.png == TPngSize::Small ? TPngEffort::Smallest : TPngEffort::Quick);
   ForEachPackedRow(store, packed, [&](const uint8_t* row) { writer.WriteRow(row); });
   writer.Finish();
   return std::move(packed.info);

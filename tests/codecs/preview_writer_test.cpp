@@ -321,6 +321,31 @@ TEST(AnimatedGif, ASharedPaletteKeepsEachFrameWithinThreeLevelsOrItsOwnError) {
   }
 }
 
+// Frames of more colours than a palette holds, in tight clusters, share a palette of few
+// colours. Each still shows at its nearest entry within 3 levels, even the lone colour that
+// the entry covering it (3 off) is farther from than a neighbouring one (4 off on a channel).
+TEST(AnimatedGif, ASharedPaletteOfFewColoursKeepsEachColourWithinThreeLevels) {
+  TScratchDir dir;
+  TRgbaImage frame = Filled(64, 64, 0);
+  int32_t at = 0;
+  const auto add = [&](uint32_t rgb, int32_t count) {
+    for (int32_t i = 0; i < count; ++i, ++at) Put(frame, at % 64, at / 64, rgb << 8 | 0xFF);
+  };
+  for (uint32_t r = 47; r <= 53; ++r)  // every colour within 3 levels of 50, 50, 50
+    for (uint32_t g = 47; g <= 53; ++g)
+      for (uint32_t b = 47; b <= 53; ++b) add(r << 16 | g << 8 | b, 1);
+  add(0x646464, 600);  // 100, 100, 100
+  add(0x6B6767, 600);  // 107, 103, 103
+  add(0x676767, 1);    // 103, 103, 103: 3 off the first, nearer the second
+  TRgbaImage second = frame;
+  Put(second, 63, 63, 0x10203040);  // half clear: stays clear
+  const std::vector<TRgbaImage> frames = {frame, second};
+  WriteAnimatedGif(dir.path + "/clusters.gif", frames, 100);
+  TGifFile file(dir.path + "/clusters.gif");
+  const TGifCanvas shown = Composite(file, 1);
+  for (int i = 0; i < 2; ++i) ExpectGifFrame(shown, i, frames[size_t(i)], 3);
+}
+
 TEST(AnimatedGif, DelaysAreRoundedHundredthsOfAtLeastTwo) {
   TScratchDir dir;
   struct Case {
