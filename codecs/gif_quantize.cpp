@@ -6,6 +6,7 @@
 #include <optional>
 #include <queue>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 constexpr size_t kMaxColours = 255;  // a GIF palette's entries besides the clear one
@@ -138,6 +139,15 @@ std::optional<std::vector<uint32_t>> CoverWithinSharedError(
     const std::vector<TGifColour>& colours) {
   constexpr size_t kMostColoursSearched = size_t(1) << 16;
   if (colours.size() > kMostColoursSearched) return std::nullopt;
+  // A quick bound first: an entry covers a cube of 2 x kSharedError + 1 levels a side, which
+  // overlaps at most 8 cells of a grid of that step, so too many occupied cells rule a cover out.
+  constexpr int kStep = 2 * kSharedError + 1;
+  std::unordered_set<uint32_t> cells;
+  for (const TGifColour& colour : colours)
+    cells.insert(uint32_t(Channel(colour.rgb, 0) / kStep) << 16 |
+                 uint32_t(Channel(colour.rgb, 1) / kStep) << 8 |
+                 uint32_t(Channel(colour.rgb, 2) / kStep));
+  if (cells.size() > 8 * kMaxColours) return std::nullopt;
   std::unordered_map<uint32_t, size_t> indexOf;
   for (size_t i = 0; i < colours.size(); ++i) indexOf[colours[i].rgb] = i;
   std::vector<bool> covered(colours.size(), false);
