@@ -103,14 +103,19 @@ TGifColourMap CutMap(const std::vector<TGifColour>& colours, const std::vector<u
   return map;
 }
 
+// The largest difference on any channel between two colours.
+int ChannelError(uint32_t rgb, uint32_t shown) {
+  int worst = 0;
+  for (int c = 0; c < 3; ++c)
+    worst = std::max(worst, std::abs(Channel(rgb, c) - Channel(shown, c)));
+  return worst;
+}
+
 // The largest difference on any channel between a colour and how map shows it.
 int WorstError(const std::vector<TGifColour>& colours, const TGifColourMap& map) {
   int worst = 0;
-  for (const TGifColour& colour : colours) {
-    const uint32_t shown = map.at(colour.rgb);
-    for (int c = 0; c < 3; ++c)
-      worst = std::max(worst, std::abs(Channel(colour.rgb, c) - Channel(shown, c)));
-  }
+  for (const TGifColour& colour : colours)
+    worst = std::max(worst, ChannelError(colour.rgb, map.at(colour.rgb)));
   return worst;
 }
 
@@ -183,11 +188,7 @@ std::optional<std::vector<uint32_t>> CoverWithinSharedError(
   for (bool added = true; added;) {
     added = false;
     for (const TGifColour& colour : colours) {
-      const uint32_t shown = palette[Nearest(palette, colour.rgb)];
-      if (std::max({std::abs(Channel(shown, 0) - Channel(colour.rgb, 0)),
-                    std::abs(Channel(shown, 1) - Channel(colour.rgb, 1)),
-                    std::abs(Channel(shown, 2) - Channel(colour.rgb, 2))}) <= kSharedError)
-        continue;
+      if (ChannelError(colour.rgb, palette[Nearest(palette, colour.rgb)]) <= kSharedError) continue;
       if (palette.size() == kMaxColours) return std::nullopt;
       palette.push_back(colour.rgb);
       added = true;

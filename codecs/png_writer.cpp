@@ -72,6 +72,18 @@ void FlushBytes(png_structp png) {
   throw EWriteError(reason);
 }
 
+int ZlibLevel(TPngEffort effort) {
+  switch (effort) {
+    case TPngEffort::Quick:
+      return 7;
+    case TPngEffort::Normal:
+      return 8;
+    case TPngEffort::Smallest:
+      return 9;
+  }
+  return 8;
+}
+
 // Sets up libpng for 8-bit RGBA and writes the header chunk. False on failure.
 bool Start(TPngOut* state) {
   if (setjmp(png_jmpbuf(state->png))) return false;
@@ -82,9 +94,7 @@ bool Start(TPngOut* state) {
   // than the per-row guess libpng makes, and a high level with the default strategy finds the
   // long repeats between cells. One IDAT chunk per MiB rather than per 8 KiB saves headers.
   png_set_filter(state->png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(state->png, state->effort == TPngEffort::Smallest ? 9
-                                        : state->effort == TPngEffort::Normal ? 8
-                                                                              : 7);
+  png_set_compression_level(state->png, ZlibLevel(state->effort));
   png_set_compression_strategy(state->png, Z_DEFAULT_STRATEGY);
   png_set_compression_buffer_size(state->png, 1 << 20);
   png_set_IHDR(state->png, state->info, state->width, state->height, 8, PNG_COLOR_TYPE_RGBA,
