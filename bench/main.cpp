@@ -51,6 +51,8 @@ const TRatio kRatios[] = {
     {"batch/serial", "BM_BatchJobs2", "BM_BatchSerial", 0.55},
     // The jobs on threads, against a process per job two at a time (how batches ran before).
     {"random-looks/processes", "BM_RandomLooksThreads", "BM_RandomLooksProcesses", 1.0},
+    // The character as a Godot scene, against one outfit's sheet of the same animations.
+    {"scene-export/sheet-export", "BM_SceneExport", "BM_SheetExport", 0.2},
 };
 
 // Keeps the median of every benchmark while the console reporter prints the table.

@@ -164,7 +164,8 @@ std::vector<TSizeLine> MeasureSizes() {
       {"png-size-small-transparent/optipng",
        PngAgainstOptipng(dir.path, TBackground::Transparent, TPngSize::Small), 1},
       {"gif-size/gifsicle", GifAgainstGifsicle(dir.path), 1},
-      {"webp-size/img2webp", WebpAgainstImg2webp(dir.path), 1}};
+      {"webp-size/img2webp", WebpAgainstImg2webp(dir.path), 1},
+      {"scene-bytes/sheet-bytes", SceneAgainstSheetBytes(), 0.05}};
   for (int32_t frameSize : {64, 128, 240})
     for (int32_t padding : {0, 2}) {
       const auto [area, occupancy] = PackedAgainstMaxRects(dir.path, frameSize, padding);

@@ -16,3 +16,7 @@ struct TSizeLine {
 
 // Exports the samples to a scratch folder and measures them; takes some seconds.
 std::vector<TSizeLine> MeasureSizes();
+
+// The sample character's scene and textures against the rows sheets its five outfits need
+// (bench/scene_bench.cpp); nothing when they could not be written.
+std::optional<double> SceneAgainstSheetBytes();

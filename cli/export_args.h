@@ -45,6 +45,7 @@ struct TExportArgs {
   std::optional<bool> godot;              // --godot, --no-godot
   std::optional<TPreviewKind> preview;    // --preview none|gif|webp
   std::optional<TPngSize> png;            // --png normal|small
+  std::optional<bool> sceneSteps;         // --scene-steps, --no-scene-steps
   std::string output;                     // -o FILE; empty: not given
   std::string character;                  // --character FILE
   std::string outputDir;                  // --output-dir DIR: a batch

@@ -159,7 +159,13 @@ void DescribeOptions(CLI::App& app, TExportArgs& args, std::vector<std::string>&
          "(default: normal)")
       ->option_text("normal|small")
       ->check(CLI::IsMember({"normal", "small"}));
-  app.add_option("-o,--output", args.output, "the PNG file to write")->option_text("FILE");
+  AddSwitch(app, "--scene-steps,!--no-scene-steps", args.sceneSteps,
+            "in a Godot scene (--output FILE.tscn), hold every frame's pose until the next, as "
+            "the sheet does, instead of moving smoothly between them");
+  app.add_option("-o,--output", args.output,
+                 "the PNG file to write, or FILE.tscn: the character as a Godot 4 scene, with the "
+                 "strips it uses in the folder FILE beside it")
+      ->option_text("FILE");
   app.add_option("--character", args.character,
                  "the look, image set, zoom, animations and export options of a .character "
                  "file; the options given here override the file's")
@@ -198,6 +204,27 @@ void DescribeOptions(CLI::App& app, TExportArgs& args, std::vector<std::string>&
       "when any character fails; the others are still written), 2 for wrong arguments.");
 }
 
+// A scene holds the strips and the motion, not drawn sheets: the options that shape sheets
+// would be silently ignored.
+void CheckSceneOptions(const TExportArgs& args) {
+  const std::pair<bool, const char*> sheetOnly[] = {{bool(args.layout), "--layout"},
+                                                    {bool(args.padding), "--padding"},
+                                                    {bool(args.background), "--background"},
+                                                    {bool(args.preview), "--preview"},
+                                                    {bool(args.png), "--png"},
+                                                    {bool(args.split), "--split"},
+                                                    {bool(args.godot), "--godot"},
+                                                    {bool(args.atlas), "--atlas"},
+                                                    {bool(args.maxSize), "--max-size"}};
+  for (const auto& [given, name] : sheetOnly) {
+    if (given) {
+      throw EUsage{std::string(name) +
+                   " shapes sprite sheets and does not apply to a Godot scene (--output "
+                   "FILE.tscn)"};
+    }
+  }
+}
+
 // Which kind of run the options ask for; raises EUsage for combinations that make no sense.
 TExportMode ModeOf(const TExportArgs& args) {
   if (args.outputDir.empty()) {
@@ -207,11 +234,17 @@ TExportMode ModeOf(const TExportArgs& args) {
     if (args.output.empty()) throw EUsage{"--output is required"};
     // Engines and the atlas expect PNG data where the name says so.
     const std::string& o = args.output;
-    if (o.size() < 5 || o[o.size() - 5] == '/' ||
-        !std::equal(o.end() - 4, o.end(), ".png", [](char a, char b) {
-          return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
-        })) {
-      throw EUsage{"--output must name a .png file, not '" + o + "'"};
+    const auto endsWith = [&o](const std::string& extension) {
+      const size_t n = extension.size();
+      return o.size() > n && o[o.size() - n - 1] != '/' &&
+             std::equal(o.end() - long(n), o.end(), extension.begin(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
+             });
+    };
+    if (endsWith(".tscn")) {
+      CheckSceneOptions(args);
+    } else if (!endsWith(".png")) {
+      throw EUsage{"--output must name a .png or .tscn file, not '" + o + "'"};
     }
     return args.character.empty() ? TExportMode::Sheet : TExportMode::Character;
   }

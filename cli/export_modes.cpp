@@ -16,6 +16,7 @@
 #include "model/text.h"
 #include "os/files.h"
 #include "render/export.h"
+#include "render/export_scene.h"
 
 namespace {
 std::string Root(const TExportArgs& args) {
@@ -35,6 +36,7 @@ TExportOptions WithGivenOptions(TExportOptions options, const TExportArgs& args)
   if (args.godot) options.godot = *args.godot;
   if (args.preview) options.preview = *args.preview;
   if (args.png) options.png = *args.png;
+  if (args.sceneSteps) options.sceneSteps = *args.sceneSteps;
   return options;
 }
 
@@ -135,8 +137,19 @@ EMessage CharacterRefusal(const TExportArgs& args, const std::string& keys,
   return EMessage("Could not export character '" + args.character + "': " + keys + ": " + why);
 }
 
+// A scene keeps the strips and the motion; the sheet's own options play no part.
+int ExportScene(const TDocument& doc, const TExportArgs& args, std::ostream& out) {
+  const TWrittenScene written = WriteScene(doc, args.output, doc.options.sceneSteps);
+  out << "Wrote " << written.scene << " (" << written.animations
+      << (written.animations == 1 ? " animation" : " animations") << ") and "
+      << written.textures.size() << (written.textures.size() == 1 ? " texture" : " textures")
+      << " in " << SceneFolderFor(written.scene) << "\n";
+  return 0;
+}
+
 int Export(TDocument doc, const TExportArgs& args, std::ostream& out, std::ostream& err) {
   ApplyChoices(args, doc);
+  if (IsScenePath(args.output)) return ExportScene(doc, args, out);
   const bool fileOptions = !args.character.empty();
   // A packed sheet says where its frames lie only in its atlas.
   if (doc.options.layout == TSheetKind::Packed && !doc.options.atlas) {
@@ -192,6 +205,7 @@ std::vector<std::string> Forwarded(const TExportArgs& args) {
   if (args.godot) forwarded.push_back(*args.godot ? "--godot" : "--no-godot");
   if (args.preview) pass("--preview", PreviewKindText(*args.preview));
   if (args.png) pass("--png", PngSizeText(*args.png));
+  if (args.sceneSteps) forwarded.push_back(*args.sceneSteps ? "--scene-steps" : "--no-scene-steps");
   return forwarded;
 }
 

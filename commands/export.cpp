@@ -9,7 +9,30 @@
 #include "os/files.h"
 
 void ExportCommand(TEditor& editor) {
-  ExportSheet(editor, Dialogs.saveFile("Export to PNG...", "PNG Files", "png"));
+  const std::string path =
+      Dialogs.saveFileOfTypes("Export to PNG...", {{"PNG Files", "png"}, {"Godot scene", "tscn"}});
+  if (IsScenePath(path)) {
+    ExportSceneTo(editor, path);
+  } else {
+    ExportSheet(editor, path);
+  }
+}
+
+void ExportSceneTo(TEditor& editor, const std::string& path) {
+  TWrittenScene written;
+  try {
+    written = WriteScene(editor.doc, path, editor.doc.options.sceneSteps);
+  } catch (const EMessage& e) {
+    Dialogs.notify(e.what(), true);
+    return;
+  }
+  std::string text = "Export successful.\n" + written.scene;
+  for (const std::string& texture : written.textures) text += "\n" + texture;
+  Dialogs.notify(text, false);
+  Dialogs.status("Exported " + LastPathComponent(written.scene) + ", " +
+                 IntToText(written.animations) +
+                 (written.animations == 1 ? " animation" : " animations"));
+  if (editor.doc.path.empty()) MarkSaved(editor);
 }
 
 void ExportSheet(TEditor& editor, const std::string& path) {

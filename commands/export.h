@@ -5,9 +5,17 @@
 
 #include "commands/editor.h"
 #include "render/export.h"
+#include "render/export_scene.h"
 
-// Asks for the PNG's path and exports there with ExportSheet.
+// Asks for the path of a PNG or of a Godot scene (.tscn) and exports there with ExportSheet or
+// ExportSceneTo.
 void ExportCommand(TEditor& editor);
+
+// WriteScene of the editor's document with its export options' scene steps, then the
+// notification "Export successful." naming the files written and "Exported NAME.tscn, N
+// animations" in the status bar; a failure is shown as a serious notification instead. An
+// Untitled character that was exported counts as saved, as for a sheet.
+void ExportSceneTo(TEditor& editor, const std::string& path);
 
 // WriteSheet of the editor's document under the progress box, then the notification "Export
 // successful." naming the files written (and a SheetSizeWarning for a sheet too large for many

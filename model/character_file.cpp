@@ -117,6 +117,8 @@ void ReadExport(const json& value, TExportOptions& options) {
     options.maxSize = WholeNumber(*it, "export.maxSize", kMinFrameSide, kMaxSheetSide);
   }
   if (auto it = value.find("godot"); it != value.end()) options.godot = Flag(*it, "export.godot");
+  if (auto it = value.find("sceneSteps"); it != value.end())
+    options.sceneSteps = Flag(*it, "export.sceneSteps");
   if (auto it = value.find("png"); it != value.end()) {
     std::optional<TPngSize> png;
     if (it->is_string()) png = ParsePngSize(it->get<std::string>());
@@ -273,6 +275,8 @@ std::string FormatCharacterFile(const TCharacterFile& character, const std::stri
   root["export"]["layout"] = SheetKindText(options.layout);
   root["export"]["maxSize"] = options.maxSize;
   root["export"]["godot"] = options.godot;
+  // Only when set, so that files saved before scenes existed read back unchanged.
+  if (options.sceneSteps) root["export"]["sceneSteps"] = true;
   root["export"]["preview"] = PreviewKindText(options.preview);
   root["export"]["png"] = PngSizeText(options.png);
   try {

@@ -9,6 +9,11 @@ void UseSilentDialogs() {
   Dialogs.saveFile = [](const std::string&, const std::string&, const std::string&) {
     return std::string();
   };
+  // Asks through saveFile with the first type, so that a script of saveFile answers both.
+  Dialogs.saveFileOfTypes = [](const std::string& title, const std::vector<TFileType>& types) {
+    return types.empty() ? std::string()
+                         : Dialogs.saveFile(title, types.front().name, types.front().extension);
+  };
   Dialogs.saveFileIn = [](const std::string&, const std::string&) { return std::string(); };
   Dialogs.chooseFolder = [](const std::string&, const std::string&) { return std::string(); };
   Dialogs.askNumber = [](const std::string&, const std::string&, int32_t, int32_t, int32_t) {

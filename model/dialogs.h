@@ -13,6 +13,12 @@
 #include "model/export_options.h"
 #include "raster/image.h"
 
+// One type of file a requester offers: its description ("PNG Files") and extension ("png").
+struct TFileType {
+  std::string name;
+  std::string extension;
+};
+
 // One line of the keyboard shortcuts dialog: what it does, and its keys.
 using TShortcutRow = std::pair<std::string, std::string>;
 
@@ -30,6 +36,12 @@ struct TDialogs {
   std::function<std::string(const std::string& title, const std::string& filterName,
                             const std::string& extension)>
       saveFile;
+  // Save requester offering several types of file: title, then each type's description and
+  // extension ({"PNG Files", "png"}), the first chosen at first. A name typed without an
+  // extension gets the chosen type's. It asks before an existing file is replaced. Answers the
+  // full path or the empty text.
+  std::function<std::string(const std::string& title, const std::vector<TFileType>& types)>
+      saveFileOfTypes;
   // Save requester for a file of any name (animation files have no extension): title,
   // starting folder. It asks before an existing file is replaced. Answers the full path or the
   // empty text.

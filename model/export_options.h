@@ -51,6 +51,8 @@ struct TExportOptions {
   TPreviewKind preview = TPreviewKind::None;  // one looping NAME-ANIMATION.gif or .webp per
                                               // animation with frames
   TPngSize png = TPngSize::Normal;            // how hard the sheets' compression works
+  bool sceneSteps = false;  // a Godot scene's keys hold until the next, as the sheet's frames do,
+                            // instead of moving smoothly between them
   bool operator==(const TExportOptions&) const = default;
 };
 

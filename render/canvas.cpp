@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "model/bone.h"
 #include "model/records.h"
 #include "raster/image.h"
 
@@ -91,21 +92,12 @@ void DrawPose(const TPainter& painter, const TImageSet& set, const TLook& look, 
 void DrawJoint(const TPainter& painter, const TImageStrip* image, const TJoint& joint, int32_t cell,
                int32_t setSize, int32_t zoom) {
   if (!image || !joint.parent || image->cellwidth <= 0) return;
-  const TJoint& parent = *joint.parent;
-  const double size = setSize;
-  double dx = size * joint.x - size * parent.x;
-  double dy = size * joint.y - size * parent.y;
-  float length = float(std::sqrt(dx * dx + dy * dy) * zoom);  // pixels
-  // Measured from straight down towards the right: down 0, right 90, up 180, left -90.
-  double angle =
-      std::atan2(double(joint.x) - parent.x, double(joint.y) - parent.y) * 180 / std::numbers::pi;
-
+  const TBone bone = BoneOf(joint, setSize, zoom);
   TPainter along = painter;
-  along.scaleX = along.scaleY = length / float(image->cellwidth);
-  along.rotation = float(90 - angle);
+  along.scaleX = along.scaleY = float(bone.length) / float(image->cellwidth);
+  along.rotation = float(bone.Rotation());
   // The handle is given with the call rather than stored into the shared strip.
-  const float zoomed = float(setSize) * float(zoom);  // pixels per cell unit
-  DrawImage(along, *image, zoomed * parent.x, zoomed * parent.y, cell, 0,
+  DrawImage(along, *image, float(bone.startX), float(bone.startY), cell, 0,
             float(image->cellheight) / 2);
 }
 

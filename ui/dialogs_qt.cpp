@@ -56,18 +56,32 @@ void UseToolkitDialogs() {
         QFileDialog::getOpenFileName(Owner(), QtText(title), StartFolder(folder), filter));
   };
   Dialogs.status = [](const std::string& text) { ShowStatusMessage(text); };
-  Dialogs.saveFile = [](const std::string& title, const std::string& filterName,
-                        const std::string& extension) {
+  Dialogs.saveFileOfTypes = [](const std::string& title, const std::vector<TFileType>& types) {
     QFileDialog dialog(Owner(), QtText(title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QtText(filterName + " (*." + extension + ")"));
-    // A name typed without an extension gets the filter's.
-    dialog.setDefaultSuffix(QtText(extension));
+    QStringList filters;
+    for (const TFileType& type : types) {
+      filters << QtText(type.name + " (*." + type.extension + ")");
+    }
+    dialog.setNameFilters(filters);
+    // A name typed without an extension gets the chosen filter's.
+    auto suffixOf = [filters, types](const QString& filter) {
+      const qsizetype at = filters.indexOf(filter);
+      return at < 0 ? QString() : QtText(types[size_t(at)].extension);
+    };
+    if (!types.empty()) dialog.setDefaultSuffix(QtText(types.front().extension));
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
       return std::string();
     }
     return PathBytes(dialog.selectedFiles().first());
+  };
+  Dialogs.saveFile = [](const std::string& title, const std::string& filterName,
+                        const std::string& extension) {
+    return Dialogs.saveFileOfTypes(title, {{filterName, extension}});
   };
   Dialogs.saveFileIn = [](const std::string& title, const std::string& folder) {
     return PathBytes(

@@ -31,6 +31,7 @@ struct TOptionFields {
   QCheckBox* godot;
   QComboBox* preview;
   QCheckBox* smallPng;
+  QCheckBox* sceneSteps;
 };
 
 TOptionFields Fields(QDialog& dialog) {
@@ -40,7 +41,7 @@ TOptionFields Fields(QDialog& dialog) {
           dialog.findChild<QCheckBox*>("atlas"),    dialog.findChild<QSpinBox*>("frameSize"),
           dialog.findChild<QComboBox*>("layout"),   dialog.findChild<QSpinBox*>("maxSize"),
           dialog.findChild<QCheckBox*>("godot"),    dialog.findChild<QComboBox*>("preview"),
-          dialog.findChild<QCheckBox*>("smallPng")};
+          dialog.findChild<QCheckBox*>("smallPng"), dialog.findChild<QCheckBox*>("sceneSteps")};
 }
 
 // The custom colour travels in the swatch's palette, the one place the dialog shows it.
@@ -162,6 +163,11 @@ std::unique_ptr<QDialog> MakeExportOptionsDialog(const TExportOptions& initial) 
   smallPng->setObjectName("smallPng");
   smallPng->setChecked(initial.png == TPngSize::Small);
   form->addRow(smallPng);
+  auto* sceneSteps =
+      new QCheckBox("Godot scene: hold each frame (no smooth motion between frames)");
+  sceneSteps->setObjectName("sceneSteps");
+  sceneSteps->setChecked(initial.sceneSteps);
+  form->addRow(sceneSteps);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
@@ -187,6 +193,7 @@ TExportOptions ReadExportOptionsDialog(QDialog& dialog, const TExportOptions& in
   options.godot = f.godot->isChecked();
   options.preview = TPreviewKind(f.preview->currentIndex());
   options.png = f.smallPng->isChecked() ? TPngSize::Small : TPngSize::Normal;
+  options.sceneSteps = f.sceneSteps->isChecked();
   return options;
 }
 

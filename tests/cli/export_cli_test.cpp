@@ -111,9 +111,11 @@ TEST_F(ExportCliTest, WrongArgumentsExitWithStatusTwoAndAMessage) {
       {{"-o", output, "--frame-ms", "60001"}, "not '60001'"},
       {{"-o", output, "--split=no"}, "split was given a disallowed flag override"},
       {{"-o", root.path + "/x.webp"},
-       "--output must name a .png file, not '" + root.path + "/x.webp'"},
-      {{"-o", root.path + "/x"}, "--output must name a .png file, not '" + root.path + "/x'"},
-      {{"-o", root.path + "/.png"}, "--output must name a .png file"},
+       "--output must name a .png or .tscn file, not '" + root.path + "/x.webp'"},
+      {{"-o", root.path + "/x"},
+       "--output must name a .png or .tscn file, not '" + root.path + "/x'"},
+      {{"-o", root.path + "/.png"}, "--output must name a .png or .tscn file"},
+      {{"-o", root.path + "/.tscn"}, "--output must name a .png or .tscn file"},
       {{"--root", root.path, "--cell", "tail=0", "--output", output},
        "--cell names 'tail', which the image set does not have"},
       {{"--root", root.path, "--cell", "bar=2", "--output", output},
@@ -129,6 +131,42 @@ TEST_F(ExportCliTest, WrongArgumentsExitWithStatusTwoAndAMessage) {
     EXPECT_NE(err.str().find("Try 'charmaker-export --help'."), std::string::npos) << joined;
     EXPECT_FALSE(std::filesystem::exists(output)) << joined;
   }
+}
+
+// A scene: the scene and the strips it uses, with the options that apply; the sheet's own
+// options are refused by name.
+TEST_F(ExportCliTest, ASceneIsWrittenWithItsTexturesAndSheetOptionsAreRefused) {
+  const std::string scene = root.path + "/out/hero.tscn";
+  std::filesystem::create_directories(root.path + "/out");
+  for (const char* option :
+       {"--layout=packed", "--padding=2", "--background=transparent", "--preview=gif",
+        "--png=small", "--split", "--no-split", "--godot", "--atlas", "--max-size=512"}) {
+    EXPECT_EQ(Run({"--root", root.path, option, "--output", scene}), 2) << option;
+    const std::string name = std::string(option).substr(0, std::string(option).find('='));
+    const std::string named = name == "--no-split" ? "--split" : name;
+    EXPECT_NE(err.str().find(named + " shapes sprite sheets and does not apply to a Godot scene"),
+              std::string::npos)
+        << err.str();
+  }
+  EXPECT_FALSE(std::filesystem::exists(scene));
+  // Options after the animations, as before them.
+  ASSERT_EQ(Run({"--root", root.path, "--output", scene, "walk", "--cell", "bar=1", "--tint",
+                 "bar=255,0,0", "--zoom", "2", "--frame-ms", "50", "--scene-steps"}),
+            0)
+      << err.str();
+  EXPECT_EQ(out.str(),
+            "Wrote " + scene + " (1 animation) and 1 texture in " + root.path + "/out/hero\n");
+  const std::string text = [&] {
+    auto bytes = ReadBytes(scene);
+    return std::string(bytes.begin(), bytes.end());
+  }();
+  for (const char* expected :
+       {"path=\"hero/bar.png\"", "frame = 1\n", "self_modulate = Color(1, 0, 0, 1)",
+        "length = 0.15\n", "\"update\": 1,", "&\"walk\": SubResource"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  }
+  // The strip as the set holds it: both cells, side by side.
+  EXPECT_EQ(ReadPng(root.path + "/out/hero/bar.png").width, 64);
 }
 
 // Each option reaches the export: the files written, the sheet's size, a corner pixel and

@@ -140,3 +140,37 @@ TEST_F(ExportCommandTest, ExportClearsTheMarkOfAnUntitledCharacterOnly) {
     EXPECT_FALSE(std::filesystem::exists(dir.path + "/hero.character"));
   }
 }
+
+TEST_F(ExportCommandTest, OffersAGodotSceneBesideThePngAndWritesOneWithTheOptionsThatApply) {
+  std::vector<TFileType> offered;
+  Dialogs.saveFileOfTypes = [&](const std::string&, const std::vector<TFileType>& types) {
+    offered = types;
+    return dir.path + "/hero.tscn";
+  };
+  std::vector<std::string> status;
+  Dialogs.status = [&](const std::string& text) { status.push_back(text); };
+  // The sheet's options are left alone: a packed sheet without its atlas is no scene's concern.
+  Doc.options.layout = TSheetKind::Packed;
+  Doc.options.atlas = false;
+  Doc.options.sceneSteps = true;
+  Edit(1);
+  ExportCommand(editor);
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[0].extension, "png");
+  EXPECT_EQ(offered[1].name, "Godot scene");
+  EXPECT_EQ(offered[1].extension, "tscn");
+  EXPECT_EQ(notes, (std::vector<std::string>{"Export successful.\n" + dir.path + "/hero.tscn"}));
+  EXPECT_EQ(status, (std::vector<std::string>{"Exported hero.tscn, 1 animation"}));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path + "/hero"));
+  EXPECT_FALSE(IsModified(editor));  // an Untitled character's export keeps its look
+  // A failure is shown, and nothing is written.
+  Doc.animations.clear();
+  notes.clear();
+  Dialogs.saveFileOfTypes = [&](const std::string&, const std::vector<TFileType>&) {
+    return dir.path + "/empty.tscn";
+  };
+  ExportCommand(editor);
+  EXPECT_EQ(notes,
+            (std::vector<std::string>{"Nothing to export: no animation in the list has a frame."}));
+  EXPECT_FALSE(std::filesystem::exists(dir.path + "/empty"));
+}

@@ -26,6 +26,7 @@ TEST(ExportSizesFileTest, FrameSizeLayoutAndMaxSizeSurviveASave) {
   packed.godot = true;
   packed.preview = TPreviewKind::Webp;
   packed.png = TPngSize::Small;
+  packed.sceneSteps = true;
   TExportOptions gif;
   gif.preview = TPreviewKind::Gif;
   for (const TExportOptions& options : {packed, gif, TExportOptions{}}) {
@@ -40,11 +41,14 @@ TEST(ExportSizesFileTest, FrameSizeLayoutAndMaxSizeSurviveASave) {
   EXPECT_EQ(saved["export"]["godot"], true);
   EXPECT_EQ(saved["export"]["preview"], "webp");
   EXPECT_EQ(saved["export"]["png"], "small");
+  EXPECT_EQ(saved["export"]["sceneSteps"], true);
   // Automatic is the absence of a frame size.
   const auto automatic =
       nlohmann::json::parse(FormatCharacterFile(Character({}), "/c/h.character"));
   EXPECT_FALSE(automatic["export"].contains("frameSize"));
   EXPECT_EQ(automatic["export"]["layout"], "rows");
+  // Files saved before scenes existed stay as they were.
+  EXPECT_FALSE(automatic["export"].contains("sceneSteps"));
 }
 
 TEST(ExportSizesFileTest, OlderFilesReadWithTheDefaults) {
@@ -75,6 +79,7 @@ TEST(ExportSizesFileTest, OutOfRangeValuesAreRefused) {
       {R"({"preview": "bmp"})", "\"export.preview\" must be \"none\", \"gif\" or \"webp\""},
       {R"({"preview": true})", "\"export.preview\" must be \"none\", \"gif\" or \"webp\""},
       {R"({"png": "tiny"})", "\"export.png\" must be \"normal\" or \"small\""},
+      {R"({"sceneSteps": "yes"})", "\"export.sceneSteps\" must be true or false"},
   };
   for (const Case& c : cases) {
     try {

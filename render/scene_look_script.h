@@ -1,0 +1,8 @@
+// The script built into an exported scene's root: the look at run time.
+#pragma once
+
+#include <string>
+
+// GDScript (tabs, as Godot's own scripts) with set_cell(part, cell) and set_tint(part, colour),
+// each changing every sprite of the part, and parts() listing the parts with sprites.
+const std::string& SceneLookScript();
