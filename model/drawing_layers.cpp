@@ -33,6 +33,7 @@ std::set<std::string> PartsOfPose(const TFrame& pose) {
 
 TSortedLayers SortLayers(TOraDrawing&& drawing, const std::set<std::string>& parts) {
   TSortedLayers sorted;
+  sorted.notes = std::move(drawing.notes);  // the reader's, first
   std::vector<std::string> hidden, others, wide, outside, blended;
   std::map<std::pair<std::string, int32_t>, int32_t> seen;  // (part, cell) -> layers so far
   for (TOraLayer& layer : drawing.layers) {
