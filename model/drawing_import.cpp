@@ -56,7 +56,12 @@ TImportResult ImportDrawing(const TImportRequest& request) {
   if (std::string problem = CanvasProblem(drawing, source.scale, result.setsize); !problem.empty())
     throw EMessage("Could not read drawing " + file + ": " + problem + ".");
 
-  TSortedLayers sorted = SortLayers(std::move(drawing), PartsOfPose(frame));
+  TSortedLayers sorted;
+  try {
+    sorted = SortLayers(std::move(drawing), PartsOfPose(frame));
+  } catch (const EDrawingError& failure) {
+    throw EMessage("Could not read drawing " + file + ": " + failure.what() + ".");
+  }
   TCutResult cut = CutDrawing(sorted.art, {&frame, result.setsize, source.scale});
   result.notes = std::move(sorted.notes);
   result.notes.insert(result.notes.end(), cut.notes.begin(), cut.notes.end());

@@ -113,6 +113,42 @@ TEST(DrawingCutTest, CellGroupsAreNamedCellAndAPlainNumber) {
     EXPECT_EQ(CellOfGroup(name), cell) << name;
 }
 
+// Names as artists mistype them: groups almost named as cell groups are noted (their layers
+// stay in cell 0), a layer name with a control character names no part, and long lists of
+// names are cut short.
+TEST(DrawingCutTest, MisnamedGroupsAndControlCharactersAreNotedAndLongListsCut) {
+  auto tpose = LoadAnimFile(CHARMAKER_DATA_DIR "/animations/tpose", "tpose");
+  const TFrame& pose = *tpose->framelist[0];
+  TOraDrawing drawing;
+  drawing.width = drawing.height = 72;
+  drawing.notes = {"From the reader."};
+  for (const char* group : {"Cell 1", "cell1", "cell 1 ", "cell_2", "outfits", "Cell 1"})
+    drawing.layers.push_back(Pixel("upperarm", {group}, 31, 32, kRed));
+  drawing.layers.push_back(Pixel("head\x01x", {}, 36, 27, kWhite));
+  drawing.layers.push_back(Pixel("head\xc2\x85", {}, 36, 27, kWhite));  // U+0085, next line
+  for (int i = 0; i < 9990; ++i) {
+    drawing.layers.push_back(Pixel("line\n" + std::to_string(i), {}, 0, 0, kWhite));
+    drawing.layers.back().visible = false;
+  }
+  TSortedLayers sorted = SortLayers(std::move(drawing), PartsOfPose(pose));
+  EXPECT_EQ(sorted.art.count("head"), 0u);
+  ASSERT_EQ(sorted.art.count("upperarm"), 1u);
+  EXPECT_EQ(sorted.art["upperarm"].size(), 1u);  // all in cell 0
+  EXPECT_EQ(sorted.notes,
+            (std::vector<std::string>{
+                "From the reader.",
+                "Layers of part 'upperarm' in cell 0 are merged in stack order.",
+                "Left out hidden layers: 'line\\x0a0', 'line\\x0a1', 'line\\x0a2', "
+                "'line\\x0a3', 'line\\x0a4', 'line\\x0a5', 'line\\x0a6', 'line\\x0a7', "
+                "'line\\x0a8', 'line\\x0a9', ... and 9,980 more.",
+                "Left out layers whose names hold control characters: 'head\\x01x', "
+                "'head\\u0085'.",
+                "Groups named almost as cell groups are not cell groups (a cell group is named "
+                "'cell N' exactly, N from 0 to 999), so their layers are in cell 0 or the cell "
+                "around them: 'Cell 1', 'cell1', 'cell 1 ', 'cell_2'.",
+            }));
+}
+
 // Drawings that cannot become a set are refused with the file and the reason, and no set
 // folder is made or changed.
 TEST(DrawingImportTest, HostileDrawingsWriteNothing) {
@@ -125,6 +161,7 @@ TEST(DrawingImportTest, HostileDrawingsWriteNothing) {
   arm.image = {1, 1, {255, 0, 0, 255}};
   TOraNode sketch = arm;
   sketch.name = "sketch";
+  TOraNode pastLast{"cell 1000", true, true, false, 1, 0, 0, {}, {arm}};
   struct TCase {
     const char* what;
     int32_t width, height;
@@ -160,6 +197,13 @@ TEST(DrawingImportTest, HostileDrawingsWriteNothing) {
        40,
        "Could not read drawing '@': the canvas is 72 pixels on a side, and cell size 40 at "
        "scale 1 needs 2 × 40 × 1 = 80."},
+      {"a cell past the last",
+       72,
+       72,
+       {pastLast},
+       0,
+       "Could not read drawing '@': group 'cell 1000' names a cell past 999, the last a strip "
+       "holds."},
       {"no part",
        72,
        72,
