@@ -3,6 +3,7 @@
 #include "errors/errors.h"
 #include "model/anim_file.h"
 #include "model/drawing_layers.h"
+#include "model/drawing_names.h"
 
 namespace {
 std::string CanvasProblem(const TOraDrawing& drawing, int32_t scale, int32_t& setsize) {
@@ -28,9 +29,12 @@ std::string CanvasProblem(const TOraDrawing& drawing, int32_t scale, int32_t& se
 }
 }  // namespace
 
+const char kSetNameRule[] =
+    "one folder name (not blank, not starting with '.', without '/' or control characters)";
+
 bool IsSetName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+  return name.find_first_not_of(" \t") != std::string::npos && name[0] != '.' &&
+         name.find('/') == std::string::npos && !HoldsControlCharacter(name);
 }
 
 std::shared_ptr<TAnim> LoadPose(const std::string& root, const std::string& pose, int32_t frame) {
