@@ -388,14 +388,15 @@ TOraDrawing ReadArchive(TArchive& archive, const TOraLimits& limits) {
   zip_int64_t index = Find(reader, "stack.xml");
   if (index < 0) throw EDrawingError("not an OpenRaster file (no stack.xml)");
   std::vector<uint8_t> text = Unpack(reader, index, "stack.xml", limits.stackbytes);
-  // The parser would end a name at a NUL: "head&#0;x" would read as the part "head".
-  if (HoldsNul(text))
-    throw EDrawingError("stack.xml holds a NUL character, which XML does not allow");
   pugi::xml_document document;
   pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
   if (!parsed)
     throw EDrawingError(std::string("stack.xml is not XML (") + parsed.description() + " at byte " +
                         std::to_string(parsed.offset) + ")");
+  // The parser ends a name at a NUL: "head&#0;x" would read as the part "head". (In UTF-16,
+  // which no paint program writes, every other byte is 0 and references are not looked for.)
+  if (parsed.encoding == pugi::encoding_utf8 && HoldsNul(text))
+    throw EDrawingError("stack.xml holds a NUL character, which XML does not allow");
   text = {};
   pugi::xml_node image = document.child("image");
   if (!image) throw EDrawingError("stack.xml has no <image>");
