@@ -6,6 +6,7 @@
 
 #include "errors/errors.h"
 #include "model/drawing_import.h"
+#include "model/drawing_names.h"
 #include "model/imageset.h"
 #include "model/text.h"
 #include "os/files.h"
@@ -78,7 +79,8 @@ int RunTemplate(const TImageSetArgs& args, std::ostream& out) {
 
 int RunImport(const TImageSetArgs& args, std::ostream& out) {
   if (!IsSetName(args.name))
-    throw EUsageError{"--name must be one folder name (no '/'), not '" + args.name + "'"};
+    throw EUsageError{std::string("--name must be ") + kSetNameRule + ", not " +
+                      JoinNames({args.name})};
   auto [poseName, frame] = SplitPose(args.pose);
   TImportRequest request;
   request.source = {args.drawing, poseName, frame, args.scale};

@@ -28,8 +28,9 @@ struct TOraLayer {
 };
 
 struct TOraDrawing {
-  int32_t width = 0, height = 0;  // the canvas, pixels
-  std::vector<TOraLayer> layers;  // compositing order: the bottom layer first
+  int32_t width = 0, height = 0;   // the canvas, pixels
+  std::vector<TOraLayer> layers;   // compositing order: the bottom layer first
+  std::vector<std::string> notes;  // what was read although the file is not as it should be
 };
 
 // What a drawing may cost the reader. Tests lower them to reach them with small files.
@@ -39,11 +40,15 @@ struct TOraLimits {
   uint64_t entries = 10000;                    // entries in the archive
   uint64_t nodes = 10000;                      // layers and groups in stack.xml
   int32_t depth = 16;                          // groups inside groups
-  uint64_t pixelbytes = uint64_t(1) << 30;     // the cropped layers kept: RGBA and names
+  // The layers' RGBA as their PNG headers declare them (a layer image named by several layers
+  // counts each time) and their names: checked before any layer is decoded.
+  uint64_t pixelbytes = uint64_t(1) << 30;
 };
 
 // Reads a whole .ora from memory. Raises EDrawingError (errors/errors.h) with the reason for
-// anything it cannot read; the caller adds the file name.
+// anything it cannot read; the caller adds the file name. An archive holding two entries of
+// one name is refused (which one a reader takes is anyone's guess); a missing or compressed
+// `mimetype` is read, with a note, as paint programs differ there.
 TOraDrawing ReadOra(const uint8_t* data, size_t size, const TOraLimits& limits = {});
 // Reads the file at path, only reading it. Raises EDrawingError also when the file cannot be
 // read, with the system's reason.

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <optional>
 #include <pugixml.hpp>
+#include <set>
 
 #include "codecs/decode.h"
 #include "codecs/ora.h"
@@ -65,11 +66,18 @@ struct TReader {
   zip_t* zip = nullptr;
   TOraLimits limits;
   uint64_t unpacked = 0;  // bytes unpacked so far, all entries together
-  uint64_t kept = 0;      // bytes of the layers so far: cropped RGBA and names
+  uint64_t kept = 0;      // bytes of the layers so far: declared RGBA and names
   uint64_t nodes = 0;     // layers and groups seen
   int32_t width = 0, height = 0;
   std::vector<TOraLayer> layers;  // top first, as stack.xml lists them
+  // Per layer: its image's entry, or -1 when it is hidden (never decoded), and its src.
+  std::vector<std::pair<zip_int64_t, std::string>> images;
+  std::vector<std::string> notes;
 };
+
+std::string TooManyPixels(const TReader& reader) {
+  return "the layers hold more than " + Size(reader.limits.pixelbytes) + " of pixels and names";
+}
 
 std::string TooLarge(const TReader& reader) {
   return "the archive would unpack to more than " + Size(reader.limits.unpackedbytes);
@@ -82,10 +90,14 @@ void CheckDeclaredSizes(const TReader& reader) {
     throw EDrawingError("the archive has more than " + std::to_string(reader.limits.entries) +
                         " entries");
   uint64_t total = 0;
+  std::set<std::string> names;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t stat;
-    if (zip_stat_index(reader.zip, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+    if (zip_stat_index(reader.zip, zip_uint64_t(i), 0, &stat) != 0 ||
+        !(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_NAME))
       throw EDrawingError("the archive's directory is damaged");
+    if (!names.insert(stat.name).second)
+      throw EDrawingError("the archive holds two entries named " + Quoted(stat.name));
     total += std::min<uint64_t>(stat.size, reader.limits.unpackedbytes + 1);
     if (total > reader.limits.unpackedbytes) throw EDrawingError(TooLarge(reader));
   }
@@ -132,8 +144,16 @@ std::vector<uint8_t> Unpack(TReader& reader, zip_int64_t index, const std::strin
 }
 
 void CheckMimetype(TReader& reader) {
+  const std::string sound = "; it was read as its stack.xml is sound";
   zip_int64_t index = Find(reader, "mimetype");
-  if (index < 0) return;  // some writers leave it out; stack.xml decides
+  if (index < 0) {  // some writers leave it out; stack.xml decides
+    reader.notes.push_back("The drawing has no mimetype entry" + sound + ".");
+    return;
+  }
+  zip_stat_t stat;
+  if (zip_stat_index(reader.zip, zip_uint64_t(index), 0, &stat) == 0 &&
+      (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method != ZIP_CM_STORE)
+    reader.notes.push_back("The drawing's mimetype entry is compressed, not stored" + sound + ".");
   std::vector<uint8_t> bytes = Unpack(reader, index, "mimetype", 256);
   std::string text(bytes.begin(), bytes.end());
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
@@ -254,24 +274,68 @@ void ReadLayer(TReader& reader, const pugi::xml_node& node, const TContext& cont
   CheckSource(src, what);
   zip_int64_t index = Find(reader, src);
   if (index < 0) throw EDrawingError(what + ": its image " + src + " is not in the archive");
-  if (layer.visible) {
-    std::vector<uint8_t> bytes = Unpack(reader, index, src, reader.limits.unpackedbytes);
-    std::optional<TRgbaImage> image = DecodePng(bytes.data(), bytes.size());
-    if (!image)
-      throw EDrawingError(
-          what + ": its image " + src + " is not a PNG image that can be read (or is larger than " +
-          std::to_string(kMaxImageSide) + " pixels on a side or " + Size(kMaxImageBytes) + ")");
-    bytes = {};
-    layer.image = Cropped(*image, layer.x, layer.y);
-    reader.kept += layer.image.pixels.size();
-  }
   // Every layer keeps its groups' names: a long name over many layers counts as pixels do.
   reader.kept += layer.name.size();
   for (const std::string& group : layer.groups) reader.kept += group.size();
-  if (reader.kept > reader.limits.pixelbytes)
-    throw EDrawingError("the layers hold more than " + Size(reader.limits.pixelbytes) +
-                        " of pixels and names");
+  if (reader.kept > reader.limits.pixelbytes) throw EDrawingError(TooManyPixels(reader));
+  reader.images.emplace_back(layer.visible ? index : -1, src);
   reader.layers.push_back(std::move(layer));
+}
+
+std::string NotAPng(const std::string& what, const std::string& src) {
+  return what + ": its image " + src + " is not a PNG image that can be read (or is larger than " +
+         std::to_string(kMaxImageSide) + " pixels on a side or " + Size(kMaxImageBytes) + ")";
+}
+
+// The width and height that the PNG in entry index declares in its header, read without
+// unpacking the rest; 0 x 0 when it is no PNG.
+std::pair<uint64_t, uint64_t> DeclaredPngSize(TReader& reader, zip_int64_t index,
+                                              const std::string& src) {
+  zip_file_t* file = zip_fopen_index(reader.zip, zip_uint64_t(index), 0);
+  if (!file) throw EDrawingError("cannot unpack " + src + " (" + zip_strerror(reader.zip) + ")");
+  uint8_t header[24];
+  size_t got = 0;
+  while (got < sizeof header) {
+    zip_int64_t n = zip_fread(file, header + got, sizeof header - got);
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  zip_fclose(file);
+  reader.unpacked += got;
+  if (got < sizeof header || std::memcmp(header, "\x89PNG\r\n\x1a\n", 8) != 0 ||
+      std::memcmp(header + 12, "IHDR", 4) != 0)
+    return {0, 0};
+  auto word = [&](int at) {
+    return uint64_t(header[at]) << 24 | uint64_t(header[at + 1]) << 16 |
+           uint64_t(header[at + 2]) << 8 | uint64_t(header[at + 3]);
+  };
+  return {word(16), word(20)};
+}
+
+// Decodes the visible layers' images, after checking what they all declare together: a
+// drawing over the limits is refused before any time goes into decoding it.
+void DecodeLayers(TReader& reader) {
+  for (size_t i = 0; i < reader.layers.size(); ++i) {
+    auto [index, src] = reader.images[i];
+    if (index < 0) continue;
+    const std::string what = "layer " + Quoted(reader.layers[i].name);
+    auto [width, height] = DeclaredPngSize(reader, index, src);
+    if (width == 0 || height == 0 || width > uint64_t(kMaxImageSide) ||
+        height > uint64_t(kMaxImageSide) || width * height * 4 > kMaxImageBytes)
+      throw EDrawingError(NotAPng(what, src));
+    reader.kept += width * height * 4;
+    if (reader.kept > reader.limits.pixelbytes) throw EDrawingError(TooManyPixels(reader));
+  }
+  for (size_t i = 0; i < reader.layers.size(); ++i) {
+    auto [index, src] = reader.images[i];
+    if (index < 0) continue;
+    TOraLayer& layer = reader.layers[i];
+    std::vector<uint8_t> bytes = Unpack(reader, index, src, reader.limits.unpackedbytes);
+    std::optional<TRgbaImage> image = DecodePng(bytes.data(), bytes.size());
+    if (!image) throw EDrawingError(NotAPng("layer " + Quoted(layer.name), src));
+    bytes = {};
+    layer.image = Cropped(*image, layer.x, layer.y);
+  }
 }
 
 void ReadStack(TReader& reader, const pugi::xml_node& stack, const TContext& context,
@@ -302,6 +366,19 @@ void ReadStack(TReader& reader, const pugi::xml_node& stack, const TContext& con
   }
 }
 
+// A NUL byte, or a character reference to one (&#0; &#x00;).
+bool HoldsNul(const std::vector<uint8_t>& text) {
+  const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
+  if (view.find('\0') != std::string_view::npos) return true;
+  for (size_t at = view.find("&#"); at != std::string_view::npos; at = view.find("&#", at + 2)) {
+    size_t digits = at + 2;
+    if (digits < view.size() && (view[digits] == 'x' || view[digits] == 'X')) ++digits;
+    size_t end = view.find_first_not_of('0', digits);
+    if (end != digits && end != std::string_view::npos && view[end] == ';') return true;
+  }
+  return false;
+}
+
 TOraDrawing ReadArchive(TArchive& archive, const TOraLimits& limits) {
   TReader reader;
   reader.zip = archive.zip;
@@ -316,6 +393,10 @@ TOraDrawing ReadArchive(TArchive& archive, const TOraLimits& limits) {
   if (!parsed)
     throw EDrawingError(std::string("stack.xml is not XML (") + parsed.description() + " at byte " +
                         std::to_string(parsed.offset) + ")");
+  // The parser ends a name at a NUL: "head&#0;x" would read as the part "head". (In UTF-16,
+  // which no paint program writes, every other byte is 0 and references are not looked for.)
+  if (parsed.encoding == pugi::encoding_utf8 && HoldsNul(text))
+    throw EDrawingError("stack.xml holds a NUL character, which XML does not allow");
   text = {};
   pugi::xml_node image = document.child("image");
   if (!image) throw EDrawingError("stack.xml has no <image>");
@@ -324,12 +405,14 @@ TOraDrawing ReadArchive(TArchive& archive, const TOraLimits& limits) {
   reader.width = CanvasSide(image, "w", "width");
   reader.height = CanvasSide(image, "h", "height");
   ReadStack(reader, stack, TContext(), 0);
+  DecodeLayers(reader);
 
   TOraDrawing drawing;
   drawing.width = reader.width;
   drawing.height = reader.height;
   drawing.layers.assign(std::make_move_iterator(reader.layers.rbegin()),
                         std::make_move_iterator(reader.layers.rend()));
+  drawing.notes = std::move(reader.notes);
   return drawing;
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "errors/errors.h"
 #include "model/dialogs.h"
 #include "model/drawing_import.h"
+#include "model/drawing_names.h"
 #include "os/files.h"
 #include "render/drawing_template.h"
 
@@ -76,7 +77,9 @@ void NewImageSetFromDrawing(TEditor& editor, const std::string& drawing) {
                               fs::path(drawing).stem().string());
   if (!name) return;
   if (!IsSetName(*name)) {
-    Dialogs.notify("An image set's name is one folder name, without '/': '" + *name + "'.", true);
+    Dialogs.notify(
+        std::string("An image set's name is ") + kSetNameRule + ": " + JoinNames({*name}) + ".",
+        true);
     return;
   }
   auto scale = Dialogs.askNumber(title, "Drawing pixels per image-set pixel:", 1, 1, 8);

@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "codecs/decode.h"
+#include "model/drawing_limbs.h"
+#include "model/drawing_names.h"
 #include "model/text.h"
 
 namespace {
@@ -15,8 +17,6 @@ namespace {
 // must load it), and the layers looked at for its cells' pixels together.
 constexpr uint64_t kMaskBits = uint64_t(1) << 31;
 constexpr uint64_t kSampleSteps = uint64_t(1) << 30;
-// A pose may name one part on many bones; beyond these, the later ones are not tried.
-constexpr size_t kBonesTried = 64;
 
 // The drawing pixels where one cell's art shows (alpha above 0 after its opacity), within the
 // drawing: art beyond its edges is not part of the drawing.
@@ -105,18 +105,16 @@ struct TBone {
 
 std::vector<TBone> BonesOf(const TDrawingFrame& drawing, const std::string& part) {
   std::vector<TBone> bones;
-  for (const TJoint& joint : drawing.pose->joints) {
-    if (!joint.parent || joint.name != part) continue;
+  for (const TJoint* joint : PartBones(*drawing.pose, part)) {
     TBone bone;
-    bone.joint = &joint;
-    bone.px = DrawingPixel(drawing, joint.parent->x);
-    bone.py = DrawingPixel(drawing, joint.parent->y);
-    double ex = DrawingPixel(drawing, joint.x) - bone.px;
-    double ey = DrawingPixel(drawing, joint.y) - bone.py;
+    bone.joint = joint;
+    bone.px = DrawingPixel(drawing, joint->parent->x);
+    bone.py = DrawingPixel(drawing, joint->parent->y);
+    double ex = DrawingPixel(drawing, joint->x) - bone.px;
+    double ey = DrawingPixel(drawing, joint->y) - bone.py;
     bone.length = std::hypot(ex, ey);
     if (bone.length > 0) bone.dx = ex / bone.length, bone.dy = ey / bone.length;
     bones.push_back(bone);
-    if (bones.size() == kBonesTried) break;
   }
   return bones;
 }
@@ -138,6 +136,28 @@ size_t Nearest(const std::vector<TBone>& bones, double x, double y) {
   return nearest;
 }
 
+// Per bone of part, the visible pixels of its art nearest to it; nothing when the art spreads
+// too far to be looked at (CutPart says so).
+std::vector<uint64_t> BoneVotes(const std::string& part,
+                                const std::map<int32_t, std::vector<TArtLayer>>& cells,
+                                const TDrawingFrame& drawing) {
+  std::vector<TBone> bones = BonesOf(drawing, part);
+  uint64_t area = 0;
+  for (const auto& [cell, art] : cells) area += MaskArea(art, drawing.Side());
+  if (bones.empty() || area > kMaskBits) return {};
+  std::vector<uint64_t> votes(bones.size(), 0);
+  for (const auto& [cell, layers] : cells) {
+    ForEachVisible({VisibleMask(layers, drawing.Side())},
+                   [&](double x, double y) { ++votes[Nearest(bones, x, y)]; });
+  }
+  return votes;
+}
+
+// A drawing pixel's place as a note gives it.
+std::string Place(double x, double y) {
+  return "(" + std::to_string(std::lround(x)) + ", " + std::to_string(std::lround(y)) + ")";
+}
+
 std::string Percent(uint64_t part, uint64_t whole) {
   char text[32];
   double share = 100.0 * double(part) / double(whole);
@@ -145,9 +165,10 @@ std::string Percent(uint64_t part, uint64_t whole) {
   return text;
 }
 
-// Cuts one part, or explains in notes why it cannot be.
+// Cuts one part from its bone chosen (an index into BonesOf), or explains in notes why it
+// cannot be.
 void CutPart(const std::string& part, const std::map<int32_t, std::vector<TArtLayer>>& cells,
-             const TDrawingFrame& drawing, TCutResult& result) {
+             const TDrawingFrame& drawing, size_t chosen, TCutResult& result) {
   const std::string shown = "'" + NameToUtf8(TPartName(part)) + "'";
   std::vector<TBone> bones = BonesOf(drawing, part);
   if (bones.empty()) return;  // the caller notes parts the pose does not have
@@ -164,18 +185,12 @@ void CutPart(const std::string& part, const std::map<int32_t, std::vector<TArtLa
   std::vector<TMask> masks;
   for (const auto& [cell, layers] : cells) masks.push_back(VisibleMask(layers, side));
 
-  // The bone nearest to most of the art, so that art drawn on either arm of a pair is found.
-  std::vector<uint64_t> nearest(bones.size(), 0);
   uint64_t visible = 0;
-  ForEachVisible(masks, [&](double x, double y) {
-    ++nearest[Nearest(bones, x, y)];
-    ++visible;
-  });
-  if (visible == 0) {
+  ForEachVisible(masks, [&](double, double) { ++visible; });
+  if (visible == 0 || chosen >= bones.size()) {
     result.notes.push_back("Part " + shown + " has no visible pixels; it is left out.");
     return;
   }
-  const size_t chosen = size_t(std::max_element(nearest.begin(), nearest.end()) - nearest.begin());
   const TBone& bone = bones[chosen];
   if (bone.length < 1) {
     result.notes.push_back("Part " + shown +
@@ -192,11 +207,21 @@ void CutPart(const std::string& part, const std::map<int32_t, std::vector<TArtLa
   const double limit = double(side);  // art that far across is beyond the drawing anyway
   const int32_t thickness = int32_t(2 * std::max(1.0, std::ceil(std::min(across, limit))));
   const int32_t length = int32_t(std::lround(bone.length));
-  uint64_t lost = 0;
+  // What falls outside the rectangle, by where it lies, so that the note can say where to move it.
+  uint64_t other = 0, before = 0, past = 0, wide = 0;
   ForEachVisible(masks, [&](double x, double y) {
     double along = bone.Along(x, y);
-    if (along < 0 || along >= bone.length || std::abs(bone.Across(x, y)) >= thickness / 2.0) ++lost;
+    if (along >= 0 && along < bone.length && std::abs(bone.Across(x, y)) < thickness / 2.0) return;
+    if (Nearest(bones, x, y) != chosen)
+      ++other;
+    else if (along < 0)
+      ++before;
+    else if (along >= bone.length)
+      ++past;
+    else
+      ++wide;
   });
+  const uint64_t lost = other + before + past + wide;
 
   const uint64_t width = uint64_t(length) * uint64_t(count);
   if (width > uint64_t(kMaxImageSide) || thickness > kMaxImageSide ||
@@ -233,9 +258,27 @@ void CutPart(const std::string& part, const std::map<int32_t, std::vector<TArtLa
     }
   }
   if (lost > 0) {
-    result.notes.push_back("Part " + shown + ": " + Percent(lost, visible) +
-                           " of its visible pixels lie outside its bone's rectangle and are "
-                           "left out.");
+    const double ex = bone.px + bone.length * bone.dx, ey = bone.py + bone.length * bone.dy;
+    std::vector<std::string> where;
+    if (past > 0) where.push_back(WithThousands(past) + " past its joint at " + Place(ex, ey));
+    if (before > 0)
+      where.push_back(WithThousands(before) + " before its parent joint at " +
+                      Place(bone.px, bone.py));
+    if (other > 0)
+      where.push_back(WithThousands(other) +
+                      " nearer another of its bones than the one it is cut from, " +
+                      Place(bone.px, bone.py) + " to " + Place(ex, ey));
+    if (wide > 0) where.push_back(WithThousands(wide) + " beyond the drawing across its bone");
+    std::string text = "Part " + shown + " loses " + WithThousands(lost) + " of its " +
+                       WithThousands(visible) + " visible pixels (" + Percent(lost, visible) +
+                       "), outside its rectangle: ";
+    for (size_t i = 0; i < where.size(); ++i) text += (i ? ", " : "") + where[i];
+    text += ".";
+    if (past + before > 0)
+      text +=
+          " A cell runs from the parent joint to the joint, as the rectangles of the template's "
+          "skeleton guide show; across the bone it may be as thick as the art needs.";
+    result.notes.push_back(text);
   }
   result.parts.push_back(std::move(cut));
 }
@@ -255,8 +298,14 @@ const TJoint* TemplateBone(const TFrame& pose, const std::string& part) {
 TCutResult CutDrawing(const TPartArt& art, const TDrawingFrame& drawing) {
   TCutResult result;
   if (!drawing.pose) return result;
+  std::map<std::string, std::vector<uint64_t>> votes;
+  for (const auto& [part, cells] : art)
+    if (!cells.empty()) votes[part] = BoneVotes(part, cells, drawing);
+  const std::map<std::string, size_t> chosen = ChooseBones(*drawing.pose, votes);
   for (const auto& [part, cells] : art) {
-    if (!cells.empty()) CutPart(part, cells, drawing, result);
+    auto bone = chosen.find(part);
+    if (!cells.empty())
+      CutPart(part, cells, drawing, bone == chosen.end() ? 0 : bone->second, result);
   }
   return result;
 }

@@ -50,8 +50,10 @@ struct TCutResult {
 
 // Cuts every part of art that has a bone in the drawing's pose. A part's strip has a cell for
 // every cell number up to its highest (a missing one is left clear, with a note). Where a part
-// has several bones, the one nearest to most of its visible pixels is used. Notes name each
-// part that lost visible pixels outside its rectangle, with the share lost.
+// has several bones, ChooseBones (model/drawing_limbs.h) picks one, the same side for all of a
+// limb's parts. Notes name each part that lost visible pixels outside its rectangle, with how
+// many lie where (past its joint, before its parent joint, nearer another of its bones), in
+// drawing pixels, and point at the template's guide.
 TCutResult CutDrawing(const TPartArt& art, const TDrawingFrame& drawing);
 
 // The bone of part that a template draws: the first in the pose's drawing order.

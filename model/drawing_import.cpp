@@ -3,6 +3,7 @@
 #include "errors/errors.h"
 #include "model/anim_file.h"
 #include "model/drawing_layers.h"
+#include "model/drawing_names.h"
 
 namespace {
 std::string CanvasProblem(const TOraDrawing& drawing, int32_t scale, int32_t& setsize) {
@@ -28,9 +29,12 @@ std::string CanvasProblem(const TOraDrawing& drawing, int32_t scale, int32_t& se
 }
 }  // namespace
 
+const char kSetNameRule[] =
+    "one folder name (not blank, not starting with '.', without '/' or control characters)";
+
 bool IsSetName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+  return name.find_first_not_of(" \t") != std::string::npos && name[0] != '.' &&
+         name.find('/') == std::string::npos && !HoldsControlCharacter(name);
 }
 
 std::shared_ptr<TAnim> LoadPose(const std::string& root, const std::string& pose, int32_t frame) {
@@ -56,7 +60,12 @@ TImportResult ImportDrawing(const TImportRequest& request) {
   if (std::string problem = CanvasProblem(drawing, source.scale, result.setsize); !problem.empty())
     throw EMessage("Could not read drawing " + file + ": " + problem + ".");
 
-  TSortedLayers sorted = SortLayers(std::move(drawing), PartsOfPose(frame));
+  TSortedLayers sorted;
+  try {
+    sorted = SortLayers(std::move(drawing), PartsOfPose(frame));
+  } catch (const EDrawingError& failure) {
+    throw EMessage("Could not read drawing " + file + ": " + failure.what() + ".");
+  }
   TCutResult cut = CutDrawing(sorted.art, {&frame, result.setsize, source.scale});
   result.notes = std::move(sorted.notes);
   result.notes.insert(result.notes.end(), cut.notes.begin(), cut.notes.end());

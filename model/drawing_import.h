@@ -37,5 +37,9 @@ TImportResult ImportDrawing(const TImportRequest& request);
 // The pose animation root/animations/<pose>, with its frame checked. Raises EMessage.
 std::shared_ptr<TAnim> LoadPose(const std::string& root, const std::string& pose, int32_t frame);
 
-// Whether name can be an image set's folder name: one path component, not "." or "..".
+// Whether name can be an image set's folder name: one path component, not blank, not starting
+// with '.' (hidden, and the import's own temporary folders start so), without control
+// characters (a newline would split the lines that name it).
 bool IsSetName(const std::string& name);
+// That rule, as messages give it.
+extern const char kSetNameRule[];

@@ -21,9 +21,20 @@ std::string ReadSetinfoLine(TReadStream& stream) {
 }
 }  // namespace
 
-TImageSet LoadImageSetFolder(const std::string& folder, const std::string& name) {
-  if (!IsDirectory(folder)) throw EMessage("Image set not found '" + name + "'!");
-  TReadStream setinfo(folder + "/setinfo");
+namespace {
+std::shared_ptr<TImageStrip> StripFromFile(std::optional<std::vector<uint8_t>> bytes,
+                                           int32_t cells);
+
+// A strip's file as setinfo names it, relative to the set's folder even when it starts with a
+// slash (the folder's path and the name were always joined by one).
+std::string WithinFolder(const std::string& file) {
+  size_t start = file.find_first_not_of('/');
+  return start == std::string::npos ? "" : file.substr(start);
+}
+
+TImageSet LoadFromFolder(const TFolderHandle& handle, const std::string& folder,
+                         const std::string& name) {
+  TReadStream setinfo(handle.fd, "setinfo", folder + "/setinfo");
   if (!setinfo.IsOpen()) throw EMessage("Invalid image set '" + name + "': Setinfo missing!");
   TImageSet set;
   set.folder = folder;
@@ -34,11 +45,29 @@ TImageSet LoadImageSetFolder(const std::string& folder, const std::string& name)
     std::string part = ReadSetinfoLine(setinfo);
     std::string file = ReadSetinfoLine(setinfo);
     std::string count = ReadSetinfoLine(setinfo);
-    std::shared_ptr<TImageStrip> strip = LoadImageStrip(folder + "/" + file, TextToInt(count));
+    std::shared_ptr<TImageStrip> strip =
+        StripFromFile(ReadWholeFileAt(handle.fd, WithinFolder(file)), TextToInt(count));
     if (!strip) throw EMessage("Could not load image '" + file + "'!");
     set.strips[part] = std::move(strip);
   }
   return set;
+}
+}  // namespace
+
+TImageSet LoadImageSetFolder(const std::string& folder, const std::string& name) {
+  // Every file is read through one handle of the folder, so that a set replaced meanwhile
+  // (its folder swapped for a new one) is read wholly old or wholly new; a read the swap broke
+  // (the old folder's files removed under it) starts again with the new folder.
+  constexpr int kAttempts = 8;
+  for (int attempt = 1;; ++attempt) {
+    TFolderHandle handle(folder);
+    if (!IsDirectory(folder)) throw EMessage("Image set not found '" + name + "'!");
+    try {
+      return LoadFromFolder(handle, folder, name);
+    } catch (const std::runtime_error&) {
+      if (attempt == kAttempts || handle.fd < 0 || handle.StillAt(folder)) throw;
+    }
+  }
 }
 
 TImageSet LoadImageSet(const std::string& name) {
@@ -46,7 +75,12 @@ TImageSet LoadImageSet(const std::string& name) {
 }
 
 std::shared_ptr<TImageStrip> LoadImageStrip(const std::string& path, int32_t cells) {
-  std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+  return StripFromFile(ReadWholeFile(path), cells);
+}
+
+namespace {
+std::shared_ptr<TImageStrip> StripFromFile(std::optional<std::vector<uint8_t>> bytes,
+                                           int32_t cells) {
   if (!bytes) return nullptr;
   std::optional<TRgbaImage> image = DecodeImage(bytes->data(), bytes->size());
   bytes.reset();
@@ -71,3 +105,4 @@ std::shared_ptr<TImageStrip> LoadImageStrip(const std::string& path, int32_t cel
   }
   return strip;
 }
+}  // namespace

@@ -29,8 +29,12 @@ bool IsRegularFile(const std::string& path) {
 }
 
 int OpenRegularFile(const std::string& path) {
+  return OpenRegularFileAt(AT_FDCWD, path);
+}
+
+int OpenRegularFileAt(int folder, const std::string& name) {
   // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come.
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  int fd = openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -42,7 +46,12 @@ int OpenRegularFile(const std::string& path) {
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint64_t limit) {
-  int fd = OpenRegularFile(path);
+  return ReadWholeFileAt(AT_FDCWD, path, limit);
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFileAt(int folder, const std::string& name,
+                                                    uint64_t limit) {
+  int fd = OpenRegularFileAt(folder, name);
   if (fd < 0) return std::nullopt;
   struct stat info {};
   if (fstat(fd, &info) != 0 || uint64_t(info.st_size) > limit) {
@@ -101,4 +110,18 @@ void SyncToDisk(const std::string& path) {
   int reason = errno;
   close(fd);
   if (failed) throw EWriteError(std::strerror(reason));
+}
+
+TFolderHandle::TFolderHandle(const std::string& path)
+    : fd(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+TFolderHandle::~TFolderHandle() {
+  if (fd >= 0) close(fd);
+}
+
+bool TFolderHandle::StillAt(const std::string& path) const {
+  struct stat here {
+  }, there{};
+  return fd >= 0 && fstat(fd, &here) == 0 && stat(path.c_str(), &there) == 0 &&
+         here.st_dev == there.st_dev && here.st_ino == there.st_ino;
 }

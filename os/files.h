@@ -25,6 +25,22 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path,
 // the descriptor, or -1 for anything else: missing, unreadable, a directory, a device, or a
 // named pipe, which is refused without waiting for a writer.
 int OpenRegularFile(const std::string& path);
+// The same for name within the open folder folder (a path relative to it), so that files read
+// one after another all come from that folder even when its path names another one meanwhile.
+int OpenRegularFileAt(int folder, const std::string& name);
+std::optional<std::vector<uint8_t>> ReadWholeFileAt(int folder, const std::string& name,
+                                                    uint64_t limit = uint64_t(1) << 30);
+
+// An open folder, to read its files relative to it (see OpenRegularFileAt).
+struct TFolderHandle {
+  int fd = -1;  // -1 when path is not a folder that can be opened
+  explicit TFolderHandle(const std::string& path);
+  ~TFolderHandle();
+  TFolderHandle(const TFolderHandle&) = delete;
+  TFolderHandle& operator=(const TFolderHandle&) = delete;
+  // Whether path still names this folder (and not one that took its place).
+  bool StillAt(const std::string& path) const;
+};
 
 // Creates (or truncates) path and writes bytes as its whole content. Raises EWriteError
 // (errors/errors.h) with the system's reason; a regular file that a failed write

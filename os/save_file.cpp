@@ -21,17 +21,17 @@ namespace {
 // The named temporary files of unfinished saves, for the signal handlers. A handler may only
 // read plain memory and call unlink(2), so the names live in fixed slots.
 constexpr int kSlots = 1024;
-enum : int { kFree, kFilling, kNamed };
+enum : int { kFree, kFilling, kNamed, kFolder };
 std::atomic<int> slotStates[kSlots];
 char slotNames[kSlots][PATH_MAX];
 
-int Register(const std::string& path) {
+int Register(const std::string& path, int kind = kNamed) {
   if (path.size() >= PATH_MAX) return -1;
   for (int i = 0; i < kSlots; ++i) {
     int expected = kFree;
     if (!slotStates[i].compare_exchange_strong(expected, kFilling)) continue;
     std::memcpy(slotNames[i], path.c_str(), path.size() + 1);
-    slotStates[i].store(kNamed);
+    slotStates[i].store(kind);
     return i;
   }
   return -1;
@@ -54,32 +54,43 @@ extern "C" void RemoveTemporariesAndEnd(int signal) {
   for (int i = 0; i < kSlots; ++i) {
     if (slotStates[i].load() == kNamed) unlink(slotNames[i]);
   }
+  for (int i = 0; i < kSlots; ++i) {
+    if (slotStates[i].load() == kFolder) rmdir(slotNames[i]);
+  }
   // The handler was reset to the default when it ran (SA_RESETHAND): the signal, pending
   // until the handler returns, ends the program with the status its sender expects.
   raise(signal);
 }
 
-// Holds back the signals that end a program while a save gives its file a name and moves it.
-struct TSignalsHeld {
-  sigset_t previous;
-  TSignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
-    pthread_sigmask(SIG_BLOCK, &held, &previous);
-    ++sectionsHeld;
-    if (ending.load()) {
-      // The handler runs on another thread and ends the program once the others are done.
-      --sectionsHeld;
-      for (;;) pause();
-    }
-  }
-  ~TSignalsHeld() {
-    --sectionsHeld;
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  }
-};
+}  // namespace
 
+TSignalsHeld::TSignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
+  pthread_sigmask(SIG_BLOCK, &held, &previous);
+  ++sectionsHeld;
+  if (ending.load()) {
+    // The handler runs on another thread and ends the program once the others are done.
+    --sectionsHeld;
+    for (;;) pause();
+  }
+}
+
+TSignalsHeld::~TSignalsHeld() {
+  --sectionsHeld;
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+int RegisterTemporary(const std::string& path, bool folder) {
+  return Register(path, folder ? kFolder : kNamed);
+}
+
+void ForgetTemporary(int slot) {
+  Forget(slot);
+}
+
+namespace {
 constexpr int kMostUnnamed = 256;
 std::atomic<int> unnamedOpen{0};
 

@@ -12,6 +12,8 @@
 // an existing file keeps its permission bits, and a read-only existing file is refused.
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 #include <vector>
 
@@ -52,6 +54,24 @@ class TSaveFile {
   bool committed = false;
 };
 
-// Installs handlers for SIGINT, SIGTERM and SIGHUP that remove every named temporary file of
-// the program's unfinished saves and then end it by the same signal (status 128 + N).
+// Installs handlers for SIGINT, SIGTERM and SIGHUP that remove every named temporary file (and
+// folder) of the program's unfinished saves and then end it by the same signal (status 128 + N).
 void RemoveTemporariesOnSignals();
+
+// Registers a named temporary for those handlers: a file, or a folder, which they remove
+// after every file (when it is then empty). Answers the slot, or -1 when none is free.
+int RegisterTemporary(const std::string& path, bool folder);
+void ForgetTemporary(int slot);
+
+// Holds back SIGINT, SIGTERM and SIGHUP on this thread while a temporary gets its name and is
+// registered, or while a save moves into place, so that a handler sees all or none of it.
+class TSignalsHeld {
+ public:
+  TSignalsHeld();
+  ~TSignalsHeld();
+  TSignalsHeld(const TSignalsHeld&) = delete;
+  TSignalsHeld& operator=(const TSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous;
+};

@@ -10,8 +10,11 @@
 #include "errors/errors.h"
 #include "os/files.h"
 
-TReadStream::TReadStream(const std::string& path) : path(path) {
-  fd = OpenRegularFile(path);
+TReadStream::TReadStream(const std::string& path) : TReadStream(AT_FDCWD, path, path) {}
+
+TReadStream::TReadStream(int folder, const std::string& name, const std::string& path)
+    : path(path) {
+  fd = OpenRegularFileAt(folder, name);
   if (fd < 0) return;
   struct stat info {};
   if (fstat(fd, &info) != 0) {

@@ -12,6 +12,8 @@ class TReadStream {
   // Opens path for reading; IsOpen() tells whether that worked (missing files, directories
   // and unreadable files do not open).
   explicit TReadStream(const std::string& path);
+  // Opens name within the open folder folder (OpenRegularFileAt); path names it in messages.
+  TReadStream(int folder, const std::string& name, const std::string& path);
   ~TReadStream();
   TReadStream(const TReadStream&) = delete;
   TReadStream& operator=(const TReadStream&) = delete;

@@ -69,8 +69,15 @@ TEST_F(ImageSetCliTest, WrongUseExitsTwoAndFailuresExitOneWritingNothing) {
            "/imagesets; give --replace to replace it"},
       {{"import", drawing, "--name", "a/b", "--root", Root()},
        2,
-       "charmaker-imageset: --name must be one folder name (no '/'), not 'a/b'"},
+       "charmaker-imageset: --name must be one folder name (not blank, not starting with '.', "
+       "without '/' or control characters), not 'a/b'"},
       {{"import", drawing, "--name", "..", "--root", Root()}, 2, "charmaker-imageset: --name"},
+      {{"import", drawing, "--name", ".hidden", "--root", Root()}, 2, "charmaker-imageset: --name"},
+      {{"import", drawing, "--name", " ", "--root", Root()}, 2, "charmaker-imageset: --name"},
+      {{"import", drawing, "--name", "a\nb", "--root", Root()},
+       2,
+       "charmaker-imageset: --name must be one folder name (not blank, not starting with '.', "
+       "without '/' or control characters), not 'a\\x0ab'"},
       {{"import", drawing, "--root", Root()}, 2, "charmaker-imageset: --name is required"},
       {{"import", drawing, "--name", "x", "--scale", "9", "--root", Root()},
        2,

@@ -122,6 +122,32 @@ std::string WithDeclaredSize(std::string archive, const std::string& name, uint3
   return archive;
 }
 
+// The archive with entry from renamed to to (of the same length) in its central directory and
+// local header, as a writer that keeps two entries of one name would leave it.
+std::string Renamed(std::string archive, const std::string& from, const std::string& to) {
+  for (const char* signature : {"PK\x01\x02", "PK\x03\x04"}) {
+    size_t name_at = signature[2] == 1 ? 46 : 30;
+    for (size_t at = archive.find(signature); at != std::string::npos;
+         at = archive.find(signature, at + 4))
+      if (archive.compare(at + name_at, from.size(), from) == 0)
+        archive.replace(at + name_at, to.size(), to);
+  }
+  return archive;
+}
+
+// A PNG whose header declares width x height but whose data is cut off: decoding it fails, so
+// a refusal for its size shows that the size was checked first.
+std::string HeaderOnly(int32_t width, int32_t height) {
+  return Png(Filled(width, height, {0, 0, 0, 0})).substr(0, 33) + "cut off here";
+}
+
+// Many layers naming one image.
+std::string Layers(int count, const std::string& src = "data/a.png") {
+  std::string layers;
+  for (int i = 0; i < count; ++i) layers += "<layer name=\"a\" src=\"" + src + "\"/>";
+  return layers;
+}
+
 struct THostile {
   const char* what;
   std::string bytes;
@@ -187,6 +213,30 @@ TEST(Ora, RefusesHostileDrawingsWithTheReason) {
        Drawing(StackXml(layer + layer)),
        "more than 20 bytes of pixels",
        {.pixelbytes = 20}},
+      {"declared size over the limit, checked before decoding",
+       Zip({{"stack.xml", StackXml(layer)}, {"data/a.png", HeaderOnly(100, 100)}}),
+       "more than 1000 bytes of pixels",
+       {.pixelbytes = 1000}},
+      // A large clear image crops to nothing, but decoding it costs its full size each time.
+      {"one large image named by many layers",
+       Zip({{"stack.xml", StackXml(Layers(4))},
+            {"data/a.png", Png(Filled(100, 100, {0, 0, 0, 0}))}}),
+       "more than 100000 bytes of pixels",
+       {.pixelbytes = 100000}},
+      {"a thousand layers of 480 x 480 reach 1 GiB before any is decoded",
+       Zip({{"stack.xml", StackXml(Layers(1200))}, {"data/a.png", HeaderOnly(480, 480)}}),
+       "more than 1 GiB of pixels and names"},
+      {"two stack.xml entries",
+       Renamed(Zip({{"stack.xml", StackXml(layer)},
+                    {"stack.xmm", StackXml("<layer name=\"b\" src=\"data/a.png\"/>")},
+                    {"data/a.png", kRedPng}}),
+               "stack.xmm", "stack.xml"),
+       "two entries named \"stack.xml\""},
+      {"NUL in a name", Drawing(StackXml("<layer name=\"head&#0;x\" src=\"data/a.png\"/>")),
+       "stack.xml holds a NUL character"},
+      {"hexadecimal NUL in a name",
+       Drawing(StackXml("<layer name=\"head&#x000;x\" src=\"data/a.png\"/>")),
+       "stack.xml holds a NUL character"},
       {"long group name over many layers",
        Drawing(StackXml("<stack name=\"" + std::string(300, 'g') + "\">" + layer + layer + layer +
                         "</stack>")),
@@ -197,6 +247,32 @@ TEST(Ora, RefusesHostileDrawingsWithTheReason) {
   for (const THostile& c : cases)
     EXPECT_NE(Refusal(c.bytes, c.limits).find(c.reason), std::string::npos)
         << c.what << ": " << Refusal(c.bytes, c.limits);
+}
+
+// Paint programs differ in how they write the mimetype entry; stack.xml decides, with a note.
+TEST(Ora, AMissingOrCompressedMimetypeIsReadWithANote) {
+  const std::string stack = StackXml("<layer name=\"a\" src=\"data/a.png\"/>");
+  struct TCase {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"stored",
+       Zip({{"mimetype", "image/openraster"}, {"stack.xml", stack}, {"data/a.png", kRedPng}}, true),
+       {}},
+      {"missing",
+       Zip({{"stack.xml", stack}, {"data/a.png", kRedPng}}),
+       {"The drawing has no mimetype entry; it was read as its stack.xml is sound."}},
+      {"compressed",
+       Drawing(stack),
+       {"The drawing's mimetype entry is compressed, not stored; it was read as its stack.xml is "
+        "sound."}},
+  };
+  for (const TCase& c : cases) {
+    TOraDrawing drawing = Read(c.bytes);
+    EXPECT_EQ(drawing.notes, c.notes) << c.what;
+    EXPECT_EQ(drawing.layers.size(), 1u) << c.what;
+  }
 }
 
 TEST(Ora, ReadsOddButHarmlessAttributes) {

@@ -132,7 +132,8 @@ TEST_F(DrawingsTest, FailuresAreShownAndChangeNothing) {
          texts = {"a/b"};
          NewImageSetFromDrawingCommand(editor);
        },
-       "An image set's name is one folder name, without '/': 'a/b'."},
+       "An image set's name is one folder name (not blank, not starting with '.', without '/' "
+       "or control characters): 'a/b'."},
       {"a drawing that is not there",
        [this] {
          files = {"missing.ora"};

@@ -95,9 +95,61 @@ TEST(DrawingCutTest, ArtLandsInItsCellsWhereTheRuleSaysAndWhatIsLeftOutIsNamed) 
                        "Layers lying wholly outside the canvas: 'foot'.",
                        "Layers drawn as normal, not with their blending mode: 'head'.",
                        "Part 'foot' has no visible pixels; it is left out.",
-                       "Part 'upperarm': 33% of its visible pixels lie outside its bone's "
-                       "rectangle and are left out.",
+                       "Part 'upperarm' loses 1 of its 3 visible pixels (33%), outside its "
+                       "rectangle: 1 nearer another of its bones than the one it is cut from, "
+                       "(36, 33) to (30, 33).",
                    }));
+}
+
+// Art past the joints cannot be kept (a cell runs from the parent joint to the joint): the
+// note says how much lies where, so that the artist can move it.
+TEST(DrawingCutTest, ArtBeyondTheRectangleIsCountedByWhereItLies) {
+  auto tpose = LoadAnimFile(CHARMAKER_DATA_DIR "/animations/tpose", "tpose");
+  const TFrame& pose = *tpose->framelist[0];
+  TOraDrawing drawing;
+  drawing.width = drawing.height = 72;
+  // The head runs from the neck (36, 30) up to the crown (36, 24).
+  drawing.layers = {Pixel("head", {}, 36, 27, kWhite), Pixel("head", {}, 36, 20, kWhite),
+                    Pixel("head", {}, 35, 21, kWhite), Pixel("head", {}, 36, 31, kWhite)};
+  TSortedLayers sorted = SortLayers(std::move(drawing), PartsOfPose(pose));
+  TCutResult cut = CutDrawing(sorted.art, {&pose, 36, 1});
+  ASSERT_EQ(cut.notes.size(), 1u);
+  EXPECT_EQ(cut.notes[0],
+            "Part 'head' loses 3 of its 4 visible pixels (75%), outside its rectangle: 2 past its "
+            "joint at (36, 24), 1 before its parent joint at (36, 30). A cell runs from the parent "
+            "joint to the joint, as the rectangles of the template's skeleton guide show; across "
+            "the bone it may be as thick as the art needs.");
+}
+
+// Art on both arms in each arm part's layer: the whole arm comes from the side where most of
+// the arm's art lies, not the upper arm from one side and the lower arm from the other.
+TEST(DrawingCutTest, ALimbsPartsAreCutFromOneSide) {
+  auto tpose = LoadAnimFile(CHARMAKER_DATA_DIR "/animations/tpose", "tpose");
+  const TFrame& pose = *tpose->framelist[0];
+  TOraDrawing drawing;
+  drawing.width = drawing.height = 72;
+  // Near arm: shoulder (36, 33), elbow (42, 33), wrist (48, 33), fingertips (51, 33); the far
+  // arm mirrors it to the left. Most of the lower arm's art is on the far arm, most of the
+  // whole arm's on the near one.
+  drawing.layers = {
+      Pixel("upperarm", {}, 38, 32, kRed),  Pixel("upperarm", {}, 40, 32, kRed),
+      Pixel("upperarm", {}, 33, 32, kRed),  Pixel("lowerarm", {}, 45, 32, kBlue),
+      Pixel("lowerarm", {}, 26, 32, kBlue), Pixel("lowerarm", {}, 28, 32, kBlue),
+      Pixel("hand", {}, 49, 32, kGreen),
+  };
+  TSortedLayers sorted = SortLayers(std::move(drawing), PartsOfPose(pose));
+  TCutResult cut = CutDrawing(sorted.art, {&pose, 36, 1});
+  const TCutPart* lower = Find(cut, "lowerarm");
+  ASSERT_TRUE(lower);
+  EXPECT_EQ(At(*lower, 3, 0), kBlue);  // 3.5 pixels from the near elbow
+  EXPECT_EQ(cut.notes, (std::vector<std::string>{
+                           "Part 'lowerarm' loses 2 of its 3 visible pixels (67%), outside its "
+                           "rectangle: 2 nearer another of its bones than the one it is cut "
+                           "from, (42, 33) to (48, 33).",
+                           "Part 'upperarm' loses 1 of its 3 visible pixels (33%), outside its "
+                           "rectangle: 1 nearer another of its bones than the one it is cut "
+                           "from, (36, 33) to (42, 33).",
+                       }));
 }
 
 TEST(DrawingCutTest, CellGroupsAreNamedCellAndAPlainNumber) {
@@ -113,6 +165,42 @@ TEST(DrawingCutTest, CellGroupsAreNamedCellAndAPlainNumber) {
     EXPECT_EQ(CellOfGroup(name), cell) << name;
 }
 
+// Names as artists mistype them: groups almost named as cell groups are noted (their layers
+// stay in cell 0), a layer name with a control character names no part, and long lists of
+// names are cut short.
+TEST(DrawingCutTest, MisnamedGroupsAndControlCharactersAreNotedAndLongListsCut) {
+  auto tpose = LoadAnimFile(CHARMAKER_DATA_DIR "/animations/tpose", "tpose");
+  const TFrame& pose = *tpose->framelist[0];
+  TOraDrawing drawing;
+  drawing.width = drawing.height = 72;
+  drawing.notes = {"From the reader."};
+  for (const char* group : {"Cell 1", "cell1", "cell 1 ", "cell_2", "outfits", "Cell 1"})
+    drawing.layers.push_back(Pixel("upperarm", {group}, 31, 32, kRed));
+  drawing.layers.push_back(Pixel("head\x01x", {}, 36, 27, kWhite));
+  drawing.layers.push_back(Pixel("head\xc2\x85", {}, 36, 27, kWhite));  // U+0085, next line
+  for (int i = 0; i < 9990; ++i) {
+    drawing.layers.push_back(Pixel("line\n" + std::to_string(i), {}, 0, 0, kWhite));
+    drawing.layers.back().visible = false;
+  }
+  TSortedLayers sorted = SortLayers(std::move(drawing), PartsOfPose(pose));
+  EXPECT_EQ(sorted.art.count("head"), 0u);
+  ASSERT_EQ(sorted.art.count("upperarm"), 1u);
+  EXPECT_EQ(sorted.art["upperarm"].size(), 1u);  // all in cell 0
+  EXPECT_EQ(sorted.notes,
+            (std::vector<std::string>{
+                "From the reader.",
+                "Layers of part 'upperarm' in cell 0 are merged in stack order.",
+                "Left out hidden layers: 'line\\x0a0', 'line\\x0a1', 'line\\x0a2', "
+                "'line\\x0a3', 'line\\x0a4', 'line\\x0a5', 'line\\x0a6', 'line\\x0a7', "
+                "'line\\x0a8', 'line\\x0a9', ... and 9,980 more.",
+                "Left out layers whose names hold control characters: 'head\\x01x', "
+                "'head\\u0085'.",
+                "Groups named almost as cell groups are not cell groups (a cell group is named "
+                "'cell N' exactly, N from 0 to 999), so their layers are in cell 0 or the cell "
+                "around them: 'Cell 1', 'cell1', 'cell 1 ', 'cell_2'.",
+            }));
+}
+
 // Drawings that cannot become a set are refused with the file and the reason, and no set
 // folder is made or changed.
 TEST(DrawingImportTest, HostileDrawingsWriteNothing) {
@@ -125,6 +213,7 @@ TEST(DrawingImportTest, HostileDrawingsWriteNothing) {
   arm.image = {1, 1, {255, 0, 0, 255}};
   TOraNode sketch = arm;
   sketch.name = "sketch";
+  TOraNode pastLast{"cell 1000", true, true, false, 1, 0, 0, {}, {arm}};
   struct TCase {
     const char* what;
     int32_t width, height;
@@ -160,6 +249,13 @@ TEST(DrawingImportTest, HostileDrawingsWriteNothing) {
        40,
        "Could not read drawing '@': the canvas is 72 pixels on a side, and cell size 40 at "
        "scale 1 needs 2 × 40 × 1 = 80."},
+      {"a cell past the last",
+       72,
+       72,
+       {pastLast},
+       0,
+       "Could not read drawing '@': group 'cell 1000' names a cell past 999, the last a strip "
+       "holds."},
       {"no part",
        72,
        72,
