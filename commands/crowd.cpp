@@ -10,8 +10,14 @@
 
 namespace {
 std::vector<TRgbaImage> Pictures(const TDocument& doc, const std::vector<TLook>& looks) {
+  // The magenta that keys a sheet's background is not meant to be looked at: the window shows
+  // such looks over a tile of its own.
+  TDocument shown = doc;
+  if (shown.options.background == TBackground::Magenta) {
+    shown.options.background = TBackground::Transparent;
+  }
   std::vector<TRgbaImage> pictures;
-  for (const TLook& look : looks) pictures.push_back(LookPicture(doc, look));
+  for (const TLook& look : looks) pictures.push_back(LookPicture(shown, look));
   return pictures;
 }
 }  // namespace

@@ -9,6 +9,9 @@
 constexpr int32_t kCrowdLooks = 20;   // looks in one round of the crowd preview
 constexpr int32_t kPreviewLooks = 5;  // looks the rules dialog previews
 
+// The pictures are the contact sheet's (render/contact_sheet.h), but a magenta background is
+// left transparent for the window's own.
+//
 // Shows rounds of kCrowdLooks random looks of the character (each round from the next seed of
 // the editor's generator, following the set's rules); the look clicked becomes the
 // character's, one undo step. Closing changes nothing.

@@ -17,8 +17,10 @@
 
 #include "model/dialogs.h"
 
-// picture as a pixmap at most side pixels on a side (larger ones scaled down smoothly).
-QPixmap LookThumbnail(const TRgbaImage& picture, int side);
+// pictures as pixmaps of one size, at most side pixels on a side: cropped alike to the box of
+// every picture's drawn pixels where their background is transparent, over a light tile;
+// larger ones shrink smoothly, smaller ones grow by whole steps.
+std::vector<QPixmap> LookThumbnails(const std::vector<TRgbaImage>& pictures, int side);
 
 // The crowd preview, showing round 0 of draw, not yet shown. Clicking a look accepts it.
 std::unique_ptr<QDialog> MakeCrowdDialog(const TDrawCrowd& draw);

@@ -20,7 +20,8 @@
 #include "ui/look_dialogs_qt.h"
 
 namespace {
-constexpr int kPreviewSide = 120;  // pixels: each preview look at most
+constexpr int kPreviewSide = 120;    // pixels: each preview look at most
+constexpr int kGroupHeadWidth = 96;  // pixels: a group's palette or name before its parts
 
 // What the dialog edits, kept on a child object so that ReadLookRulesDialog finds it.
 struct TRulesState : QObject {
@@ -57,11 +58,11 @@ void ShowPreview(TRulesState* state) {
     delete item;
   }
   if (!state->preview) return;
-  const std::vector<TRgbaImage> looks = state->preview(state->rules);
+  const std::vector<QPixmap> looks = LookThumbnails(state->preview(state->rules), kPreviewSide);
   for (size_t i = 0; i < looks.size(); ++i) {
     auto* picture = new QLabel;
     picture->setObjectName(QString("preview%1").arg(i));
-    picture->setPixmap(LookThumbnail(looks[i], kPreviewSide));
+    picture->setPixmap(looks[i]);
     state->pictures->addWidget(picture);
   }
   state->pictures->addStretch();
@@ -200,6 +201,7 @@ QGroupBox* TintsBox(TRulesState* state) {
     auto* row = new QHBoxLayout;
     auto* palette = new QComboBox;
     palette->setObjectName(QString("tintPalette:%1").arg(g));
+    palette->setFixedWidth(kGroupHeadWidth);
     for (const auto& [name, colours] : state->rules.palettes) palette->addItem(QtText(name));
     palette->setCurrentText(QtText(state->rules.tints[g].palette));
     QObject::connect(palette, &QComboBox::currentTextChanged, palette,
@@ -237,6 +239,9 @@ QGroupBox* CellsBox(TRulesState* state) {
   auto* layout = new QVBoxLayout(box);
   for (size_t g = 0; g < state->rules.cells.size(); ++g) {
     auto* row = new QHBoxLayout;
+    auto* name = new QLabel(QString("Outfit %1").arg(g + 1));
+    name->setFixedWidth(kGroupHeadWidth);  // the tick boxes line up with the colour groups'
+    row->addWidget(name);
     row->addLayout(PartTicks(state, "cell", CellParts, g));
     QPushButton* remove = Button("Remove", QString("removeCell:%1").arg(g), box);
     QObject::connect(remove, &QPushButton::clicked, remove, [state, g] {
