@@ -8,6 +8,7 @@
 #include "commands/animations.h"
 #include "commands/appearance.h"
 #include "commands/character.h"
+#include "commands/crowd.h"
 #include "commands/drawings.h"
 #include "commands/drop.h"
 #include "commands/export.h"
@@ -154,6 +155,8 @@ std::vector<TDispatchRow> StandardDispatchTable() {
              [](TEditor& editor, const TEvent&) { StepCell(editor, +1); }),
       action("random look", &g.randomLookItem, Run(RandomLookCommand)),
       action("reset look", &g.resetLookItem, Run(ResetLookCommand)),
+      action("crowd preview", &g.crowdPreviewItem, Run(CrowdPreviewCommand)),
+      action("palettes and outfits", &g.lookRulesItem, Run(LookRulesCommand)),
       action("change image set", &g.imageSetItem, Run(ChangeImageSetCommand)),
       action("write drawing template", &g.drawingTemplateItem,
              [](TEditor& editor, const TEvent&) { WriteDrawingTemplateCommand(editor.doc); }),

@@ -63,6 +63,8 @@ struct TWindowGadgets {
   TGadget* nextCellItem = nullptr;
   TGadget* randomLookItem = nullptr;
   TGadget* resetLookItem = nullptr;
+  TGadget* crowdPreviewItem = nullptr;
+  TGadget* lookRulesItem = nullptr;
   TGadget* imageSetItem = nullptr;
   TGadget* drawingTemplateItem = nullptr;
   TGadget* drawingImportItem = nullptr;

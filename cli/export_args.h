@@ -53,6 +53,7 @@ struct TExportArgs {
   std::optional<int32_t> jobs;            // --jobs N
   std::optional<int32_t> random;          // --random N looks
   std::optional<uint64_t> seed;           // --seed S
+  std::string contactSheet;               // --contact-sheet FILE.png; empty: not given
 };
 
 enum class TExportMode { Sheet, Character, Files, Random };

@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "cli/export_cli.h"
-#include "model/look.h"
 #include "model/text.h"
 
 namespace {
@@ -106,15 +105,14 @@ int RunBatch(const std::vector<TBatchJob>& jobs, int parallel, const TExportHost
   return status;
 }
 
-std::vector<std::string> WriteRandomCharacters(const TCharacterFile& base, const TDocument& doc,
-                                               const std::set<std::string>& fixed, int32_t count,
-                                               uint64_t seed, const std::string& folder) {
-  uint64_t state = seed;
-  size_t width = std::to_string(count).size();
+std::vector<std::string> WriteRandomCharacters(const TCharacterFile& base,
+                                               const std::vector<TLook>& looks,
+                                               const std::string& folder) {
+  size_t width = std::to_string(looks.size()).size();
   std::vector<std::string> paths;
-  for (int32_t k = 1; k <= count; ++k) {
+  for (size_t k = 1; k <= looks.size(); ++k) {
     TCharacterFile look = base;
-    look.parts = RandomLook(doc.look, doc.imageset, fixed, state);
+    look.parts = looks[k - 1];
     std::string number = std::to_string(k);
     number.insert(0, width - number.size(), '0');
     std::string path = folder + "/random-" + number + ".character";

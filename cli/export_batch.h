@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -30,11 +29,9 @@ struct TBatchJob {
 int RunBatch(const std::vector<TBatchJob>& jobs, int parallel, const TExportHost& host,
              std::ostream& out, std::ostream& err);
 
-// count looks made from doc's look with RandomLook (the window's Random Look, from the same
-// seed, makes the first of them): every part of doc's set gets a random cell unless fixed
-// names it; tints are kept. Each is written as base with that look, as
-// folder/random-<k>.character (k from 1, zero-padded to the width of count: random-01 ...
-// random-20); answers their paths. Raises EMessage when one cannot be written.
-std::vector<std::string> WriteRandomCharacters(const TCharacterFile& base, const TDocument& doc,
-                                               const std::set<std::string>& fixed, int32_t count,
-                                               uint64_t seed, const std::string& folder);
+// Each of looks written as base with that look, as folder/random-<k>.character (k from 1,
+// zero-padded to the width of their count: random-01 ... random-20); answers their paths.
+// Raises EMessage when one cannot be written.
+std::vector<std::string> WriteRandomCharacters(const TCharacterFile& base,
+                                               const std::vector<TLook>& looks,
+                                               const std::string& folder);

@@ -175,8 +175,12 @@ void DescribeOptions(CLI::App& app, TExportArgs& args, std::vector<std::string>&
                  "named after it, in DIR")
       ->option_text("DIR");
   AddNumber(app, "--random", args.random, 1, 100000,
-            "with --output-dir: N looks with a random cell for every part, each written as a "
-            "sheet and as the .character file that reproduces it");
+            "with --output-dir: N random looks, following the image set's looks.json where it "
+            "has one, each written as a sheet and as the .character file that reproduces it");
+  app.add_option("--contact-sheet", args.contactSheet,
+                 "with --random: also one PNG of the N looks side by side, 10 to a row, each the "
+                 "first frame of the first animation")
+      ->option_text("FILE");
   app.add_option_function<std::string>(
          "--seed",
          [&args](const std::string& text) {
@@ -228,8 +232,9 @@ void CheckSceneOptions(const TExportArgs& args) {
 // Which kind of run the options ask for; raises EUsage for combinations that make no sense.
 TExportMode ModeOf(const TExportArgs& args) {
   if (args.outputDir.empty()) {
-    if (args.random || args.seed || args.jobs) {
-      throw EUsage{"--random, --seed and --jobs belong to a batch: give --output-dir DIR"};
+    if (args.random || args.seed || args.jobs || !args.contactSheet.empty()) {
+      throw EUsage{
+          "--random, --seed, --contact-sheet and --jobs belong to a batch: give --output-dir DIR"};
     }
     if (args.output.empty()) throw EUsage{"--output is required"};
     // Engines and the atlas expect PNG data where the name says so.
@@ -251,6 +256,7 @@ TExportMode ModeOf(const TExportArgs& args) {
   if (!args.output.empty()) throw EUsage{"--output and --output-dir cannot be used together"};
   if (args.random) return TExportMode::Random;
   if (args.seed) throw EUsage{"--seed belongs to --random"};
+  if (!args.contactSheet.empty()) throw EUsage{"--contact-sheet belongs to --random"};
   if (!args.character.empty()) {
     throw EUsage{"with --output-dir, give the character files after the options"};
   }

@@ -13,8 +13,10 @@
 #include "model/anim_file.h"
 #include "model/character_load.h"
 #include "model/imageset.h"
+#include "model/look.h"
 #include "model/text.h"
 #include "os/files.h"
+#include "render/contact_sheet.h"
 #include "render/export.h"
 #include "render/export_scene.h"
 
@@ -278,6 +280,15 @@ int ExportCharacterFile(const TExportArgs& args, std::ostream& out, std::ostream
   return Export(std::move(doc), args, out, err);
 }
 
+// The contact sheet of looks, drawn as the batch drew them: with the first random character's
+// set, animations and export options.
+void WriteLooksContactSheet(const std::string& character, const std::vector<TLook>& looks,
+                            const std::string& path) {
+  std::vector<std::string> dropped;
+  TDocument doc = LoadCharacterDocument(ReadCharacterFile(character), character, dropped);
+  WriteContactSheet(doc, looks, path);
+}
+
 int ExportRandomLooks(const TExportArgs& args, const TExportHost& host, std::ostream& out,
                       std::ostream& err) {
   TCharacterFile base = args.character.empty()
@@ -290,18 +301,33 @@ int ExportRandomLooks(const TExportArgs& args, const TExportHost& host, std::ost
     if (doc.imageset.strips.count(part)) doc.look[part] = look;
   }
   ApplyChoices(args, doc);  // checks --cell and --tint against the set
-  std::set<std::string> fixed;
-  for (const TCellChoice& choice : args.cells) fixed.insert(choice.part);
+  TFixedParts fixed;
+  for (const TCellChoice& choice : args.cells) fixed.cells.insert(choice.part);
+  for (const TTintChoice& choice : args.tints) fixed.tints.insert(choice.part);
+  std::vector<std::string> notes;
+  const TLookRules rules = RulesForRandomLooks(doc.imageset, notes);
+  for (const std::string& note : notes) err << "charmaker-export: " << note << "\n";
   uint64_t seed = args.seed ? *args.seed : [] {
     std::random_device fresh;
     return (uint64_t(fresh()) << 32) ^ fresh();
   }();
   out << "Seed " << seed << "\n";
   MakeOutputDir(args.outputDir);
-  std::vector<std::string> files =
-      WriteRandomCharacters(base, doc, fixed, *args.random, seed, args.outputDir);
-  return RunBatch(JobsFor(files, args.outputDir, {}, TExportArgs{}, true), Parallel(args), host,
-                  out, err);
+  const std::vector<TLook> looks =
+      RandomLooks(doc.look, doc.imageset, rules, fixed, *args.random, seed);
+  std::vector<std::string> files = WriteRandomCharacters(base, looks, args.outputDir);
+  int status = RunBatch(JobsFor(files, args.outputDir, {}, TExportArgs{}, true), Parallel(args),
+                        host, out, err);
+  if (!args.contactSheet.empty()) {
+    try {
+      WriteLooksContactSheet(files.front(), looks, args.contactSheet);
+      out << "Wrote " << args.contactSheet << "\n";
+    } catch (const EMessage& e) {
+      err << "charmaker-export: " << e.what() << "\n";
+      status = 1;
+    }
+  }
+  return status;
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <string>
 
 #include "model/anim_versions.h"
@@ -33,6 +34,7 @@ struct THistory {
 struct TRandomLooks {
   uint64_t state = 0;
   bool seeded = false;
+  std::set<std::string> told;  // what was said about look rules files, so it is said once
 };
 
 struct TEditor {

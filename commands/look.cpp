@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "commands/history.h"
+#include "model/dialogs.h"
 #include "model/look.h"
 
 namespace {
@@ -16,15 +17,41 @@ void ApplyLook(TEditor& editor, const TLook& look, const std::string& action) {
 }  // namespace
 
 void SeedRandomLook(TEditor& editor, uint64_t seed) {
-  editor.random = {seed, true};
+  editor.random.state = seed;
+  editor.random.seeded = true;
 }
 
-void RandomLookCommand(TEditor& editor) {
+uint64_t& RandomState(TEditor& editor) {
   if (!editor.random.seeded) {
     SeedRandomLook(editor, uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
   }
-  const TLook look = RandomLook(editor.doc.look, editor.doc.imageset, {}, editor.random.state);
+  return editor.random.state;
+}
+
+TLookRules LookRulesToFollow(TEditor& editor) {
+  std::vector<std::string> notes;
+  TLookRules rules = RulesForRandomLooks(editor.doc.imageset, notes);
+  for (const std::string& note : notes) {
+    if (!editor.random.told.insert(note).second) continue;
+    // A refused file is worth a box; a part the set lacks only a line in the status bar.
+    if (note.rfind("Could not", 0) == 0) {
+      Dialogs.notify(note, false);
+    } else {
+      Dialogs.status(note);
+    }
+  }
+  return rules;
+}
+
+void RandomLookCommand(TEditor& editor) {
+  const TLookRules rules = LookRulesToFollow(editor);
+  const TLook look =
+      RandomLook(editor.doc.look, editor.doc.imageset, rules, {}, RandomState(editor));
   ApplyLook(editor, look, "Random Look");
+}
+
+void PickLookCommand(TEditor& editor, const TLook& look) {
+  ApplyLook(editor, look, "Pick Look");
 }
 
 void ResetLookCommand(TEditor& editor) {

@@ -30,6 +30,10 @@ void UseSilentDialogs() {
   Dialogs.finishProgress = [] {};
   Dialogs.exportOptions = [](const TExportOptions&) { return std::optional<TExportOptions>(); };
   Dialogs.showShortcuts = [](const std::vector<TShortcutRow>&) {};
+  Dialogs.crowdPreview = [](const TDrawCrowd&) { return std::optional<TCrowdPick>(); };
+  Dialogs.lookRules = [](const TLookRules&, const std::vector<std::string>&, const TPreviewLooks&) {
+    return std::optional<TLookRules>();
+  };
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/export_options.h"
+#include "model/look_rules.h"
 #include "raster/image.h"
 
 // One type of file a requester offers: its description ("PNG Files") and extension ("png").
@@ -21,6 +22,15 @@ struct TFileType {
 
 // One line of the keyboard shortcuts dialog: what it does, and its keys.
 using TShortcutRow = std::pair<std::string, std::string>;
+
+// A look picked in the crowd preview: the round it was drawn in and its place in the round.
+struct TCrowdPick {
+  int32_t round = 0;
+  int32_t index = 0;
+  bool operator==(const TCrowdPick&) const = default;
+};
+using TDrawCrowd = std::function<std::vector<TRgbaImage>(int32_t round)>;
+using TPreviewLooks = std::function<std::vector<TRgbaImage>(const TLookRules& rules)>;
 
 struct TDialogs {
   // Open requester for an existing file: title, starting folder. Answers the chosen full
@@ -78,6 +88,17 @@ struct TDialogs {
   std::function<std::optional<TExportOptions>(const TExportOptions& initial)> exportOptions;
   // A dialog listing the keyboard shortcuts, row by row, with a Close button.
   std::function<void(const std::vector<TShortcutRow>& rows)> showShortcuts;
+  // Character > Crowd Preview: shows the pictures draw(round) answers, round 0 first and the
+  // next one for each Regenerate; answers the look clicked, or nothing when closed.
+  std::function<std::optional<TCrowdPick>(const TDrawCrowd& draw)> crowdPreview;
+  // Image Set > Palettes and Outfits: edits initial, whose groups may tick the set's parts
+  // (names as bytes), showing the pictures preview answers for the rules as they stand; colours
+  // are added with chooseColour and palettes named with askText. Answers the rules on OK, or
+  // nothing on Cancel.
+  std::function<std::optional<TLookRules>(const TLookRules& initial,
+                                          const std::vector<std::string>& parts,
+                                          const TPreviewLooks& preview)>
+      lookRules;
 };
 
 // The program-wide set of dialogs; GUI thread only. Starts with answers that show nothing

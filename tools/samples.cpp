@@ -13,6 +13,7 @@
 #include "tools/pixel_art.h"
 #include "tools/poses.h"
 #include "tools/robot_art.h"
+#include "tools/sample_looks.h"
 
 namespace {
 constexpr int kJpegQuality = 92;
@@ -70,6 +71,14 @@ void AddImageSet(std::vector<TSampleFile>& files, const std::string& name, int32
   files.push_back({folder + "setinfo", std::vector<uint8_t>(setinfo.begin(), setinfo.end())});
 }
 
+// Random looks of a set follow these (model/look_rules.h).
+void AddLookRules(std::vector<TSampleFile>& files, const std::string& name,
+                  const TLookRules& rules) {
+  const std::string text = LookRulesJson(rules);
+  files.push_back(
+      {"imagesets/" + name + "/" + kLookRulesFile, std::vector<uint8_t>(text.begin(), text.end())});
+}
+
 TCharacterFile SampleCharacter(const std::string& set, std::vector<std::string> animations) {
   TCharacterFile character;
   character.imageset = "imagesets/" + set;
@@ -123,6 +132,10 @@ std::vector<TSampleFile> SampleFiles() {
   std::vector<TStripFile> pixelStrips;
   for (const TPartSize& part : kPixelParts) pixelStrips.push_back({part, EFormat::kPng});
   AddImageSet(files, "pixel", kPixelSetSize, pixelStrips, DrawPixelCells);
+
+  AddLookRules(files, "default", DefaultSetLooks());
+  AddLookRules(files, "robot", RobotSetLooks());
+  AddLookRules(files, "pixel", PixelSetLooks());
 
   for (const auto& anim : SampleAnimations()) {
     files.push_back({"animations/" + anim->name, EncodeAnim(*anim)});

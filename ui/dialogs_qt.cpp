@@ -18,6 +18,7 @@
 #include "model/dialogs.h"
 #include "ui/gadget_qt.h"
 #include "ui/gui.h"
+#include "ui/look_dialogs_qt.h"
 #include "ui/option_dialogs_qt.h"
 
 namespace {
@@ -146,4 +147,6 @@ void UseToolkitDialogs() {
   Dialogs.finishProgress = [] { progressDialog.reset(); };
   Dialogs.exportOptions = RunExportOptionsDialog;
   Dialogs.showShortcuts = RunShortcutsDialog;
+  Dialogs.crowdPreview = RunCrowdDialog;
+  Dialogs.lookRules = RunLookRulesDialog;
 }

@@ -92,6 +92,8 @@ struct DispatchTest : AppTest {
                        &g.nextCellItem,
                        &g.randomLookItem,
                        &g.resetLookItem,
+                       &g.crowdPreviewItem,
+                       &g.lookRulesItem,
                        &g.imageSetItem,
                        &g.drawingTemplateItem,
                        &g.drawingImportItem,
@@ -125,6 +127,17 @@ struct DispatchTest : AppTest {
     };
     Dialogs.showShortcuts = [this](const std::vector<TShortcutRow>&) {
       asked.push_back("shortcuts");
+    };
+    // The crowd preview picks its first look; the rules dialog is cancelled.
+    Dialogs.crowdPreview = [this](const TDrawCrowd& draw) {
+      asked.push_back("crowd preview");
+      draw(0);
+      return std::optional<TCrowdPick>(TCrowdPick{0, 0});
+    };
+    Dialogs.lookRules = [this](const TLookRules&, const std::vector<std::string>&,
+                               const TPreviewLooks&) {
+      asked.push_back("palettes and outfits");
+      return std::optional<TLookRules>();
     };
     Dialogs.notify = [this](const std::string& text, bool) { asked.push_back(text); };
     Dialogs.confirm = [this](const std::string& text, bool) {
@@ -375,6 +388,16 @@ TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw
        [&] { StepCell(editor, +1); },
        armCellIs(0),
        true},
+      {"crowd preview",
+       {EventGadgetAction, g.crowdPreviewItem},
+       [&] { SeedRandomLook(editor, 3); },
+       undoes("Undo Pick Look"),
+       true},
+      {"palettes and outfits",
+       {EventGadgetAction, g.lookRulesItem},
+       {},
+       askedFor("palettes and outfits"),
+       true},
       {"change image set (menu)",
        {EventGadgetAction, g.imageSetItem},
        {},
@@ -467,7 +490,7 @@ TEST_F(DispatchTest, EachActionSourceHasExactlyOneRow) {
     for (TGadget* const* other : sources) EXPECT_NE(*other, *row.source) << row.name;
     sources.push_back(row.source);
   }
-  EXPECT_EQ(sources.size(), 53u);
+  EXPECT_EQ(sources.size(), 55u);
 }
 
 TEST_F(DispatchTest, RowsForControlsMatchNothingBeforeTheWindowExists) {

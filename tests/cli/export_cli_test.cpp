@@ -411,6 +411,56 @@ TEST_F(ExportBatchTest, RandomLooksAreTheSameForTheSameSeed) {
   EXPECT_EQ(NextRandom(state), 0xBDD732262FEB6E95ull);
 }
 
+TEST_F(ExportBatchTest, RandomLooksFollowTheSetsRulesAndTheContactSheetShowsThemInOrder) {
+  root.Write("imagesets/default/looks.json",
+             R"({"palettes": {"paint": ["#102030", "#a0b0c0"]},
+                 "tints": [{"parts": ["bar", "ghost"], "palette": "paint"}]})");
+  const std::string sheet = root.path + "/crowd.png";
+  ASSERT_EQ(RunBatch({"--output-dir", root.path + "/c", "--root", root.path, "--random", "12",
+                      "--seed", "5", "--contact-sheet", sheet, "default"}),
+            0)
+      << err.str();
+  EXPECT_EQ(err.str(), "charmaker-export: " + root.path +
+                           "/imagesets/default/looks.json: the image set has no part 'ghost'; "
+                           "skipped\n");
+  const TRgbaImage crowd = ReadPng(sheet);
+  ASSERT_EQ(crowd.width, 10 * 32);  // ten to a row, no padding, the set's 32-pixel cells
+  ASSERT_EQ(crowd.height, 2 * 32);
+  std::set<int> reds;
+  for (int k = 1; k <= 12; ++k) {
+    SCOPED_TRACE(k);
+    const std::string name =
+        k < 10 ? "random-0" + std::to_string(k) : "random-" + std::to_string(k);
+    const TPartLook bar =
+        ReadCharacterFile(root.path + "/c/" + name + ".character").parts.at("bar");
+    EXPECT_TRUE((bar.red == 0x10 && bar.green == 0x20 && bar.blue == 0x30) ||
+                (bar.red == 0xa0 && bar.green == 0xb0 && bar.blue == 0xc0));
+    reds.insert(bar.red);
+    // The bar lies on rows 15 and 16 of its cell: the strip's red or blue cell, tinted.
+    const uint8_t* p = &crowd.pixels[(size_t(((k - 1) / 10) * 32 + 16) * size_t(crowd.width) +
+                                      size_t(((k - 1) % 10) * 32 + 16)) *
+                                     4];
+    const uint8_t red = bar.cell == 0 ? bar.red : 0, blue = bar.cell == 1 ? bar.blue : 0;
+    EXPECT_EQ(std::vector<uint8_t>(p, p + 4), (std::vector<uint8_t>{red, 0, blue, 255}));
+  }
+  EXPECT_EQ(reds.size(), 2u);
+
+  // A broken rules file is said once; the looks then follow no rules.
+  root.Write("imagesets/default/looks.json", "{");
+  ASSERT_EQ(
+      RunBatch({"--output-dir", root.path + "/d", "--root", root.path, "--random", "3", "default"}),
+      0)
+      << err.str();
+  const std::string said = err.str();
+  EXPECT_EQ(said.rfind("charmaker-export: Could not read look rules '" + root.path +
+                           "/imagesets/default/looks.json': it is not JSON text",
+                       0),
+            0u)
+      << said;
+  EXPECT_NE(said.find("; random looks pick every part on its own\n"), std::string::npos);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+}
+
 // An export ended by SIGINT, SIGTERM or SIGHUP leaves nothing in the output folder and ends
 // by that signal, so that the shell reports 128 + N. The signal comes once the export has made
 // its temporary files, or after a second of work when none is to be seen.
