@@ -140,18 +140,20 @@ EMessage CharacterRefusal(const TExportArgs& args, const std::string& keys,
 }
 
 // A scene keeps the strips and the motion; the sheet's own options play no part.
-int ExportScene(const TDocument& doc, const TExportArgs& args, std::ostream& out) {
+int ExportScene(const TDocument& doc, const TExportArgs& args, std::ostream& out,
+                std::ostream& err) {
   const TWrittenScene written = WriteScene(doc, args.output, doc.options.sceneSteps);
   out << "Wrote " << written.scene << " (" << written.animations
       << (written.animations == 1 ? " animation" : " animations") << ") and "
       << written.textures.size() << (written.textures.size() == 1 ? " texture" : " textures")
       << " in " << SceneFolderFor(written.scene) << "\n";
+  for (const std::string& note : written.notes) err << "charmaker-export: " << note << "\n";
   return 0;
 }
 
 int Export(TDocument doc, const TExportArgs& args, std::ostream& out, std::ostream& err) {
   ApplyChoices(args, doc);
-  if (IsScenePath(args.output)) return ExportScene(doc, args, out);
+  if (IsScenePath(args.output)) return ExportScene(doc, args, out, err);
   const bool fileOptions = !args.character.empty();
   // A packed sheet says where its frames lie only in its atlas.
   if (doc.options.layout == TSheetKind::Packed && !doc.options.atlas) {

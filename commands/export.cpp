@@ -28,6 +28,7 @@ void ExportSceneTo(TEditor& editor, const std::string& path) {
   }
   std::string text = "Export successful.\n" + written.scene;
   for (const std::string& texture : written.textures) text += "\n" + texture;
+  for (const std::string& note : written.notes) text += "\n\n" + note;
   Dialogs.notify(text, false);
   Dialogs.status("Exported " + LastPathComponent(written.scene) + ", " +
                  IntToText(written.animations) +

@@ -6,6 +6,7 @@
 
 #include "codecs/png_writer.h"
 #include "errors/errors.h"
+#include "model/look.h"
 #include "os/files.h"
 #include "os/save_file.h"
 #include "render/godot_scene.h"
@@ -79,9 +80,11 @@ TWrittenScene WriteScene(const TDocument& doc, const std::string& path, bool ste
   TSceneNames names{SafeNodeName(folderName, "Character"), {}};
   const std::map<std::string, std::string> files = SceneTextureFiles(rig);
   for (const auto& [part, file] : files) names.textures[part] = folderName + "/" + file;
-  const std::string text = GodotSceneText(rig, doc, names, steps);
+  std::vector<std::string> notes;
+  const TLookRules rules = RulesForRandomLooks(doc.imageset, notes);
+  const std::string text = GodotSceneText(rig, doc, names, steps, rules);
 
-  TWrittenScene written{path, {}, int32_t(rig.animations.size()), int32_t(rig.rigs.size())};
+  TWrittenScene written{path, {}, int32_t(rig.animations.size()), int32_t(rig.rigs.size()), notes};
   std::string concerned = path;
   try {
     TMadeFolder made(folder);

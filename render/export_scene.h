@@ -12,6 +12,7 @@ struct TWrittenScene {
   std::vector<std::string> textures;  // NAME/PART.png, one per drawn part
   int32_t animations = 0;             // with frames
   int32_t rigs = 0;                   // one per distinct joint tree
+  std::vector<std::string> notes;     // what the user should know: look rules left out
 };
 
 // The scene's textures' folder: path without its final ".tscn" (any case).
@@ -25,5 +26,6 @@ bool IsScenePath(const std::string& path);
 // smoothly. Every file goes to a temporary file first and all are moved into place together;
 // a failure leaves no file behind (nor the folder, when this made it) and existing files
 // unchanged. Raises EMessage with the user's text (as BuildSceneRig and GodotSceneText, or
-// "Cannot write file 'PATH': REASON").
+// "Cannot write file 'PATH': REASON"). The set's look rules go with the scene for its
+// random_look; a rules file that cannot be read is noted and left out.
 TWrittenScene WriteScene(const TDocument& doc, const std::string& path, bool steps);

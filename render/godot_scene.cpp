@@ -10,17 +10,19 @@
 #include "render/scene_look_script.h"
 
 namespace {
-// Digits kept in keys: a thousandth of a pixel, and angles and scales fine enough that a part
-// a thousand pixels long is off by less than that.
+// Digits kept in keys: a thousandth of a pixel, scales fine enough that a part a thousand
+// pixels long is off by less than that, and angles fine enough that a bone a thousand pixels
+// long ends within a hundredth of a pixel.
 constexpr int kPixelDecimals = 3;
 constexpr int kRatioDecimals = 6;
+constexpr int kAngleDecimals = 5;
 
 std::string Vector2(double x, double y, int decimals) {
   return "Vector2(" + RoundedText(x, decimals) + ", " + RoundedText(y, decimals) + ")";
 }
 
 std::string Radians(double degrees) {
-  return RoundedText(degrees * std::numbers::pi / 180, kRatioDecimals);
+  return RoundedText(degrees * std::numbers::pi / 180, kAngleDecimals);
 }
 
 std::string PartText(const std::string& part) {
@@ -112,25 +114,22 @@ const std::vector<TNodePose>& FirstPose(const TSceneRig& scene, int32_t rig) {
   throw EMessage("Cannot export a scene: a rig without an animation.");
 }
 
+// Tracks as Godot writes them, less what it reads as the default when left out (a track that
+// is enabled, not imported and wraps round the loop; linear interpolation; keys without
+// easing), which is a third of a scene's text.
 struct TTrackWriter {
   std::string text;
   int32_t count = 0;
   std::string times;  // the key times, the same for every per-frame track of the animation
-  std::string transitions;
   bool steps = false;
 
   void Add(const std::string& path, const char* property, int interpolation,
-           const std::string& keyTimes, const std::string& keyTransitions, bool discrete,
-           const std::string& values) {
+           const std::string& keyTimes, bool discrete, const std::string& values) {
     const std::string at = "tracks/" + std::to_string(count++) + "/";
     text += at + "type = \"value\"\n";
-    text += at + "imported = false\n";
-    text += at + "enabled = true\n";
     text += at + "path = NodePath(" + Quoted(path + ":" + property) + ")\n";
-    text += at + "interp = " + std::to_string(interpolation) + "\n";
-    text += at + "loop_wrap = true\n";
+    if (interpolation != 1) text += at + "interp = " + std::to_string(interpolation) + "\n";
     text += at + "keys = {\n\"times\": PackedFloat32Array(" + keyTimes + "),\n";
-    text += "\"transitions\": PackedFloat32Array(" + keyTransitions + "),\n";
     text += "\"update\": " + std::string(discrete ? "1" : "0") + ",\n";
     text += "\"values\": [" + values + "]\n}\n";
   }
@@ -143,7 +142,7 @@ struct TTrackWriter {
     // Godot's interpolation kinds: 1 linear, 3 linear the short way round an angle.
     const int interpolation = channel == TChannel::Rotation ? 3 : 1;
     const bool discrete = steps || channel == TChannel::Visible;
-    Add(path, PropertyOf(channel), interpolation, times, transitions, discrete, values);
+    Add(path, PropertyOf(channel), interpolation, times, discrete, values);
   }
 };
 
@@ -154,12 +153,11 @@ std::string AnimationResource(const TSceneRig& scene, const TRigAnimation& anima
   tracks.steps = steps;
   for (size_t f = 0; f < animation.keys.size(); ++f) {
     tracks.times += (f ? ", " : "") + RoundedText(double(f) * seconds, 6);
-    tracks.transitions += f ? ", 1" : "1";
   }
   // With several rigs only this animation's is shown.
   if (scene.rigs.size() > 1) {
     for (size_t r = 0; r < scene.rigs.size(); ++r) {
-      tracks.Add(scene.rigs[r].node, "visible", 1, "0", "1", true,
+      tracks.Add(scene.rigs[r].node, "visible", 1, "0", true,
                  int32_t(r) == animation.rig ? "true" : "false");
     }
   }
@@ -181,7 +179,7 @@ std::string AnimationResource(const TSceneRig& scene, const TRigAnimation& anima
   return text + tracks.text + "\n";
 }
 
-std::string ColourText(const TPartLook& look) {
+std::string ModulateText(const TPartLook& look) {
   auto channel = [](uint8_t value) { return RoundedText(value / 255.0, kRatioDecimals); };
   return "Color(" + channel(look.red) + ", " + channel(look.green) + ", " + channel(look.blue) +
          ", 1)";
@@ -212,7 +210,7 @@ std::string JointNodes(const TSceneRig& scene, int32_t r, const TDocument& doc,
             "]\n";
     if (!shown) text += "visible = false\n";
     text += "texture_filter = 1\n";  // nearest: texels stay sharp, as in the sheets
-    text += "self_modulate = " + ColourText(look) + "\n";
+    text += "self_modulate = " + ModulateText(look) + "\n";
     text += "z_index = " + std::to_string(joint.place) + "\n";
     text += "scale = " + ValueText(at, TChannel::Scale) + "\n";
     text += "texture = ExtResource(" + Quoted(textureIds.at(joint.part)) + ")\n";
@@ -224,6 +222,35 @@ std::string JointNodes(const TSceneRig& scene, int32_t r, const TDocument& doc,
     text += "metadata/part = " + Quoted(PartText(joint.part)) + "\n\n";
   }
   return text;
+}
+
+std::string PartList(const std::vector<std::string>& parts) {
+  std::string text = "[";
+  for (const std::string& part : parts)
+    text += (text.size() > 1 ? ", " : "") + Quoted(PartText(part));
+  return text + "]";
+}
+
+// The look rules as a Godot dictionary: {"palettes": {NAME: [Color, ...]}, "tints": [{"parts":
+// [...], "palette": NAME}], "cells": [[PART, ...]]}.
+std::string RulesValue(const TLookRules& rules) {
+  std::string palettes;
+  for (const auto& [name, colours] : rules.palettes) {
+    std::string list;
+    for (const TRgb& c : colours)
+      list += (list.empty() ? "" : ", ") + ModulateText(TPartLook{0, c.r, c.g, c.b});
+    palettes += (palettes.empty() ? "" : ", ") + Quoted(name) + ": [" + list + "]";
+  }
+  std::string tints;
+  for (const TTintGroup& group : rules.tints) {
+    tints += (tints.empty() ? "" : ", ") + std::string("{\"parts\": ") + PartList(group.parts) +
+             ", \"palette\": " + Quoted(group.palette) + "}";
+  }
+  std::string cells;
+  for (const TCellGroup& group : rules.cells)
+    cells += (cells.empty() ? "" : ", ") + PartList(group.parts);
+  return "{\n\"palettes\": {" + palettes + "},\n\"tints\": [" + tints + "],\n\"cells\": [" + cells +
+         "]\n}";
 }
 
 std::string SafeFileStem(const std::string& part) {
@@ -261,7 +288,7 @@ std::map<std::string, std::string> SceneTextureFiles(const TSceneRig& rig) {
 }
 
 std::string GodotSceneText(const TSceneRig& scene, const TDocument& doc, const TSceneNames& names,
-                           bool steps) {
+                           bool steps, const TLookRules& rules) {
   for (const TRigAnimation& animation : scene.animations) CheckAnimationName(animation.name);
   std::string resources;
   std::map<std::string, std::string> textureIds;
@@ -289,7 +316,10 @@ std::string GodotSceneText(const TSceneRig& scene, const TDocument& doc, const T
   std::string nodes = "[node name=" + Quoted(names.root) + " type=\"Node2D\"]\n";
   if (scene.rootScale != 1)
     nodes += "scale = " + Vector2(scene.rootScale, scene.rootScale, 9) + "\n";
-  nodes += "script = SubResource(\"GDScript_look\")\n\n";
+  nodes += "script = SubResource(\"GDScript_look\")\n";
+  if (!rules.palettes.empty() || !rules.tints.empty() || !rules.cells.empty())
+    nodes += "metadata/look_rules = " + RulesValue(rules) + "\n";
+  nodes += "\n";
   const int32_t firstRig = scene.animations.front().rig;
   for (size_t r = 0; r < scene.rigs.size(); ++r) {
     if (scene.rigs.size() > 1) {

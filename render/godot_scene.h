@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/document.h"
+#include "model/look_rules.h"
 #include "render/scene_rig.h"
 
 struct TSceneNames {
@@ -24,6 +25,7 @@ std::map<std::string, std::string> SceneTextureFiles(const TSceneRig& rig);
 // sprite hidden. Between keys, positions and scales move linearly and angles turn the short
 // way, unless steps, where every key holds until the next. Raises EMessage for a part or
 // animation name that Godot cannot hold (a NUL; an animation name with '/', ':', ',' or '[', or
-// that is not UTF-8).
+// that is not UTF-8). The set's look rules go with the root as its "look_rules" metadata, which
+// its script's random_look follows.
 std::string GodotSceneText(const TSceneRig& rig, const TDocument& doc, const TSceneNames& names,
-                           bool steps);
+                           bool steps, const TLookRules& rules = {});

@@ -4,5 +4,6 @@
 #include <string>
 
 // GDScript (tabs, as Godot's own scripts) with set_cell(part, cell) and set_tint(part, colour),
-// each changing every sprite of the part, and parts() listing the parts with sprites.
+// each changing every sprite of the part, parts() listing the parts with sprites, and
+// random_look(seed) following the look rules the root carries.
 const std::string& SceneLookScript();

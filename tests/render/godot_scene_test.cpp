@@ -169,15 +169,15 @@ TEST_F(SceneTest, KeysMoveSmoothlyOrHoldAndUnchangingValuesAreNoTracks) {
   // The upper leg turns, the short way round: interpolation 3.
   const std::string turning = "path = NodePath(\"hip/upper:rotation\")\ntracks/0/interp = 3\n";
   EXPECT_NE(smooth.find(turning), std::string::npos) << smooth;
-  EXPECT_NE(smooth.find("\"times\": PackedFloat32Array(0, 0.1),\n\"transitions\": "
-                        "PackedFloat32Array(1, 1),\n\"update\": 0,\n\"values\": [1.570796, 0]"),
+  EXPECT_NE(smooth.find("\"times\": PackedFloat32Array(0, 0.1),\n\"update\": 0,\n"
+                        "\"values\": [1.5708, 0]"),
             std::string::npos);
   EXPECT_NE(smooth.find("length = 0.2\nloop_mode = 1\n"), std::string::npos);
   // The hip never moves and no bone changes length.
   EXPECT_EQ(smooth.find("NodePath(\"hip:position\")"), std::string::npos);
   EXPECT_EQ(smooth.find(":scale\")"), std::string::npos);
   const std::string held = Text(true);
-  EXPECT_NE(held.find("\"update\": 1,\n\"values\": [1.570796, 0]"), std::string::npos);
+  EXPECT_NE(held.find("\"update\": 1,\n\"values\": [1.5708, 0]"), std::string::npos);
 }
 
 TEST_F(SceneTest, HostileNamesAreWrittenSoGodotReadsThemBackOrRefused) {

@@ -68,6 +68,8 @@ func check_scene(scene: Dictionary) -> Dictionary:
 		result["look"] = await draw_and_compare(packed, scene, name, look["frames"],
 				load_sheet(look["sheet"]), look, 0.0)
 		result["hidden"] = hidden_by_cell(packed, look["part"])
+	if scene.get("rules", false):
+		result["random"] = random_looks(packed)
 	return result
 
 
@@ -271,3 +273,38 @@ func hidden_by_cell(packed: PackedScene, part: String) -> Dictionary:
 				shown += 1
 	character.free()
 	return {"sprites": sprites, "shown": shown}
+
+
+# Twenty random looks: in each, every cell group's parts show one cell and every tint group's
+# parts one colour of its palette, as the root's look rules say; and the looks differ.
+func random_looks(packed: PackedScene) -> Dictionary:
+	var character: Node2D = packed.instantiate()
+	add_child(character)
+	var rules: Dictionary = character.get_meta("look_rules", {})
+	var result := {"groups": rules.get("cells", []).size() + rules.get("tints", []).size(),
+		"looks": 0, "wrong": []}
+	var seen := {}
+	for look_seed in 20:
+		character.random_look(look_seed)
+		var look := []
+		for sprite in character.find_children("*", "Sprite2D", true, false):
+			look.append([sprite.frame, sprite.visible, sprite.self_modulate.to_html()])
+		seen[str(look)] = true
+		for group: Array in rules.get("cells", []):
+			var cells := {}
+			for sprite in character.find_children("*", "Sprite2D", true, false):
+				if group.has(sprite.get_meta("part", "")):
+					cells[sprite.frame] = true
+			if cells.size() > 1:
+				result["wrong"].append("seed %d: cell group %s shows cells %s" % [look_seed, group, cells.keys()])
+		for group: Dictionary in rules.get("tints", []):
+			var palette: Array = rules["palettes"][group["palette"]]
+			var colours := {}
+			for sprite in character.find_children("*", "Sprite2D", true, false):
+				if group["parts"].has(sprite.get_meta("part", "")):
+					colours[sprite.self_modulate] = true
+			if colours.size() > 1 or (colours.size() == 1 and not palette.has(colours.keys()[0])):
+				result["wrong"].append("seed %d: tint group %s shows %s" % [look_seed, group["parts"], colours.keys()])
+	result["looks"] = seen.size()
+	character.free()
+	return result
