@@ -25,6 +25,8 @@ void UseSilentDialogs() {
   Dialogs.finishProgress = [] {};
   Dialogs.exportOptions = [](const TExportOptions&) { return std::optional<TExportOptions>(); };
   Dialogs.showShortcuts = [](const std::vector<TShortcutRow>&) {};
+  Dialogs.confirmReplace = [](const std::string&) { return false; };
+  Dialogs.openInDefaultProgram = [](const std::string&) { return false; };
 }
 
 namespace {

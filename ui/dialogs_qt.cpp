@@ -4,6 +4,7 @@
 // user picks opens the very file picked. Texts from the program are UTF-8.
 #include <QApplication>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QUrl>
 #include <algorithm>
 #include <memory>
 
@@ -111,6 +113,18 @@ void UseToolkitDialogs() {
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
+  };
+  Dialogs.confirmReplace = [](const std::string& text) {
+    QMessageBox box(Owner());
+    ShowMessage(box, text, true);
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+  };
+  Dialogs.openInDefaultProgram = [](const std::string& path) {
+    QString file = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absoluteFilePath();
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
   };
   // Shown only when the work takes longer than half a second; its Cancel asks the work to
   // stop at the next step.
