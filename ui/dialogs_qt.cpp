@@ -20,6 +20,7 @@
 #include "model/dialogs.h"
 #include "ui/gadget_qt.h"
 #include "ui/gui.h"
+#include "ui/open_dialog_qt.h"
 #include "ui/option_dialogs_qt.h"
 
 namespace {
@@ -43,19 +44,23 @@ void ShowMessage(QMessageBox& box, const std::string& text, bool serious) {
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 
+// A path typed with folders is taken as typed (ui/open_dialog_qt.h).
+std::string OpenFile(const std::string& title, const std::string& folder, const QString& filter) {
+  TOpenFileDialog dialog(Owner(), QtText(title), StartFolder(folder), filter);
+  if (dialog.exec() != QDialog::Accepted) return std::string();
+  return PathBytes(dialog.Chosen());
+}
+
 std::unique_ptr<QProgressDialog> progressDialog;
 }  // namespace
 
 void UseToolkitDialogs() {
   Dialogs.openFile = [](const std::string& title, const std::string& folder) {
-    return PathBytes(
-        QFileDialog::getOpenFileName(Owner(), QtText(title), StartFolder(folder), QString()));
+    return OpenFile(title, folder, QString());
   };
   Dialogs.openTypedFile = [](const std::string& title, const std::string& folder,
                              const std::string& filterName, const std::string& extension) {
-    QString filter = QtText(filterName + " (*." + extension + ");;All Files (*)");
-    return PathBytes(
-        QFileDialog::getOpenFileName(Owner(), QtText(title), StartFolder(folder), filter));
+    return OpenFile(title, folder, QtText(filterName + " (*." + extension + ");;All Files (*)"));
   };
   Dialogs.status = [](const std::string& text) { ShowStatusMessage(text); };
   Dialogs.saveFile = [](const std::string& title, const std::string& filterName,
