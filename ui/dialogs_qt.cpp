@@ -12,6 +12,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QUrl>
 #include <algorithm>
@@ -49,6 +51,26 @@ std::string OpenFile(const std::string& title, const std::string& folder, const 
   TOpenFileDialog dialog(Owner(), QtText(title), StartFolder(folder), filter);
   if (dialog.exec() != QDialog::Accepted) return std::string();
   return PathBytes(dialog.Chosen());
+}
+
+// Whether the desktop names a program for file's type. On freedesktop systems Qt hands the
+// file to xdg-open and reports success once it has started, even when xdg-open then finds no
+// program, so xdg-mime is asked first; where it cannot answer, openUrl's own answer stands.
+bool DesktopHasOpener(const QString& file) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  QProcess query;
+  query.start("xdg-mime", {"query", "default", QMimeDatabase().mimeTypeForFile(file).name()});
+  if (!query.waitForFinished(3000)) {
+    query.kill();
+    query.waitForFinished(1000);
+    return true;
+  }
+  if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) return true;
+  return !query.readAllStandardOutput().trimmed().isEmpty();
+#else
+  (void)file;
+  return true;
+#endif
 }
 
 std::unique_ptr<QProgressDialog> progressDialog;
@@ -129,7 +151,7 @@ void UseToolkitDialogs() {
   };
   Dialogs.openInDefaultProgram = [](const std::string& path) {
     QString file = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absoluteFilePath();
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    return DesktopHasOpener(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file));
   };
   // Shown only when the work takes longer than half a second; its Cancel asks the work to
   // stop at the next step.
