@@ -73,10 +73,10 @@ void EditDrawingCommand(const TEditor& editor) {
   auto source = CurrentDrawing(editor, false);
   if (!source) return;
   const std::string& drawing = source->drawing;
-  if (KindOfFile(drawing) != TFileKind::Regular) {
+  if (TFileKind kind = KindOfFile(drawing); kind != TFileKind::Regular) {
     Dialogs.notify("The drawing '" + drawing + "' that image set '" +
-                       LastPathComponent(editor.doc.imageset.folder) +
-                       "' was made from is not there.",
+                       LastPathComponent(editor.doc.imageset.folder) + "' was made from " +
+                       (kind == TFileKind::Missing ? "is not there." : "is not a file."),
                    true);
     return;
   }

@@ -24,6 +24,7 @@
 #include "ui/gui.h"
 #include "ui/open_dialog_qt.h"
 #include "ui/option_dialogs_qt.h"
+#include "ui/replace_question_qt.h"
 
 namespace {
 std::string PathBytes(const QString& path) {
@@ -142,12 +143,7 @@ void UseToolkitDialogs() {
     return box.exec() == QMessageBox::Ok;
   };
   Dialogs.confirmReplace = [](const std::string& text) {
-    QMessageBox box(Owner());
-    ShowMessage(box, text, true);
-    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.setEscapeButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok;
+    return MakeReplaceQuestion(Owner(), text)->exec() == QMessageBox::Ok;
   };
   Dialogs.openInDefaultProgram = [](const std::string& path) {
     QString file = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absoluteFilePath();
