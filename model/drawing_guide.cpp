@@ -55,6 +55,10 @@ std::optional<TDrawingOrigin> ParseGuideLayerName(const std::string& name) {
                                                : ParseWholeNumber(text.substr(colon + 1), 0, 65535);
   if (!frame || colon == 0) throw EDrawingError(fail);
   origin.pose = std::string(text.substr(0, colon));
+  // The pose is a file in animations/: a drawing from anywhere must not name one elsewhere.
+  if (origin.pose.find('/') != std::string::npos || origin.pose == "." || origin.pose == "..")
+    throw EDrawingError("the guide layer \"" + name +
+                        "\" names a pose outside animations/; a pose is one file name there");
   origin.frame = *frame;
   origin.scale = *scale;
   origin.setsize = *setsize;

@@ -29,8 +29,8 @@ std::string GuideLayerName(const TDrawingOrigin& origin);
 bool IsGuideLayerName(const std::string& name);
 
 // What a guide layer's name carries: nothing for a plain "skeleton". Raises EDrawingError
-// naming the layer when it starts as a guide's name and does not read as one, or holds a
-// number out of range.
+// naming the layer when it starts as a guide's name and does not read as one, holds a number
+// out of range, or names a pose that is not one file name in animations/.
 std::optional<TDrawingOrigin> ParseGuideLayerName(const std::string& name);
 
 // Takes every guide layer outside any group out of drawing (they are no part's art) and

@@ -29,6 +29,8 @@ TEST(DrawingGuide, NamesReadBackOrAreRefused) {
       {"skeleton (cell size 36, scale 2, pose tpose:0)", {}, bad},
       {"skeleton (scale 2, cell size 36, pose t\tpose:0)", {}, bad},
       {"skeleton (", {}, bad},
+      {"skeleton (scale 2, cell size 36, pose ../../etc/passwd:0)", {}, "outside animations/"},
+      {"skeleton (scale 2, cell size 36, pose ..:0)", {}, "outside animations/"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
