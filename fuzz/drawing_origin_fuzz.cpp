@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   folder.Write("source", data + 1, size - 1);
   try {
     auto source = ReadImageSetSource(folder.path.string());
-    if (source && (source->scale < 1 || source->scale > 8 || source->frame < 0 ||
-                   source->drawing.empty()))
+    if (source &&
+        (source->scale < 1 || source->scale > 8 || source->frame < 0 || source->drawing.empty()))
       std::abort();
   } catch (const EMessage&) {
   }
