@@ -9,6 +9,7 @@
 #include "commands/appearance.h"
 #include "commands/character.h"
 #include "commands/crowd.h"
+#include "commands/drawing_watch.h"
 #include "commands/drawings.h"
 #include "commands/drop.h"
 #include "commands/export.h"
@@ -21,6 +22,7 @@
 #include "raster/draw.h"
 #include "render/canvas.h"
 #include "render/pose_canvas.h"
+#include "ui/file_watch.h"
 #include "ui/gui.h"
 
 std::vector<TDispatchRow> DispatchTable = StandardDispatchTable();
@@ -163,6 +165,15 @@ std::vector<TDispatchRow> StandardDispatchTable() {
       action("new image set from drawing", &g.drawingImportItem,
              Run(NewImageSetFromDrawingCommand)),
       action("update from drawing", &g.drawingUpdateItem, Run(UpdateFromDrawingCommand)),
+      action("follow the drawing", &g.drawingWatchItem, Run(ToggleDrawingWatchCommand)),
+      action("edit drawing", &g.drawingEditItem,
+             [](TEditor& editor, const TEvent&) { EditDrawingCommand(editor); }),
+      {"drawing saved",
+       EventFileSaved,
+       nullptr,
+       {},
+       [](TEditor& editor, const TEvent& event) { DrawingSavedCommand(editor, event.path); },
+       true},
       action("keyboard shortcuts", &g.shortcutsItem,
              [](TEditor&, const TEvent&) { ShowKeyboardShortcuts(); }),
       // An AnimList double-click or any other source: no command, but still the redraw.

@@ -2,6 +2,7 @@
 
 #include "app/control_sync.h"
 #include "app/dispatch.h"
+#include "app/drawing_follow.h"
 #include "app/exit.h"
 #include "app/main_window.h"
 #include "app/status_text.h"
@@ -57,6 +58,7 @@ void HandleEvent(TEditor& editor, const TEvent& event) {
     if (Gadgets.mainWindow) ShowLookStatus(editor);
   } else if (event.id != EventGadgetPaint) {
     ShowControls(editor);
+    FollowDrawing(editor);
   }
   if (redraw && Gadgets.canvas) RequestRedraw(Gadgets.canvas);
 }

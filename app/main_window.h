@@ -69,6 +69,8 @@ struct TWindowGadgets {
   TGadget* drawingTemplateItem = nullptr;
   TGadget* drawingImportItem = nullptr;
   TGadget* drawingUpdateItem = nullptr;
+  TGadget* drawingWatchItem = nullptr;
+  TGadget* drawingEditItem = nullptr;
   TGadget* shortcutsItem = nullptr;
 };
 

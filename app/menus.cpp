@@ -80,7 +80,9 @@ const std::vector<TMenu>& Menus() {
         separator,
         {"Write Drawing Template...", &G::drawingTemplateItem, {}},
         {"New Image Set from Drawing...", &G::drawingImportItem, {}},
-        {"Update from Drawing", &G::drawingUpdateItem, {K::None, {"F5"}}}}},
+        {"Update from Drawing", &G::drawingUpdateItem, {K::None, {"F5"}}},
+        {"Update When the Drawing Changes", &G::drawingWatchItem, {}},
+        {"Edit Drawing", &G::drawingEditItem, {}}}},
       {"&Help", {{"Keyboard Shortcuts...", &G::shortcutsItem, {}}}},
   };
   return menus;
@@ -123,6 +125,7 @@ void ShowMenus(const TEditor& editor) {
   SetItemText(g.playStopItem, view.frameDelay > 0 ? "Stop" : "Play");
   SetItemChecked(g.editPoseItem, view.editPose);
   SetItemChecked(g.onionSkinItem, view.onionSkin);
+  SetItemChecked(g.drawingWatchItem, editor.watch.on);
   const bool nudging = SelectedJoint(view) != nullptr;
   for (TGadget* item : {g.nudgeLeftItem, g.nudgeRightItem, g.nudgeUpItem, g.nudgeDownItem}) {
     SetItemEnabled(item, nudging);

@@ -26,9 +26,12 @@ struct TImageSetArgs {
   std::string drawing, name;
   int32_t setsize = 0;  // import; 0: from the canvas
   bool replace = false;
+  bool posegiven = false, scalegiven = false;  // import: given, not the defaults
 };
 
-void AddCommon(CLI::App& command, TImageSetArgs& args) {
+// An import takes what a template's guide layer says where these are not given.
+void AddCommon(CLI::App& command, TImageSetArgs& args, bool import) {
+  const std::string guide = import ? ", or what the drawing's guide layer says" : "";
   command
       .add_option("--root", args.root,
                   "the folder holding imagesets/ and animations/ "
@@ -37,12 +40,14 @@ void AddCommon(CLI::App& command, TImageSetArgs& args) {
   command
       .add_option("--pose", args.pose,
                   "the reference pose: an animation file in animations/ and its frame "
-                  "(default: tpose:0)")
+                  "(default: tpose:0" +
+                      guide + ")")
       ->option_text("ANIM[:FRAME]");
   command
       .add_option("--scale", args.scale,
                   "drawing pixels per image-set pixel, 1 to 8 "
-                  "(default: 1)")
+                  "(default: 1" +
+                      guide + ")")
       ->option_text("K")
       ->check(WholeNumber(1, 8));
 }
@@ -69,7 +74,7 @@ int RunTemplate(const TImageSetArgs& args, std::ostream& out) {
   if (set.size < 1) throw EMessage("Image set '" + args.imageset + "' has a cell size of 0.");
   auto pose = LoadPose(args.root, poseName, frame);
   TDrawingFrame drawing{pose->framelist[size_t(frame)].get(), set.size, args.scale};
-  std::vector<std::string> notes = WriteDrawingTemplate(set, drawing, args.output);
+  std::vector<std::string> notes = WriteDrawingTemplate(set, drawing, args.output, poseName, frame);
   out << "Wrote " << args.output << ": " << drawing.Side() << " × " << drawing.Side()
       << " pixels, image set " << args.imageset << " in pose " << poseName << ":" << frame
       << " at scale " << args.scale << "\n";
@@ -84,6 +89,8 @@ int RunImport(const TImageSetArgs& args, std::ostream& out) {
   auto [poseName, frame] = SplitPose(args.pose);
   TImportRequest request;
   request.source = {args.drawing, poseName, frame, args.scale};
+  request.posegiven = args.posegiven;
+  request.scalegiven = args.scalegiven;
   request.root = args.root;
   std::string folder = args.root + "/imagesets/" + args.name;
   request.folder = folder;
@@ -123,7 +130,7 @@ int RunImageSetCli(const std::vector<std::string>& argList, std::ostream& out, s
                          "'cell N' per cell, a layer per part, a locked skeleton guide on top");
   tmpl->add_option("--imageset", args.imageset, "the image set in imagesets/ (default: default)")
       ->option_text("NAME");
-  AddCommon(*tmpl, args);
+  AddCommon(*tmpl, args, false);
   tmpl->add_option("-o,--output", args.output, "the .ora file to write")->required();
   CLI::App* import = app.add_subcommand(
       "import", "cuts a drawing in the reference pose into the image set imagesets/NAME");
@@ -131,10 +138,11 @@ int RunImageSetCli(const std::vector<std::string>& argList, std::ostream& out, s
   import->add_option("--name", args.name, "the new set's folder in imagesets/")
       ->required()
       ->option_text("NAME");
-  AddCommon(*import, args);
+  AddCommon(*import, args, true);
   import
       ->add_option("--cell-size", args.setsize,
-                   "the set's cell size, 1 to 255 (default: the canvas width / (2 × K))")
+                   "the set's cell size, 1 to 255 (default: what the drawing's guide layer "
+                   "says, or else the canvas width / (2 × K))")
       ->option_text("S")
       ->check(WholeNumber(1, 255));
   import->add_flag("--replace", args.replace, "replace an existing set of that name");
@@ -144,6 +152,8 @@ int RunImageSetCli(const std::vector<std::string>& argList, std::ostream& out, s
   try {
     std::vector<std::string> reversed(argList.rbegin(), argList.rend());
     app.parse(reversed);
+    args.posegiven = import->get_option("--pose")->count() > 0;
+    args.scalegiven = import->get_option("--scale")->count() > 0;
   } catch (const CLI::CallForHelp&) {
     out << app.help();
     return 0;

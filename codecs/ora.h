@@ -51,7 +51,8 @@ struct TOraLimits {
 // `mimetype` is read, with a note, as paint programs differ there.
 TOraDrawing ReadOra(const uint8_t* data, size_t size, const TOraLimits& limits = {});
 // Reads the file at path, only reading it. Raises EDrawingError also when the file cannot be
-// read, with the system's reason.
+// read, with the system's reason, and, without waiting, when it is not a regular file (a
+// named pipe, a device).
 TOraDrawing ReadOraFile(const std::string& path, const TOraLimits& limits = {});
 
 struct TOraNode {    // a layer, or a group when group is true
@@ -68,5 +69,6 @@ struct TOraNode {    // a layer, or a group when group is true
 // The whole .ora file: `mimetype` first and stored, stack.xml (top first), one PNG per layer
 // in data/, mergedimage.png (the visible layers composited normally with their opacity, canvas
 // size) and Thumbnails/thumbnail.png (the merged image reduced to at most 256 pixels on a
-// side). Raises EWriteError (errors/errors.h) on failure.
+// side). The <image> turns MyPaint's frame on, so that MyPaint keeps the canvas when it saves
+// the drawing again. Raises EWriteError (errors/errors.h) on failure.
 std::vector<uint8_t> WriteOra(int32_t width, int32_t height, const std::vector<TOraNode>& top);

@@ -2,7 +2,9 @@
 // the layers. Every size the archive declares is checked before anything is unpacked, and the
 // bytes actually unpacked are counted as well, since a hostile archive can declare less than it
 // holds or name one huge layer image many times.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -429,13 +431,24 @@ TOraDrawing ReadOra(const uint8_t* data, size_t size, const TOraLimits& limits) 
 }
 
 TOraDrawing ReadOraFile(const std::string& path, const TOraLimits& limits) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) throw EDrawingError(std::strerror(errno));
+  // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw EDrawingError(std::strerror(errno));
   struct stat info = {};
-  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-    int reason = S_ISDIR(info.st_mode) ? EISDIR : errno;
-    std::fclose(file);
-    throw EDrawingError(std::strerror(reason ? reason : EINVAL));
+  if (fstat(fd, &info) != 0) {
+    int reason = errno;
+    close(fd);
+    throw EDrawingError(std::strerror(reason));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    close(fd);
+    throw EDrawingError(S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "it is not a regular file");
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    close(fd);
+    throw EDrawingError("out of memory");
   }
   zip_error_t error;
   zip_error_init(&error);

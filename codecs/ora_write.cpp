@@ -216,6 +216,10 @@ std::vector<uint8_t> WriteOra(int32_t width, int32_t height, const std::vector<T
   image.append_attribute("version") = "0.0.5";
   image.append_attribute("w") = width;
   image.append_attribute("h") = height;
+  // MyPaint otherwise takes the canvas for a frame that is off and saves only the box around
+  // the art, which moves every layer; with its frame on it keeps the canvas as it is.
+  image.append_attribute("xmlns:mypaint") = "http://mypaint.org/ns/openraster";
+  image.append_attribute("mypaint:frame-active") = "true";
   std::deque<TEntry> layers;
   AddNodes(image.append_child("stack"), top, layers);
   std::ostringstream xml;

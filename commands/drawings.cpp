@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "commands/imagesets.h"
 #include "errors/errors.h"
@@ -28,16 +29,6 @@ std::string PartsText(const TImportResult& result) {
          " at cell size " + std::to_string(result.setsize);
 }
 
-// Imports and reports; answers whether the set was written.
-bool Import(const TImportRequest& request, TImportResult& result) {
-  try {
-    result = ImportDrawing(request);
-  } catch (const std::exception& failure) {
-    Dialogs.notify(failure.what(), true);
-    return false;
-  }
-  return true;
-}
 }  // namespace
 
 void WriteDrawingTemplateCommand(const TDocument& doc) {
@@ -73,56 +64,101 @@ void NewImageSetFromDrawingCommand(TEditor& editor) {
 void NewImageSetFromDrawing(TEditor& editor, const std::string& drawing) {
   const std::string title = "New Image Set from Drawing";
   if (drawing.empty()) return;
-  auto name = Dialogs.askText(title, "Name of the new image set (a folder in imagesets/):",
-                              fs::path(drawing).stem().string());
-  if (!name) return;
-  if (!IsSetName(*name)) {
-    Dialogs.notify(
-        std::string("An image set's name is ") + kSetNameRule + ": " + JoinNames({*name}) + ".",
-        true);
-    return;
-  }
-  auto scale = Dialogs.askNumber(title, "Drawing pixels per image-set pixel:", 1, 1, 8);
-  if (!scale) return;
-  const std::string folder = "imagesets/" + *name;
-  if (KindOfFile(folder) != TFileKind::Missing &&
-      !Dialogs.confirm("Image set '" + *name + "' exists. Replace it?", true)) {
-    return;
-  }
-  TImportRequest request;
-  request.source = {drawing, kPose, 0, *scale};
-  request.folder = folder;
-  TImportResult result;
-  if (!Import(request, result)) return;
-  if (!ChangeImageSetPath(editor, folder)) return;
-  Dialogs.notify("Made image set " + *name + " of " + drawing + ": " + PartsText(result) + "." +
-                     NotesText(result.notes),
-                 false);
-}
-
-void UpdateFromDrawingCommand(TEditor& editor) {
-  const std::string folder = editor.doc.imageset.folder;
-  const std::string name = LastPathComponent(folder);
-  auto source = ReadImageSetSource(folder);
-  if (!source) {
-    Dialogs.notify("Image set '" + name +
-                       "' was not made from a drawing. Make one with Image Set > New Image Set "
-                       "from Drawing... first.",
-                   true);
-    return;
-  }
-  TImportRequest request;
-  request.source = *source;
-  request.folder = folder;
-  TImportResult result;
-  if (!Import(request, result)) return;
+  // Read first: a drawing that says how it was made needs no question about it.
+  TReadDrawing read;
   try {
-    ReloadImageSet(editor, folder, name);
+    read = ReadDrawingFile(drawing);
   } catch (const std::exception& failure) {
     Dialogs.notify(failure.what(), true);
     return;
   }
-  std::string text = "Updated " + name + " from " + source->drawing + ": " + PartsText(result);
+  std::string name = fs::path(drawing).stem().string();
+  for (;;) {
+    auto answer =
+        Dialogs.askText(title, "Name of the new image set (a folder in imagesets/):", name);
+    if (!answer) return;
+    name = *answer;
+    if (IsSetName(name)) break;
+    Dialogs.notify(
+        std::string("An image set's name is ") + kSetNameRule + ": " + JoinNames({name}) + ".",
+        true);
+  }
+  TImportRequest request;
+  request.source = {drawing, kPose, 0, 1};
+  if (!read.origin) {
+    auto scale = Dialogs.askNumber(title, "Drawing pixels per image-set pixel:", 1, 1, 8);
+    if (!scale) return;
+    request.source.scale = *scale;
+    request.scalegiven = true;
+  }
+  const std::string folder = "imagesets/" + name;
+  if (KindOfFile(folder) != TFileKind::Missing &&
+      !Dialogs.confirmReplace("Image set '" + name + "' exists. Replace it?")) {
+    return;
+  }
+  request.folder = folder;
+  TImportResult result;
+  try {
+    result = ImportReadDrawing(request, std::move(read));
+  } catch (const std::exception& failure) {
+    Dialogs.notify(failure.what(), true);
+    return;
+  }
+  if (!ChangeImageSetPath(editor, folder)) return;
+  editor.watch.folder = folder;
+  editor.watch.notes = result.notes;
+  Dialogs.notify("Made image set " + name + " of " + drawing + ": " + PartsText(result) + "." +
+                     NotesText(result.notes),
+                 false);
+}
+
+std::optional<TImageSetSource> CurrentDrawing(const TEditor& editor, bool quiet) {
+  const std::string folder = editor.doc.imageset.folder;
+  std::optional<TImageSetSource> source;
+  try {
+    if (!folder.empty()) source = ReadImageSetSource(folder);
+  } catch (const std::exception& failure) {
+    if (!quiet) Dialogs.notify(failure.what(), true);
+    return std::nullopt;
+  }
+  if (!source && !quiet) {
+    Dialogs.notify("Image set '" + LastPathComponent(folder) +
+                       "' was not made from a drawing. Make one with Image Set > New Image Set "
+                       "from Drawing... first.",
+                   true);
+  }
+  return source;
+}
+
+TImportResult UpdateImageSetFromDrawing(TEditor& editor, const TImageSetSource& source) {
+  const std::string folder = editor.doc.imageset.folder;
+  TImportRequest request;
+  request.source = source;
+  request.folder = folder;
+  TImportResult result = ImportDrawing(request);
+  ReloadImageSet(editor, folder, LastPathComponent(folder));
+  editor.watch.folder = folder;
+  editor.watch.notes = result.notes;
+  return result;
+}
+
+std::string UpdatedText(const std::string& folder, const std::string& drawing,
+                        const TImportResult& result) {
+  return "Updated " + LastPathComponent(folder) + " from " + LastPathComponent(drawing) + ": " +
+         std::to_string(result.parts.size()) + (result.parts.size() == 1 ? " part" : " parts");
+}
+
+void UpdateFromDrawingCommand(TEditor& editor) {
+  auto source = CurrentDrawing(editor, false);
+  if (!source) return;
+  TImportResult result;
+  try {
+    result = UpdateImageSetFromDrawing(editor, *source);
+  } catch (const std::exception& failure) {
+    Dialogs.notify(failure.what(), true);
+    return;
+  }
+  std::string text = UpdatedText(editor.doc.imageset.folder, source->drawing, result);
   if (result.notes.empty()) {
     Dialogs.status(text);
   } else {

@@ -10,6 +10,7 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "model/anim_versions.h"
 #include "model/document.h"
@@ -37,12 +38,21 @@ struct TRandomLooks {
   std::set<std::string> told;  // what was said about look rules files, so it is said once
 };
 
+// The drawing the current image set was made from, as the window follows it
+// (commands/drawing_watch.h).
+struct TDrawingWatch {
+  bool on = true;                  // Image Set > Update When the Drawing Changes
+  std::string folder;              // the set the notes below are of
+  std::vector<std::string> notes;  // what its last import from the drawing left out
+};
+
 struct TEditor {
   TDocument doc;
   TView view;
   THistory history;
   TAnimVersions versions;  // what each animation file holds (model/anim_versions.h)
   TRandomLooks random;
+  TDrawingWatch watch;
 };
 
 // Puts editor back as a window starts with it: an empty document and view, no history.

@@ -34,6 +34,8 @@ void UseSilentDialogs() {
   Dialogs.lookRules = [](const TLookRules&, const std::vector<std::string>&, const TPreviewLooks&) {
     return std::optional<TLookRules>();
   };
+  Dialogs.confirmReplace = [](const std::string&) { return false; };
+  Dialogs.openInDefaultProgram = [](const std::string&) { return false; };
 }
 
 namespace {

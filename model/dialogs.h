@@ -99,6 +99,12 @@ struct TDialogs {
                                           const std::vector<std::string>& parts,
                                           const TPreviewLooks& preview)>
       lookRules;
+  // Confirmation before something is replaced: OK and Cancel, with Cancel the default button,
+  // so that Enter keeps what is there. True for OK.
+  std::function<bool(const std::string& text)> confirmReplace;
+  // Opens the file at path in the program the desktop opens such files with; answers false
+  // when there is none (or it could not be started).
+  std::function<bool(const std::string& path)> openInDefaultProgram;
 };
 
 // The program-wide set of dialogs; GUI thread only. Starts with answers that show nothing

@@ -19,12 +19,25 @@ std::string SourceText(const TImageSetSource& source, const std::string& folder)
   std::error_code error;
   fs::path drawing = fs::absolute(source.drawing, error);
   fs::path relative = drawing.lexically_relative(fs::absolute(folder, error));
+  // One line per key: a path with a line break would spill into lines of its own.
+  if (source.drawing.find_first_of("\r\n") != std::string::npos)
+    throw EWriteError(
+        "the drawing's file name holds a line break, which the set's source file "
+        "cannot keep; rename the drawing");
   std::ostringstream text;
   text << "drawing=" << (relative.empty() ? drawing.string() : relative.string()) << "\n"
        << "pose=" << source.pose << "\n"
        << "frame=" << source.frame << "\n"
        << "scale=" << source.scale << "\n";
   return text.str();
+}
+// A number of the source file; a hand-edited one out of range is refused, not replaced.
+int32_t SourceNumber(const std::string& folder, const std::string& key, const std::string& value,
+                     int32_t lowest, int32_t highest) {
+  if (auto number = ParseWholeNumber(value, lowest, highest)) return *number;
+  throw EMessage("The file '" + folder + "/" + kSourceFile + "' gives " + key + "=" + value +
+                 ", and " + key + " is a whole number from " + std::to_string(lowest) + " to " +
+                 std::to_string(highest) + ".");
 }
 }  // namespace
 
@@ -74,9 +87,9 @@ std::optional<TImageSetSource> ReadImageSetSource(const std::string& folder) {
     } else if (key == "pose") {
       source.pose = value;
     } else if (key == "frame") {
-      source.frame = ParseWholeNumber(value, 0, 65535).value_or(0);
+      source.frame = SourceNumber(folder, key, value, 0, 65535);
     } else if (key == "scale") {
-      source.scale = ParseWholeNumber(value, 1, 8).value_or(1);
+      source.scale = SourceNumber(folder, key, value, 1, 8);
     }
   }
   if (source.drawing.empty()) return std::nullopt;

@@ -26,10 +26,13 @@ std::vector<uint8_t> EncodeSetinfo(int32_t setsize, const std::vector<TCutPart>&
 std::string StripFileName(const std::string& part, size_t index);
 
 // Writes the whole set into folder, all or nothing, replacing an existing folder there.
-// Raises EMessage "Could not write image set '<folder>': <reason>".
+// Raises EMessage "Could not write image set '<folder>': <reason>", also when the drawing's
+// path holds a line break (the source file keeps one key per line).
 void WriteImageSetFolder(const std::string& folder, int32_t setsize,
                          const std::vector<TCutPart>& parts, const TImageSetSource& source);
 
 // The source the set in folder was made from; nothing when it has no readable source file.
 // The drawing's path is stored relative to the set's folder and given back usable from here.
+// Raises EMessage naming the file and the key when the frame or the scale is not a whole
+// number in its range.
 std::optional<TImageSetSource> ReadImageSetSource(const std::string& folder);

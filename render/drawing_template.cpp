@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "errors/errors.h"
+#include "model/drawing_guide.h"
 #include "model/text.h"
 #include "os/save_file.h"
 #include "raster/clear_transparent.h"
@@ -98,7 +99,8 @@ TRgbaImage SkeletonGuide(const TImageSet& set, const TDrawingFrame& drawing) {
   return guide;
 }
 
-TDrawingTemplate MakeDrawingTemplate(const TImageSet& set, const TDrawingFrame& drawing) {
+TDrawingTemplate MakeDrawingTemplate(const TImageSet& set, const TDrawingFrame& drawing,
+                                     const std::string& poseName, int32_t frame) {
   TDrawingTemplate result;
   result.side = drawing.Side();
   auto surface = CreateSurface(result.side, result.side);
@@ -122,7 +124,8 @@ TDrawingTemplate MakeDrawingTemplate(const TImageSet& set, const TDrawingFrame& 
       cells[size_t(cell)].emplace_back(bone, CroppedLayer(NameToUtf8(TPartName(part)), picture));
     }
   }
-  TOraNode guide = CroppedLayer("skeleton", SkeletonGuide(set, drawing));
+  TOraNode guide = CroppedLayer(GuideLayerName({poseName, frame, drawing.scale, drawing.setsize}),
+                                SkeletonGuide(set, drawing));
   guide.locked = true;
   result.top.push_back(std::move(guide));
   for (size_t cell = 0; cell < cells.size(); ++cell) {
@@ -140,8 +143,9 @@ TDrawingTemplate MakeDrawingTemplate(const TImageSet& set, const TDrawingFrame& 
 }
 
 std::vector<std::string> WriteDrawingTemplate(const TImageSet& set, const TDrawingFrame& drawing,
-                                              const std::string& path) {
-  TDrawingTemplate made = MakeDrawingTemplate(set, drawing);
+                                              const std::string& path, const std::string& poseName,
+                                              int32_t frame) {
+  TDrawingTemplate made = MakeDrawingTemplate(set, drawing, poseName, frame);
   try {
     std::vector<uint8_t> bytes = WriteOra(made.side, made.side, made.top);
     TSaveFile file(path);

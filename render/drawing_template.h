@@ -18,8 +18,11 @@ struct TDrawingTemplate {
 
 // Draws every cell of every part of set along the part's first bone in pose, untinted, at
 // scale K (drawing.scale), each on a layer of its own cropped to its pixels. drawing.setsize
-// must be set.size. Uses the drawing layer's target, which it leaves unset.
-TDrawingTemplate MakeDrawingTemplate(const TImageSet& set, const TDrawingFrame& drawing);
+// must be set.size. The guide layer's name says the scale, the cell size and the pose (the
+// animation poseName and its frame; model/drawing_guide.h). Uses the drawing layer's target,
+// which it leaves unset.
+TDrawingTemplate MakeDrawingTemplate(const TImageSet& set, const TDrawingFrame& drawing,
+                                     const std::string& poseName = "tpose", int32_t frame = 0);
 
 // The guide layer's picture: every bone of the pose as a line, every joint as a square, and
 // the rectangle each part is cut from (as thick as the part's cells in set are drawn).
@@ -28,4 +31,6 @@ TRgbaImage SkeletonGuide(const TImageSet& set, const TDrawingFrame& drawing);
 // Makes the template and writes it to path through a temporary file. Answers the template's
 // notes. Raises EMessage "Could not write drawing '<path>': <reason>".
 std::vector<std::string> WriteDrawingTemplate(const TImageSet& set, const TDrawingFrame& drawing,
-                                              const std::string& path);
+                                              const std::string& path,
+                                              const std::string& poseName = "tpose",
+                                              int32_t frame = 0);

@@ -4,6 +4,7 @@
 // user picks opens the very file picked. Texts from the program are UTF-8.
 #include <QApplication>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -11,7 +12,10 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QProgressDialog>
+#include <QUrl>
 #include <algorithm>
 #include <memory>
 
@@ -19,7 +23,9 @@
 #include "ui/gadget_qt.h"
 #include "ui/gui.h"
 #include "ui/look_dialogs_qt.h"
+#include "ui/open_dialog_qt.h"
 #include "ui/option_dialogs_qt.h"
+#include "ui/replace_question_qt.h"
 
 namespace {
 std::string PathBytes(const QString& path) {
@@ -42,19 +48,43 @@ void ShowMessage(QMessageBox& box, const std::string& text, bool serious) {
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 
+// A path typed with folders is taken as typed (ui/open_dialog_qt.h).
+std::string OpenFile(const std::string& title, const std::string& folder, const QString& filter) {
+  TOpenFileDialog dialog(Owner(), QtText(title), StartFolder(folder), filter);
+  if (dialog.exec() != QDialog::Accepted) return std::string();
+  return PathBytes(dialog.Chosen());
+}
+
+// Whether the desktop names a program for file's type. On freedesktop systems Qt hands the
+// file to xdg-open and reports success once it has started, even when xdg-open then finds no
+// program, so xdg-mime is asked first; where it cannot answer, openUrl's own answer stands.
+bool DesktopHasOpener(const QString& file) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  QProcess query;
+  query.start("xdg-mime", {"query", "default", QMimeDatabase().mimeTypeForFile(file).name()});
+  if (!query.waitForFinished(3000)) {
+    query.kill();
+    query.waitForFinished(1000);
+    return true;
+  }
+  if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) return true;
+  return !query.readAllStandardOutput().trimmed().isEmpty();
+#else
+  (void)file;
+  return true;
+#endif
+}
+
 std::unique_ptr<QProgressDialog> progressDialog;
 }  // namespace
 
 void UseToolkitDialogs() {
   Dialogs.openFile = [](const std::string& title, const std::string& folder) {
-    return PathBytes(
-        QFileDialog::getOpenFileName(Owner(), QtText(title), StartFolder(folder), QString()));
+    return OpenFile(title, folder, QString());
   };
   Dialogs.openTypedFile = [](const std::string& title, const std::string& folder,
                              const std::string& filterName, const std::string& extension) {
-    QString filter = QtText(filterName + " (*." + extension + ");;All Files (*)");
-    return PathBytes(
-        QFileDialog::getOpenFileName(Owner(), QtText(title), StartFolder(folder), filter));
+    return OpenFile(title, folder, QtText(filterName + " (*." + extension + ");;All Files (*)"));
   };
   Dialogs.status = [](const std::string& text) { ShowStatusMessage(text); };
   Dialogs.saveFileOfTypes = [](const std::string& title, const std::vector<TFileType>& types) {
@@ -126,6 +156,13 @@ void UseToolkitDialogs() {
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
+  };
+  Dialogs.confirmReplace = [](const std::string& text) {
+    return MakeReplaceQuestion(Owner(), text)->exec() == QMessageBox::Ok;
+  };
+  Dialogs.openInDefaultProgram = [](const std::string& path) {
+    QString file = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absoluteFilePath();
+    return DesktopHasOpener(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file));
   };
   // Shown only when the work takes longer than half a second; its Cancel asks the work to
   // stop at the next step.

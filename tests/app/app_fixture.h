@@ -16,6 +16,7 @@
 #include "gtest/gtest.h"
 #include "model/controls.h"
 #include "model/dialogs.h"
+#include "ui/file_watch.h"
 #include "ui/gui.h"
 #include "ui/gui_qt.h"
 
@@ -33,6 +34,7 @@ inline void ResetApp(TEditor& editor) {
   // The window's own status bar, where the program's dialogs put the messages.
   Dialogs.status = [](const std::string& text) { ShowStatusMessage(text); };
   InstallEventSink(editor);
+  WatchFile("");
 }
 
 // Once the fixture's editor is gone, the toolkit's events have nowhere to go.

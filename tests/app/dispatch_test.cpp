@@ -10,6 +10,7 @@
 #include "model/controls.h"
 #include "raster/draw.h"
 #include "tests/app/app_fixture.h"
+#include "ui/file_watch.h"
 
 namespace {
 // Stand-ins for the controls: dispatch only compares handles.
@@ -98,6 +99,8 @@ struct DispatchTest : AppTest {
                        &g.drawingTemplateItem,
                        &g.drawingImportItem,
                        &g.drawingUpdateItem,
+                       &g.drawingWatchItem,
+                       &g.drawingEditItem,
                        &g.shortcutsItem};
     for (size_t k = 0; k < std::size(all); ++k) *all[k] = Fake(int(k));
     DispatchTable = StandardDispatchTable();
@@ -419,6 +422,18 @@ TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw
        askedFor("Image set 'test' was not made from a drawing. Make one with Image Set > New "
                 "Image Set from Drawing... first."),
        true},
+      {"follow the drawing",
+       {EventGadgetAction, g.drawingWatchItem},
+       {},
+       [this] { EXPECT_FALSE(editor.watch.on); },
+       true},
+      {"edit drawing",
+       {EventGadgetAction, g.drawingEditItem},
+       {},
+       askedFor("Image set 'test' was not made from a drawing. Make one with Image Set > New "
+                "Image Set from Drawing... first."),
+       true},
+      {"drawing saved", {EventFileSaved, nullptr, 0}, {}, nothing, true},
       {"shortcuts", {EventGadgetAction, g.shortcutsItem}, {}, askedFor("shortcuts"), true},
       {"drop", {EventWindowDrop, g.mainWindow, 2}, {}, nothing, true},
       {"list double-click", {EventGadgetAction, g.animList, 0}, {}, nothing, true},

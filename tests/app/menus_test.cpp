@@ -114,6 +114,8 @@ TEST_F(MenusTest, EveryItemSitsInItsMenuWithItsTextAndKeys) {
       {g.drawingTemplateItem, "&Image Set", "Write Drawing Template...", {}},
       {g.drawingImportItem, "&Image Set", "New Image Set from Drawing...", {}},
       {g.drawingUpdateItem, "&Image Set", "Update from Drawing", {"F5"}},
+      {g.drawingWatchItem, "&Image Set", "Update When the Drawing Changes", {}},
+      {g.drawingEditItem, "&Image Set", "Edit Drawing", {}},
       {g.shortcutsItem, "&Help", "Keyboard Shortcuts...", {}},
   };
   std::vector<std::string> menus;

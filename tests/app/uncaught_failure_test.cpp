@@ -8,6 +8,7 @@ TEST(UncaughtFailure, EndsTheProcessWithItsTextOnStandardErrorAndStatus255) {
   ASSERT_TRUE(probe.waitForFinished(30000));
   EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(probe.exitCode(), 255);
-  EXPECT_EQ(probe.readAllStandardError().toStdString(), "Error reading from stream\nanimations/walk\n");
+  EXPECT_EQ(probe.readAllStandardError().toStdString(),
+            "Error reading from stream\nanimations/walk\n");
   EXPECT_TRUE(probe.readAllStandardOutput().isEmpty());
 }

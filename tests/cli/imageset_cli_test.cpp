@@ -38,15 +38,15 @@ TEST_F(ImageSetCliTest, TemplateThenImportMakesASetThatLoads) {
   ASSERT_EQ(made.status, 0) << made.err;
   EXPECT_EQ(made.out, "Wrote " + drawing +
                           ": 144 × 144 pixels, image set pixel in pose tpose:0 at scale 2\n");
-  // Options before and after the drawing.
-  TRun imported = RunTool({"import", "--scale", "2", drawing, "--name", "mine", "--root", Root()});
+  // Options before and after the drawing; the template says its scale itself.
+  TRun imported = RunTool({"import", "--root", Root(), drawing, "--name", "mine"});
   ASSERT_EQ(imported.status, 0) << imported.err;
   EXPECT_NE(
       imported.out.find("Wrote image set mine (cell size 36) in " + Root() + "/imagesets/mine\n"),
       std::string::npos);
   EXPECT_NE(imported.out.find("head: 4 cells of 12 × "), std::string::npos) << imported.out;
-  EXPECT_NE(imported.out.find("Note: Left out layers that name no part of the pose: 'skeleton'."),
-            std::string::npos);
+  // The guide layer is the template's own, not a layer the artist left out.
+  EXPECT_EQ(imported.out.find("Note:"), std::string::npos) << imported.out;
   TImageSet set = LoadImageSetFolder(Root() + "/imagesets/mine", "mine");
   EXPECT_EQ(set.size, 36);
   EXPECT_EQ(set.strips.size(), 8u);
@@ -92,15 +92,19 @@ TEST_F(ImageSetCliTest, WrongUseExitsTwoAndFailuresExitOneWritingNothing) {
        1,
        "charmaker-imageset: Could not read drawing '" + root.path +
            "/missing.ora': No such file or directory"},
+      // What is given must agree with what the template says.
       {{"import", drawing, "--name", "x", "--scale", "5", "--root", Root()},
        1,
-       "charmaker-imageset: Could not read drawing '" + drawing + "': the canvas is 72 pixels"},
+       "charmaker-imageset: Could not read drawing '" + drawing +
+           "': the drawing's guide layer says it was made at scale 1, not 5."},
       {{"import", drawing, "--name", "x", "--pose", "nope", "--root", Root()},
        1,
-       "charmaker-imageset: Could not find animation file 'nope'!"},
-      {{"import", drawing, "--name", "x", "--pose", "tpose:3", "--root", Root()},
+       "charmaker-imageset: Could not read drawing '" + drawing +
+           "': the drawing's guide layer says it was made in pose tpose:0, not nope:0."},
+      {{"import", drawing, "--name", "x", "--cell-size", "30", "--root", Root()},
        1,
-       "charmaker-imageset: Animation 'tpose' has no frame 3."},
+       "charmaker-imageset: Could not read drawing '" + drawing +
+           "': the drawing's guide layer says it was made at cell size 36, not 30."},
       {{"template", "--root", Root(), "--imageset", "nope", "-o", root.path + "/t.ora"},
        1,
        "charmaker-imageset: Image set not found 'nope'!"},

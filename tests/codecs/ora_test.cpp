@@ -380,6 +380,8 @@ TEST(Ora, WrittenDrawingReadsBack) {
   EXPECT_TRUE(readSkeleton.groups.empty());
   EXPECT_EQ(readSkeleton.image.pixels, skeleton.image.pixels);
   EXPECT_NE(Entry(bytes, "stack.xml").find("edit-locked=\"true\""), std::string::npos);
+  // MyPaint keeps the canvas only with its frame on; otherwise it saves the box of the art.
+  EXPECT_NE(Entry(bytes, "stack.xml").find("mypaint:frame-active=\"true\""), std::string::npos);
 
   // Both the file and the bytes from memory read the same.
   TScratchDir scratch;

@@ -8,52 +8,9 @@
 #include "commands/history.h"
 #include "commands/imagesets.h"
 #include "model/imageset.h"
-#include "tests/commands/command_fixture.h"
-#include "tests/support/scratch.h"
+#include "tests/commands/drawings_fixture.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-struct DrawingsTest : CommandTest {
-  TScratchDir root;
-  std::unique_ptr<TWorkingDir> cwd;
-  std::deque<int32_t> numbers;
-  std::deque<std::string> texts, files;
-  std::vector<std::string> questions;
-  bool replace = false;
-
-  void SetUp() override {
-    CommandTest::SetUp();
-    fs::copy(CHARMAKER_DATA_DIR, root.path, fs::copy_options::recursive);
-    cwd = std::make_unique<TWorkingDir>(root.path);
-    Dialogs.askNumber = [this](const std::string&, const std::string&, int32_t, int32_t, int32_t) {
-      return Next(numbers);
-    };
-    Dialogs.askText = [this](const std::string&, const std::string&, const std::string&) {
-      return Next(texts);
-    };
-    auto file = [this](const auto&...) { return Next(files).value_or(""); };
-    Dialogs.saveFile = file;
-    Dialogs.openTypedFile = file;
-    Dialogs.confirm = [this](const std::string& text, bool) {
-      questions.push_back(text);
-      return replace;
-    };
-    Doc.imageset = LoadImageSetFolder("imagesets/pixel", "pixel");
-    Doc.look = DefaultLook(Doc.imageset);
-    ShowPartOfSet(Doc, View, "");
-    StartHistory(editor);
-  }
-  void TearDown() override { cwd.reset(); }
-  template <typename T>
-  static std::optional<T> Next(std::deque<T>& answers) {
-    if (answers.empty()) return std::nullopt;
-    T answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-};
-}  // namespace
 
 TEST_F(DrawingsTest, TemplateBecomesASetAndF5TakesTheSavedDrawingKeepingTheLook) {
   numbers = {2};
@@ -64,9 +21,9 @@ TEST_F(DrawingsTest, TemplateBecomesASetAndF5TakesTheSavedDrawingKeepingTheLook)
       << shown[0].text;
   EXPECT_FALSE(CanUndo(editor));
 
+  // The template says its scale: no question about it.
   files = {"art.ora"};
   texts = {"mine"};
-  numbers = {2};
   NewImageSetFromDrawingCommand(editor);
   EXPECT_EQ(Doc.imageset.folder, "imagesets/mine");
   EXPECT_EQ(Doc.imageset.size, 36);
@@ -84,9 +41,9 @@ TEST_F(DrawingsTest, TemplateBecomesASetAndF5TakesTheSavedDrawingKeepingTheLook)
   WriteDrawingTemplateCommand(Doc);  // the sample set at scale 1, over art.ora
   Doc.imageset = LoadImageSetFolder("imagesets/mine", "mine");
   UpdateFromDrawingCommand(editor);
-  // Drawn at scale 1 now, while the set remembers scale 2: a 480-pixel canvas gives cell size
-  // 120.
-  EXPECT_EQ(Doc.imageset.size, 120);
+  // Drawn at scale 1 now, while the set remembers scale 2: the drawing says what it is.
+  EXPECT_EQ(Doc.imageset.size, 240);
+  EXPECT_EQ(statuses.back(), "Updated mine from art.ora: 8 parts");
   EXPECT_EQ(Doc.look["head"].cell, 2);
   EXPECT_EQ(UndoText(editor), "Undo Update from Drawing");
   UndoCommand(editor);
@@ -100,7 +57,6 @@ TEST_F(DrawingsTest, AnExistingSetIsReplacedOnlyAfterTheQuestion) {
   const auto before = ReadBytes("imagesets/robot/setinfo");
   files = {"art.ora"};
   texts = {"robot"};
-  numbers = {1};
   NewImageSetFromDrawingCommand(editor);
   EXPECT_EQ(questions, std::vector<std::string>{"Image set 'robot' exists. Replace it?"});
   EXPECT_EQ(ReadBytes("imagesets/robot/setinfo"), before);
@@ -110,7 +66,6 @@ TEST_F(DrawingsTest, AnExistingSetIsReplacedOnlyAfterTheQuestion) {
   replace = true;
   files = {"art.ora"};
   texts = {"robot"};
-  numbers = {1};
   NewImageSetFromDrawingCommand(editor);
   EXPECT_EQ(Doc.imageset.folder, "imagesets/robot");
   EXPECT_EQ(Doc.imageset.size, 36);
@@ -126,8 +81,12 @@ TEST_F(DrawingsTest, FailuresAreShownAndChangeNothing) {
       {"a set not made from a drawing", [&] { UpdateFromDrawingCommand(editor); },
        "Image set 'pixel' was not made from a drawing. Make one with Image Set > New Image Set "
        "from Drawing... first."},
-      {"a name with a slash",
+      {"a name with a slash, and no second try",
        [this] {
+         numbers = {1};
+         files = {"art.ora"};
+         WriteDrawingTemplateCommand(Doc);
+         shown.clear();
          files = {"art.ora"};
          texts = {"a/b"};
          NewImageSetFromDrawingCommand(editor);
@@ -160,7 +119,6 @@ TEST_F(DrawingsTest, ADroppedDrawingBecomesANewSet) {
   files = {"art.ora"};
   WriteDrawingTemplateCommand(Doc);
   texts = {"dropped"};
-  numbers = {1};
   DropCommand(editor, 1, root.path + "/art.ora");
   EXPECT_EQ(Doc.imageset.folder, "imagesets/dropped");
   EXPECT_EQ(UndoText(editor), "Undo Image Set");

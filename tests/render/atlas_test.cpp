@@ -96,9 +96,9 @@ TEST_F(ExportTest, SplitWritesOnePairPerAnimation) {
     written.push_back(sheet.png);
     written.push_back(sheet.atlas);
   }
-  EXPECT_EQ(written, (std::vector<std::string>{d + "walk.png", d + "walk.json", d + "walk 2.png",
-                                               d + "walk 2.json", d + "sub_jump.png",
-                                               d + "sub_jump.json"}));
+  EXPECT_EQ(written,
+            (std::vector<std::string>{d + "walk.png", d + "walk.json", d + "walk 2.png",
+                                      d + "walk 2.json", d + "sub_jump.png", d + "sub_jump.json"}));
   struct Case {
     std::string name;
     int frames;

@@ -76,15 +76,13 @@ TEST_P(DrawingRoundTripTest, ImportedTemplateDrawsTheTemplateBack) {
   std::string file = root.Write("template.ora", WriteOra(made.side, made.side, made.top));
 
   TImportRequest request;
-  request.source.drawing = file;
-  request.source.scale = c.scale;
+  request.source.drawing = file;  // the guide layer says the scale
   request.root = root.path;
   request.folder = root.path + "/imagesets/back";
   TImportResult imported = ImportDrawing(request);
   EXPECT_EQ(imported.setsize, original.size);
-  // The guide is the one layer left out.
-  ASSERT_EQ(imported.notes.size(), 1u) << imported.notes[0];
-  EXPECT_EQ(imported.notes[0], "Left out layers that name no part of the pose: 'skeleton'.");
+  // The guide is the template's own, not a layer the artist left out.
+  EXPECT_TRUE(imported.notes.empty()) << imported.notes[0];
   TImageSet back = LoadImageSetFolder(root.path + "/imagesets/back", "back");
   ASSERT_EQ(back.strips.size(), original.strips.size());
 

@@ -94,8 +94,8 @@ TEST_F(ExportLayoutTest, PackedFramesPutBackEqualTheRowsCells) {
           const int32_t w = entry["frame"]["w"], h = entry["frame"]["h"];
           EXPECT_EQ(entry["trimmed"].get<bool>(), w < side || h < side);
           if (background == TBackground::Magenta) {
-          EXPECT_EQ(w * h, side * side);
-        }
+            EXPECT_EQ(w * h, side * side);
+          }
           const TRgbaImage cell =
               Cut(rows, 2 + int32_t(k) * (side + 2), 2 + row * (side + 2), side);
           ASSERT_EQ(PutBack(packed, entry).pixels, cell.pixels)
