@@ -505,7 +505,7 @@ TEST_F(DispatchTest, EachActionSourceHasExactlyOneRow) {
     for (TGadget* const* other : sources) EXPECT_NE(*other, *row.source) << row.name;
     sources.push_back(row.source);
   }
-  EXPECT_EQ(sources.size(), 55u);
+  EXPECT_EQ(sources.size(), 57u);
 }
 
 TEST_F(DispatchTest, RowsForControlsMatchNothingBeforeTheWindowExists) {

@@ -82,7 +82,9 @@ TEST_F(DrawingsTest, ARefusedSetNameIsAskedForAgain) {
   texts = {"a/b", "ab"};
   NewImageSetFromDrawingCommand(editor);
   EXPECT_EQ(shown.front(),
-            (TShownBox{"An image set's name is one folder name, without '/': 'a/b'.", true}));
+            (TShownBox{"An image set's name is one folder name (not blank, not starting with '.', "
+                       "without '/' or control characters): 'a/b'.",
+                       true}));
   EXPECT_TRUE(texts.empty());
   EXPECT_EQ(Doc.imageset.folder, "imagesets/ab");
 }
