@@ -28,17 +28,9 @@ std::string Root(const TExportArgs& args) {
 // The export options with every option given on the command line in place.
 TExportOptions WithGivenOptions(TExportOptions options, const TExportArgs& args) {
   if (args.background) ParseBackground(*args.background, options);
-  if (args.padding) options.padding = *args.padding;
-  if (args.frameMs) options.frameMs = *args.frameMs;
-  if (args.split) options.split = *args.split;
-  if (args.atlas) options.atlas = *args.atlas;
-  if (args.frameSize) options.frameSize = *args.frameSize;
-  if (args.layout) options.layout = *args.layout;
-  if (args.maxSize) options.maxSize = *args.maxSize;
-  if (args.godot) options.godot = *args.godot;
-  if (args.preview) options.preview = *args.preview;
-  if (args.png) options.png = *args.png;
-  if (args.sceneSteps) options.sceneSteps = *args.sceneSteps;
+  for (const TOptionRow& row : ExportOptionRows()) {
+    if (Given(args, row.key)) row.field.set(options, row.field.get(args.options));
+  }
   return options;
 }
 
@@ -54,7 +46,7 @@ TCharacterFile Overridden(TCharacterFile character, const TExportArgs& args) {
   if (args.zoom) character.zoom = *args.zoom;
   // A zoom given here is what the user asks the frames to be: the file's frame size would
   // otherwise win over it.
-  if (args.zoom && !args.frameSize) character.options.frameSize = 0;
+  if (args.zoom && !Given(args, "frameSize")) character.options.frameSize = 0;
   character.options = WithGivenOptions(character.options, args);
   return character;
 }
@@ -156,7 +148,7 @@ int Export(TDocument doc, const TExportArgs& args, std::ostream& out, std::ostre
   // A packed sheet says where its frames lie only in its atlas.
   if (doc.options.layout == TSheetKind::Packed && !doc.options.atlas) {
     const std::string why = "a packed sheet is of no use without its atlas";
-    if (fileOptions && !args.layout && !args.atlas) {
+    if (fileOptions && !Given(args, "layout") && !Given(args, "atlas")) {
       throw CharacterRefusal(args, "\"export.layout\" packed with \"export.atlas\" false", why);
     }
     throw EUsage{"--layout packed needs the atlas (leave out --no-atlas): " + why};
@@ -165,7 +157,7 @@ int Export(TDocument doc, const TExportArgs& args, std::ostream& out, std::ostre
   try {
     CheckPackedFrame(doc);
   } catch (const EMessage& e) {
-    if (fileOptions && !args.layout && !args.zoom && !args.frameSize) {
+    if (fileOptions && !Given(args, "layout") && !args.zoom && !Given(args, "frameSize")) {
       throw CharacterRefusal(args, "\"zoom\" with \"export.layout\" packed", e.what());
     }
     throw EUsage{e.what()};
@@ -173,7 +165,7 @@ int Export(TDocument doc, const TExportArgs& args, std::ostream& out, std::ostre
   try {
     ReportWritten(WriteSheet(doc, args.output, [](int64_t, int64_t) { return true; }), out, err);
   } catch (const EFramesDoNotFit& e) {
-    if (fileOptions && !args.maxSize) {
+    if (fileOptions && !Given(args, "maxSize")) {
       throw CharacterRefusal(args, "\"export.maxSize\" " + IntToText(doc.options.maxSize),
                              e.what());
     }
@@ -193,21 +185,19 @@ std::vector<std::string> Forwarded(const TExportArgs& args) {
   if (args.imageset) pass("--imageset", *args.imageset);
   if (args.zoom) pass("--zoom", IntToText(*args.zoom));
   if (args.background) pass("--background", *args.background);
-  if (args.padding) pass("--padding", IntToText(*args.padding));
-  if (args.frameMs) pass("--frame-ms", IntToText(*args.frameMs));
   for (const TCellChoice& c : args.cells) pass("--cell", c.part + "=" + IntToText(c.index));
   for (const TTintChoice& c : args.tints) {
     pass("--tint", c.part + "=" + IntToText(c.r) + "," + IntToText(c.g) + "," + IntToText(c.b));
   }
-  if (args.split) forwarded.push_back(*args.split ? "--split" : "--no-split");
-  if (args.atlas) forwarded.push_back(*args.atlas ? "--atlas" : "--no-atlas");
-  if (args.frameSize) pass("--frame-size", *args.frameSize ? IntToText(*args.frameSize) : "auto");
-  if (args.layout) pass("--layout", SheetKindText(*args.layout));
-  if (args.maxSize) pass("--max-size", IntToText(*args.maxSize));
-  if (args.godot) forwarded.push_back(*args.godot ? "--godot" : "--no-godot");
-  if (args.preview) pass("--preview", PreviewKindText(*args.preview));
-  if (args.png) pass("--png", PngSizeText(*args.png));
-  if (args.sceneSteps) forwarded.push_back(*args.sceneSteps ? "--scene-steps" : "--no-scene-steps");
+  for (const TOptionRow& row : ExportOptionRows()) {
+    if (!Given(args, row.key)) continue;
+    const int32_t value = row.field.get(args.options);
+    if (row.kind == TOptionKind::Switch) {
+      forwarded.push_back(value ? row.flag : NegatedFlag(row));
+    } else {
+      pass(row.flag, OptionText(row, value));
+    }
+  }
   return forwarded;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "errors/errors.h"
+#include "model/export_option_table.h"
 #include "model/text.h"
 
 namespace {
@@ -51,62 +52,14 @@ std::string BackgroundText(const TExportOptions& options) {
   return IntToText(options.red) + "," + IntToText(options.green) + "," + IntToText(options.blue);
 }
 
-std::string SheetKindText(TSheetKind layout) {
-  return layout == TSheetKind::Packed ? "packed" : "rows";
-}
-
-std::optional<TSheetKind> ParseSheetKind(const std::string& text) {
-  if (text == "rows") return TSheetKind::Rows;
-  if (text == "packed") return TSheetKind::Packed;
-  return std::nullopt;
-}
-
-std::string PreviewKindText(TPreviewKind preview) {
-  switch (preview) {
-    case TPreviewKind::Gif:
-      return "gif";
-    case TPreviewKind::Webp:
-      return "webp";
-    case TPreviewKind::None:
-      break;
-  }
-  return "none";
-}
-
-std::optional<TPreviewKind> ParsePreviewKind(const std::string& text) {
-  for (TPreviewKind kind : {TPreviewKind::None, TPreviewKind::Gif, TPreviewKind::Webp}) {
-    if (text == PreviewKindText(kind)) return kind;
-  }
-  return std::nullopt;
-}
-
-std::string PngSizeText(TPngSize png) {
-  return png == TPngSize::Small ? "small" : "normal";
-}
-
-std::optional<TPngSize> ParsePngSize(const std::string& text) {
-  for (TPngSize png : {TPngSize::Normal, TPngSize::Small}) {
-    if (text == PngSizeText(png)) return png;
-  }
-  return std::nullopt;
-}
-
 void CheckExportOptions(const TExportOptions& options) {
-  if (options.padding < 0 || options.padding > kMaxPadding) {
-    throw EMessage("The padding must be 0 to " + IntToText(kMaxPadding) + " pixels, not " +
-                   IntToText(options.padding));
-  }
-  if (options.frameMs < kMinFrameMs || options.frameMs > kMaxFrameMs) {
-    throw EMessage("The frame duration must be " + IntToText(kMinFrameMs) + " to " +
-                   IntToText(kMaxFrameMs) + " ms, not " + IntToText(options.frameMs));
-  }
-  if (options.frameSize != 0 &&
-      (options.frameSize < kMinFrameSide || options.frameSize > kMaxFrameSide)) {
-    throw EMessage("The frame size must be " + IntToText(kMinFrameSide) + " to " +
-                   IntToText(kMaxFrameSide) + " pixels, not " + IntToText(options.frameSize));
-  }
-  if (options.maxSize < kMinFrameSide || options.maxSize > kMaxSheetSide) {
-    throw EMessage("The max size must be " + IntToText(kMinFrameSide) + " to " +
-                   IntToText(kMaxSheetSide) + " pixels, not " + IntToText(options.maxSize));
+  for (const TOptionRow& row : ExportOptionRows()) {
+    if (row.kind != TOptionKind::Number) continue;
+    const int32_t value = row.field.get(options);
+    if (value == 0 && row.automatic) continue;
+    if (value < row.lowest || value > row.highest) {
+      throw EMessage("The " + std::string(row.what) + " must be " + IntToText(row.lowest) + " to " +
+                     IntToText(row.highest) + " " + row.unit + ", not " + IntToText(value));
+    }
   }
 }
