@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "errors/errors.h"
 #include "model/text.h"
 
 const std::vector<TOptionRow>& ExportOptionRows() {
@@ -181,4 +182,16 @@ std::optional<int32_t> ParseOptionText(const TOptionRow& row, const std::string&
   }
   if (row.automatic && text == row.automatic) return 0;
   return ParseWholeNumber(text, row.lowest, row.highest);
+}
+
+void CheckExportOptions(const TExportOptions& options) {
+  for (const TOptionRow& row : ExportOptionRows()) {
+    if (row.kind != TOptionKind::Number) continue;
+    const int32_t value = row.field.get(options);
+    if (value == 0 && row.automatic) continue;
+    if (value < row.lowest || value > row.highest) {
+      throw EMessage("The " + std::string(row.what) + " must be " + IntToText(row.lowest) + " to " +
+                     IntToText(row.highest) + " " + row.unit + ", not " + IntToText(value));
+    }
+  }
 }

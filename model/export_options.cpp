@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "errors/errors.h"
-#include "model/export_option_table.h"
 #include "model/text.h"
 
 namespace {
@@ -50,16 +49,4 @@ std::string BackgroundText(const TExportOptions& options) {
       break;
   }
   return IntToText(options.red) + "," + IntToText(options.green) + "," + IntToText(options.blue);
-}
-
-void CheckExportOptions(const TExportOptions& options) {
-  for (const TOptionRow& row : ExportOptionRows()) {
-    if (row.kind != TOptionKind::Number) continue;
-    const int32_t value = row.field.get(options);
-    if (value == 0 && row.automatic) continue;
-    if (value < row.lowest || value > row.highest) {
-      throw EMessage("The " + std::string(row.what) + " must be " + IntToText(row.lowest) + " to " +
-                     IntToText(row.highest) + " " + row.unit + ", not " + IntToText(value));
-    }
-  }
 }

@@ -62,6 +62,6 @@ void ParseBackground(const std::string& text, TExportOptions& options);
 // The background as ParseBackground reads it back.
 std::string BackgroundText(const TExportOptions& options);
 
-// Raises EMessage when a number option (model/export_option_table.h) lies outside its range,
-// naming the range; an automatic one may also be 0.
+// Raises EMessage when a number option lies outside its range, naming the range; an automatic
+// one may also be 0. Made from the rows, so defined beside them (model/export_option_table.cpp).
 void CheckExportOptions(const TExportOptions& options);
