@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "model/export_options.h"
+#include "model/export_option_table.h"
 
 struct TExportHost;
 
@@ -35,17 +36,8 @@ struct TExportArgs {
   std::vector<TCellChoice> cells;         // --cell PART=INDEX, in the order given
   std::vector<TTintChoice> tints;         // --tint PART=R,G,B
   std::optional<std::string> background;  // --background, as given (already checked)
-  std::optional<int32_t> padding;         // --padding N, pixels
-  std::optional<int32_t> frameMs;         // --frame-ms N, milliseconds
-  std::optional<bool> split;              // --split, --no-split
-  std::optional<bool> atlas;              // --atlas, --no-atlas
-  std::optional<int32_t> frameSize;       // --frame-size N, pixels; 0 for auto
-  std::optional<TSheetKind> layout;       // --layout rows|packed
-  std::optional<int32_t> maxSize;         // --max-size N, pixels
-  std::optional<bool> godot;              // --godot, --no-godot
-  std::optional<TPreviewKind> preview;    // --preview none|gif|webp
-  std::optional<TPngSize> png;            // --png normal|small
-  std::optional<bool> sceneSteps;         // --scene-steps, --no-scene-steps
+  TExportOptions options;                 // the table's options given, in their fields
+  std::set<std::string> given;            // the keys of those given (model/export_option_table.h)
   std::string output;                     // -o FILE; empty: not given
   std::string character;                  // --character FILE
   std::string outputDir;                  // --output-dir DIR: a batch
@@ -55,6 +47,11 @@ struct TExportArgs {
   std::optional<uint64_t> seed;           // --seed S
   std::string contactSheet;               // --contact-sheet FILE.png; empty: not given
 };
+
+// Whether the option of key (a row of model/export_option_table.h) was given.
+inline bool Given(const TExportArgs& args, const std::string& key) {
+  return args.given.count(ExportOptionRow(key).key) > 0;
+}
 
 enum class TExportMode { Sheet, Character, Files, Random };
 

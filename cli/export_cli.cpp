@@ -30,14 +30,41 @@ CLI::Option* AddText(CLI::App& app, const std::string& name, std::optional<std::
       name, [&target](const std::string& text) { target = text; }, help);
 }
 
-// A flag and its negation ("--godot,!--no-godot"): target is set only when one is given, to
-// the last one given, so that a character file's own value stands otherwise.
-void AddSwitch(CLI::App& app, const std::string& names, std::optional<bool>& target,
-               const std::string& help) {
-  app.add_flag_function(
-         names, [&target](int64_t count) { target = count > 0; }, help)
-      ->disable_flag_override()
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+// The option of row, filling args.options and args.given. A switch also takes its negation
+// ("--godot,!--no-godot"); given twice, an option keeps the last, so that a character file's own
+// value stands only where the command line says nothing.
+void AddTableOption(CLI::App& app, const TOptionRow& row, TExportArgs& args) {
+  auto take = [&args, &row](int32_t value) {
+    row.field.set(args.options, value);
+    args.given.insert(row.key);
+  };
+  if (row.kind == TOptionKind::Switch) {
+    app.add_flag_function(
+           std::string(row.flag) + ",!" + NegatedFlag(row),
+           [take](int64_t count) { take(count > 0); }, row.help)
+        ->disable_flag_override()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    return;
+  }
+  CLI::Option* option =
+      app.add_option_function<std::string>(
+             row.flag,
+             [take, &row](const std::string& text) { take(ParseOptionText(row, text).value()); },
+             row.help)
+          ->option_text(row.valueName);
+  if (row.kind == TOptionKind::Choice) {
+    option->check(CLI::IsMember(std::vector<std::string>(row.words.begin(), row.words.end())));
+  } else if (row.automatic) {
+    option->check(CLI::Validator(
+        [&row](std::string& text) -> std::string {
+          if (ParseOptionText(row, text)) return "";
+          return "must be " + std::string(row.automatic) + " or a whole number from " +
+                 IntToText(row.lowest) + " to " + IntToText(row.highest) + ", not '" + text + "'";
+        },
+        "", "Automatic"));
+  } else {
+    option->check(WholeNumber(row.lowest, row.highest));
+  }
 }
 
 // Splits "PART=VALUE" at its last '=' (part names may hold '=').
@@ -113,55 +140,7 @@ void DescribeOptions(CLI::App& app, TExportArgs& args, std::vector<std::string>&
             return "";
           },
           "", "Background"));
-  AddNumber(app, "--padding", args.padding, 0, kMaxPadding,
-            "transparent pixels around and between cells, 0..64 (default: 0)");
-  AddNumber(app, "--frame-ms", args.frameMs, kMinFrameMs, kMaxFrameMs,
-            "duration of every frame in the atlas, 1..60000 ms (default: 100)");
-  AddSwitch(app, "--split,!--no-split", args.split,
-            "one FILE-ANIMATION.png and atlas per animation instead of one sheet (--no-split: "
-            "one sheet)");
-  AddSwitch(app, "--atlas,!--no-atlas", args.atlas,
-            "write the atlas FILE.json (the default; --no-atlas: write no atlas)");
-  app.add_option_function<std::string>(
-         "--frame-size",
-         [&args](const std::string& text) {
-           args.frameSize = text == "auto" ? 0 : *ParseWholeNumber(text, 0, INT32_MAX);
-         },
-         "every frame N x N pixels, 8..4096: drawn at the smallest whole zoom that covers it and "
-         "reduced by area; auto: the set's cell size x zoom (the default)")
-      ->option_text("N|auto")
-      ->check(CLI::Validator(
-          [](std::string& text) -> std::string {
-            if (text == "auto" || ParseWholeNumber(text, kMinFrameSide, kMaxFrameSide)) return "";
-            return "must be auto or a whole number from " + IntToText(kMinFrameSide) + " to " +
-                   IntToText(kMaxFrameSide) + ", not '" + text + "'";
-          },
-          "", "FrameSize"));
-  app.add_option_function<std::string>(
-         "--layout", [&args](const std::string& text) { args.layout = ParseSheetKind(text); },
-         "rows: one row per animation; packed: frames trimmed, identical frames once, packed "
-         "into the smallest sheet within --max-size (default: rows)")
-      ->option_text("rows|packed")
-      ->check(CLI::IsMember({"rows", "packed"}));
-  AddNumber(app, "--max-size", args.maxSize, kMinFrameSide, kMaxSheetSide,
-            "the packed sheet's largest width and height, 8..8192 (default: 4096)");
-  AddSwitch(app, "--godot,!--no-godot", args.godot,
-            "write FILE.tres beside each PNG: Godot 4 sprite frames for an AnimatedSprite2D "
-            "(--no-godot: none)");
-  app.add_option_function<std::string>(
-         "--preview", [&args](const std::string& text) { args.preview = ParsePreviewKind(text); },
-         "one looping FILE-ANIMATION.gif or .webp per animation with frames (default: none)")
-      ->option_text("none|gif|webp")
-      ->check(CLI::IsMember({"none", "gif", "webp"}));
-  app.add_option_function<std::string>(
-         "--png", [&args](const std::string& text) { args.png = ParsePngSize(text); },
-         "small: the smallest sheets zlib makes, up to several times slower on busy sheets "
-         "(default: normal)")
-      ->option_text("normal|small")
-      ->check(CLI::IsMember({"normal", "small"}));
-  AddSwitch(app, "--scene-steps,!--no-scene-steps", args.sceneSteps,
-            "in a Godot scene (--output FILE.tscn), hold every frame's pose until the next, as "
-            "the sheet does, instead of moving smoothly between them");
+  for (const TOptionRow& row : ExportOptionRows()) AddTableOption(app, row, args);
   app.add_option("-o,--output", args.output,
                  "the PNG file to write, or FILE.tscn: the character as a Godot 4 scene, with the "
                  "strips it uses in the folder FILE beside it")
@@ -211,21 +190,15 @@ void DescribeOptions(CLI::App& app, TExportArgs& args, std::vector<std::string>&
 // A scene holds the strips and the motion, not drawn sheets: the options that shape sheets
 // would be silently ignored.
 void CheckSceneOptions(const TExportArgs& args) {
-  const std::pair<bool, const char*> sheetOnly[] = {{bool(args.layout), "--layout"},
-                                                    {bool(args.padding), "--padding"},
-                                                    {bool(args.background), "--background"},
-                                                    {bool(args.preview), "--preview"},
-                                                    {bool(args.png), "--png"},
-                                                    {bool(args.split), "--split"},
-                                                    {bool(args.godot), "--godot"},
-                                                    {bool(args.atlas), "--atlas"},
-                                                    {bool(args.maxSize), "--max-size"}};
-  for (const auto& [given, name] : sheetOnly) {
-    if (given) {
-      throw EUsage{std::string(name) +
-                   " shapes sprite sheets and does not apply to a Godot scene (--output "
-                   "FILE.tscn)"};
-    }
+  std::vector<std::string> sheetOnly;
+  if (args.background) sheetOnly.push_back("--background");
+  for (const TOptionRow& row : ExportOptionRows()) {
+    if (row.sheetOnly && Given(args, row.key)) sheetOnly.push_back(row.flag);
+  }
+  if (!sheetOnly.empty()) {
+    throw EUsage{sheetOnly.front() +
+                 " shapes sprite sheets and does not apply to a Godot scene (--output "
+                 "FILE.tscn)"};
   }
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "cli/export_args.h"
@@ -28,17 +29,9 @@ std::string Root(const TExportArgs& args) {
 // The export options with every option given on the command line in place.
 TExportOptions WithGivenOptions(TExportOptions options, const TExportArgs& args) {
   if (args.background) ParseBackground(*args.background, options);
-  if (args.padding) options.padding = *args.padding;
-  if (args.frameMs) options.frameMs = *args.frameMs;
-  if (args.split) options.split = *args.split;
-  if (args.atlas) options.atlas = *args.atlas;
-  if (args.frameSize) options.frameSize = *args.frameSize;
-  if (args.layout) options.layout = *args.layout;
-  if (args.maxSize) options.maxSize = *args.maxSize;
-  if (args.godot) options.godot = *args.godot;
-  if (args.preview) options.preview = *args.preview;
-  if (args.png) options.png = *args.png;
-  if (args.sceneSteps) options.sceneSteps = *args.sceneSteps;
+  for (const TOptionRow& row : ExportOptionRows()) {
+    if (Given(args, row.key)) row.field.set(options, row.field.get(args.options));
+  }
   return options;
 }
 
@@ -54,7 +47,7 @@ TCharacterFile Overridden(TCharacterFile character, const TExportArgs& args) {
   if (args.zoom) character.zoom = *args.zoom;
   // A zoom given here is what the user asks the frames to be: the file's frame size would
   // otherwise win over it.
-  if (args.zoom && !args.frameSize) character.options.frameSize = 0;
+  if (args.zoom && !Given(args, "frameSize")) character.options.frameSize = 0;
   character.options = WithGivenOptions(character.options, args);
   return character;
 }
@@ -107,7 +100,10 @@ TDocument CommandLineDocument(const TExportArgs& args) {
   return doc;
 }
 
-void ReportWritten(const TExportResult& result, std::ostream& out, std::ostream& err) {
+// Says what result wrote; answers those files, in the order written.
+std::vector<std::string> ReportWritten(const TExportResult& result, std::ostream& out,
+                                       std::ostream& err) {
+  std::vector<std::string> written;
   for (const TWrittenSheet& sheet : result.sheets) {
     const int32_t count = sheet.animations;
     out << "Wrote " << sheet.png << " (" << sheet.width << " x " << sheet.height << " pixels, "
@@ -129,7 +125,12 @@ void ReportWritten(const TExportResult& result, std::ostream& out, std::ostream&
   for (const TWrittenSheet& sheet : result.sheets) {
     std::string warning = SheetSizeWarning(sheet.width, sheet.height);
     if (!warning.empty()) err << warning << "\n";
+    for (const std::string* file : {&sheet.png, &sheet.atlas, &sheet.godot}) {
+      if (!file->empty()) written.push_back(*file);
+    }
+    for (const TWrittenPreview& preview : sheet.previews) written.push_back(preview.path);
   }
+  return written;
 }
 
 // A refusal of a character file's own export options: exit status 1, naming the file and the
@@ -140,25 +141,29 @@ EMessage CharacterRefusal(const TExportArgs& args, const std::string& keys,
 }
 
 // A scene keeps the strips and the motion; the sheet's own options play no part.
-int ExportScene(const TDocument& doc, const TExportArgs& args, std::ostream& out,
-                std::ostream& err) {
+std::vector<std::string> ExportScene(const TDocument& doc, const TExportArgs& args,
+                                     std::ostream& out, std::ostream& err) {
   const TWrittenScene written = WriteScene(doc, args.output, doc.options.sceneSteps);
   out << "Wrote " << written.scene << " (" << written.animations
       << (written.animations == 1 ? " animation" : " animations") << ") and "
       << written.textures.size() << (written.textures.size() == 1 ? " texture" : " textures")
       << " in " << SceneFolderFor(written.scene) << "\n";
   for (const std::string& note : written.notes) err << "charmaker-export: " << note << "\n";
-  return 0;
+  std::vector<std::string> files = {written.scene};
+  files.insert(files.end(), written.textures.begin(), written.textures.end());
+  return files;
 }
 
-int Export(TDocument doc, const TExportArgs& args, std::ostream& out, std::ostream& err) {
+// Exports doc as args ask; answers the files written, in the order written.
+std::vector<std::string> Export(TDocument doc, const TExportArgs& args, std::ostream& out,
+                                std::ostream& err) {
   ApplyChoices(args, doc);
   if (IsScenePath(args.output)) return ExportScene(doc, args, out, err);
   const bool fileOptions = !args.character.empty();
   // A packed sheet says where its frames lie only in its atlas.
   if (doc.options.layout == TSheetKind::Packed && !doc.options.atlas) {
     const std::string why = "a packed sheet is of no use without its atlas";
-    if (fileOptions && !args.layout && !args.atlas) {
+    if (fileOptions && !Given(args, "layout") && !Given(args, "atlas")) {
       throw CharacterRefusal(args, "\"export.layout\" packed with \"export.atlas\" false", why);
     }
     throw EUsage{"--layout packed needs the atlas (leave out --no-atlas): " + why};
@@ -167,50 +172,21 @@ int Export(TDocument doc, const TExportArgs& args, std::ostream& out, std::ostre
   try {
     CheckPackedFrame(doc);
   } catch (const EMessage& e) {
-    if (fileOptions && !args.layout && !args.zoom && !args.frameSize) {
+    if (fileOptions && !Given(args, "layout") && !args.zoom && !Given(args, "frameSize")) {
       throw CharacterRefusal(args, "\"zoom\" with \"export.layout\" packed", e.what());
     }
     throw EUsage{e.what()};
   }
   try {
-    ReportWritten(WriteSheet(doc, args.output, [](int64_t, int64_t) { return true; }), out, err);
+    return ReportWritten(WriteSheet(doc, args.output, [](int64_t, int64_t) { return true; }), out,
+                         err);
   } catch (const EFramesDoNotFit& e) {
-    if (fileOptions && !args.maxSize) {
+    if (fileOptions && !Given(args, "maxSize")) {
       throw CharacterRefusal(args, "\"export.maxSize\" " + IntToText(doc.options.maxSize),
                              e.what());
     }
     throw;
   }
-  return 0;
-}
-
-// The options a batch passes on to every job, as they were given.
-std::vector<std::string> Forwarded(const TExportArgs& args) {
-  std::vector<std::string> forwarded;
-  auto pass = [&](const char* name, const std::string& value) {
-    forwarded.push_back(name);
-    forwarded.push_back(value);
-  };
-  if (args.root) pass("--root", *args.root);
-  if (args.imageset) pass("--imageset", *args.imageset);
-  if (args.zoom) pass("--zoom", IntToText(*args.zoom));
-  if (args.background) pass("--background", *args.background);
-  if (args.padding) pass("--padding", IntToText(*args.padding));
-  if (args.frameMs) pass("--frame-ms", IntToText(*args.frameMs));
-  for (const TCellChoice& c : args.cells) pass("--cell", c.part + "=" + IntToText(c.index));
-  for (const TTintChoice& c : args.tints) {
-    pass("--tint", c.part + "=" + IntToText(c.r) + "," + IntToText(c.g) + "," + IntToText(c.b));
-  }
-  if (args.split) forwarded.push_back(*args.split ? "--split" : "--no-split");
-  if (args.atlas) forwarded.push_back(*args.atlas ? "--atlas" : "--no-atlas");
-  if (args.frameSize) pass("--frame-size", *args.frameSize ? IntToText(*args.frameSize) : "auto");
-  if (args.layout) pass("--layout", SheetKindText(*args.layout));
-  if (args.maxSize) pass("--max-size", IntToText(*args.maxSize));
-  if (args.godot) forwarded.push_back(*args.godot ? "--godot" : "--no-godot");
-  if (args.preview) pass("--preview", PreviewKindText(*args.preview));
-  if (args.png) pass("--png", PngSizeText(*args.png));
-  if (args.sceneSteps) forwarded.push_back(*args.sceneSteps ? "--scene-steps" : "--no-scene-steps");
-  return forwarded;
 }
 
 int Parallel(const TExportArgs& args) {
@@ -226,30 +202,39 @@ void MakeOutputDir(const std::string& folder) {
   }
 }
 
-// Every file the export of the character file `file` to png writes, as far as can be told
-// without drawing. A file that cannot be read is its job's failure to report; it claims png.
-std::vector<std::string> OutputsOf(const std::string& file, const std::string& png,
-                                   const TExportArgs& args) {
+// Every file job writes, from the plan that writes them, as far as can be told without
+// drawing. A job whose character or animations cannot be read fails in its turn; it claims its
+// sheet.
+std::vector<std::string> OutputsOf(const TBatchJob& job) {
+  if (!job.character) return {job.args.output};
   try {
-    const TCharacterFile character = Overridden(ReadCharacterFile(file), args);
     std::vector<std::shared_ptr<TAnim>> anims;
-    for (const std::string& anim : character.animations) {
+    for (const std::string& anim : job.character->animations) {
       anims.push_back(LoadAnimFile(anim, LastPathComponent(anim)));
     }
-    return ExportFilePaths(anims, png, character.options);
+    return ExportFilePaths(anims, job.args.output, job.character->options);
   } catch (const std::exception&) {
-    return {png};
+    return {job.args.output};
   }
 }
 
-// One job per character file: FILE.character -> DIR/FILE.png. Refuses, before anything is
-// written, two characters that would write the same file (a sheet, a split sheet, an atlas, a
-// Godot resource, a preview, or with written the character files themselves), which would
-// leave either one's file.
-std::vector<TBatchJob> JobsFor(const std::vector<std::string>& files, const std::string& folder,
-                               const std::vector<std::string>& forwarded, TExportArgs args,
-                               bool written) {
+// What every job of a batch is given: the options that apply to one character.
+TExportArgs JobArgs(TExportArgs args) {
   args.positionals.clear();  // the character files, not animations
+  args.outputDir.clear();
+  args.jobs.reset();
+  args.random.reset();
+  args.seed.reset();
+  args.contactSheet.clear();
+  return args;
+}
+
+// One job per character file: FILE.character -> DIR/FILE.png, each file read once, here.
+// Refuses, before anything is written, two characters that would write the same file (a sheet,
+// a split sheet, an atlas, a Godot resource, a preview, or with written the character files
+// themselves), which would leave either one's file.
+std::vector<TBatchJob> JobsFor(const std::vector<std::string>& files, const std::string& folder,
+                               const TExportArgs& args, bool written) {
   std::vector<TBatchJob> jobs;
   std::map<std::string, std::string> writers;  // a file written -> the character writing it
   auto claim = [&](const std::string& path, const std::string& file) {
@@ -260,19 +245,27 @@ std::vector<TBatchJob> JobsFor(const std::vector<std::string>& files, const std:
     }
   };
   for (const std::string& file : files) {
-    std::string png =
+    TBatchJob job;
+    job.file = file;
+    job.args = args;
+    job.args.character = file;
+    job.args.output =
         (std::filesystem::path(folder) / std::filesystem::path(file).stem()).string() + ".png";
+    try {
+      job.character = Overridden(ReadCharacterFile(file), job.args);
+    } catch (const std::exception& e) {
+      job.failure = e.what();
+    }
     if (written) claim(file, file);
-    for (const std::string& path : OutputsOf(file, png, args)) claim(path, file);
-    TBatchJob job{file, {"--character", file, "--output", png}};
-    job.args.insert(job.args.end(), forwarded.begin(), forwarded.end());
-    jobs.push_back(job);
+    for (const std::string& path : OutputsOf(job)) claim(path, file);
+    jobs.push_back(std::move(job));
   }
   return jobs;
 }
 
-int ExportCharacterFile(const TExportArgs& args, std::ostream& out, std::ostream& err) {
-  TCharacterFile character = Overridden(ReadCharacterFile(args.character), args);
+// Exports character, read from args.character with the command line's options in place.
+std::vector<std::string> ExportCharacter(const TCharacterFile& character, const TExportArgs& args,
+                                         std::ostream& out, std::ostream& err) {
   std::vector<std::string> dropped;
   TDocument doc = LoadCharacterDocument(character, args.character, dropped);
   for (const std::string& part : dropped) {
@@ -280,6 +273,43 @@ int ExportCharacterFile(const TExportArgs& args, std::ostream& out, std::ostream
         << NameToUtf8(TPartName(part)) << "'; left out\n";
   }
   return Export(std::move(doc), args, out, err);
+}
+
+// A message on one line, whatever lines it holds.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = std::min(text.find('\n', start), text.size());
+    if (end > start) line += (line.empty() ? "" : " ") + text.substr(start, end - start);
+    start = end + 1;
+  }
+  return line;
+}
+
+// Runs one job of a batch on the calling thread, drawing on surfaces of its own.
+TJobStatus RunBatchJob(const TBatchJob& job) {
+  std::ostringstream out, err;
+  TJobStatus status;
+  try {
+    if (!job.character) throw EMessage(job.failure);
+    status.written = ExportCharacter(*job.character, job.args, out, err);
+  } catch (const EUsage& e) {
+    status.failure = OneLine(e.text);
+    if (status.failure.empty()) status.failure = "the export ended with status 2";
+  } catch (const std::exception& e) {
+    // Memory running out, say: the job fails, the batch carries on.
+    status.failure = OneLine(e.what());
+    if (status.failure.empty()) status.failure = "the export ended with status 1";
+  }
+  status.said = out.str();
+  status.notes = err.str();
+  return status;
+}
+
+int ExportCharacterFile(const TExportArgs& args, std::ostream& out, std::ostream& err) {
+  ExportCharacter(Overridden(ReadCharacterFile(args.character), args), args, out, err);
+  return 0;
 }
 
 // The contact sheet of looks, drawn as the batch drew them: with the first random character's
@@ -318,8 +348,8 @@ int ExportRandomLooks(const TExportArgs& args, const TExportHost& host, std::ost
   const std::vector<TLook> looks =
       RandomLooks(doc.look, doc.imageset, rules, fixed, *args.random, seed);
   std::vector<std::string> files = WriteRandomCharacters(base, looks, args.outputDir);
-  int status = RunBatch(JobsFor(files, args.outputDir, {}, TExportArgs{}, true), Parallel(args),
-                        host, out, err);
+  int status = RunBatch(JobsFor(files, args.outputDir, TExportArgs{}, true), RunBatchJob,
+                        Parallel(args), host, out, err);
   if (!args.contactSheet.empty()) {
     try {
       WriteLooksContactSheet(files.front(), looks, args.contactSheet);
@@ -337,14 +367,14 @@ int RunExportMode(TExportMode mode, const TExportArgs& args, const TExportHost& 
                   std::ostream& out, std::ostream& err) {
   switch (mode) {
     case TExportMode::Sheet:
-      return Export(CommandLineDocument(args), args, out, err);
+      Export(CommandLineDocument(args), args, out, err);
+      return 0;
     case TExportMode::Character:
       return ExportCharacterFile(args, out, err);
     case TExportMode::Files: {
-      std::vector<TBatchJob> jobs =
-          JobsFor(args.positionals, args.outputDir, Forwarded(args), args, false);
+      std::vector<TBatchJob> jobs = JobsFor(args.positionals, args.outputDir, JobArgs(args), false);
       MakeOutputDir(args.outputDir);
-      return RunBatch(jobs, Parallel(args), host, out, err);
+      return RunBatch(jobs, RunBatchJob, Parallel(args), host, out, err);
     }
     case TExportMode::Random:
       return ExportRandomLooks(args, host, out, err);

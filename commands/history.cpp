@@ -4,7 +4,7 @@
 #include <memory>
 #include <set>
 
-#include "commands/imagesets.h"
+#include "commands/set_part.h"
 
 namespace {
 THistoryStep Capture(const TEditor& editor, const std::string& action) {

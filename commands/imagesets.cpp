@@ -49,12 +49,3 @@ void ReloadImageSet(TEditor& editor, const std::string& folder, const std::strin
   // The part picked stays picked when the new set still has it.
   ShowPartOfSet(editor.doc, editor.view, editor.view.part);
 }
-
-void ShowPartOfSet(const TDocument& doc, TView& view, const std::string& part) {
-  const auto& strips = doc.imageset.strips;
-  if (strips.count(part)) {
-    view.part = part;
-  } else {
-    view.part = strips.empty() ? "" : strips.begin()->first;
-  }
-}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/editor.h"
+#include "commands/set_part.h"
 
 // ImageSetButton action: asks for a set folder and switches to it.
 void ChangeImageSetCommand(TEditor& editor);
@@ -19,6 +20,3 @@ void ChangeImageSet(TEditor& editor, const std::string& folder, const std::strin
 // untinted), and the part shown where the set still has it. Raises the loader's failure and
 // changes nothing when it fails. One undo step.
 void ReloadImageSet(TEditor& editor, const std::string& folder, const std::string& name);
-// The view shows part of the document's image set, or the set's first part when it has no
-// such part (none when it has no parts).
-void ShowPartOfSet(const TDocument& doc, TView& view, const std::string& part);

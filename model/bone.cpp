@@ -20,3 +20,19 @@ TBone BoneOf(const TJoint& joint, int32_t setSize, int32_t zoom) {
   bone.startY = zoomed * parent.y;
   return bone;
 }
+
+TBoneLine BoneLine(double fromX, double fromY, double toX, double toY) {
+  TBoneLine line;
+  line.startX = fromX;
+  line.startY = fromY;
+  const double dx = toX - fromX, dy = toY - fromY;
+  line.length = std::hypot(dx, dy);
+  line.heading = std::atan2(dy, dx);
+  if (line.length > 0) line.dirX = dx / line.length, line.dirY = dy / line.length;
+  return line;
+}
+
+TBoneLine BoneLineOf(const TJoint& joint) {
+  const TJoint& parent = joint.parent ? *joint.parent : joint;
+  return BoneLine(parent.x, parent.y, joint.x, joint.y);
+}

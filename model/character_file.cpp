@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "errors/errors.h"
+#include "model/export_option_table.h"
 #include "model/text.h"
 #include "os/files.h"
 #include "os/save_file.h"
@@ -69,6 +70,21 @@ const std::string& Text(const json& value, const std::string& key) {
   return value.get_ref<const std::string&>();
 }
 
+// The index of value among words; refused naming them: "\"K\" must be \"a\", \"b\" or \"c\"".
+int32_t Choice(const json& value, const std::string& key, const std::vector<const char*>& words) {
+  if (value.is_string()) {
+    for (size_t index = 0; index < words.size(); ++index) {
+      if (value.get_ref<const std::string&>() == words[index]) return int32_t(index);
+    }
+  }
+  std::string listed;
+  for (size_t index = 0; index < words.size(); ++index) {
+    listed += index == 0 ? "" : index + 1 == words.size() ? " or " : ", ";
+    listed += "\"" + std::string(words[index]) + "\"";
+  }
+  throw EInvalid{"\"" + key + "\" must be " + listed};
+}
+
 TPartLook ReadPart(const json& value, const std::string& key) {
   if (!value.is_object()) throw EInvalid{"\"" + key + "\" must be an object"};
   TPartLook part;
@@ -96,40 +112,21 @@ void ReadExport(const json& value, TExportOptions& options) {
       throw EInvalid{"\"export.background\": " + std::string(e.what())};
     }
   }
-  if (auto it = value.find("padding"); it != value.end()) {
-    options.padding = WholeNumber(*it, "export.padding", 0, kMaxPadding);
-  }
-  if (auto it = value.find("frameMs"); it != value.end()) {
-    options.frameMs = WholeNumber(*it, "export.frameMs", kMinFrameMs, kMaxFrameMs);
-  }
-  if (auto it = value.find("split"); it != value.end()) options.split = Flag(*it, "export.split");
-  if (auto it = value.find("atlas"); it != value.end()) options.atlas = Flag(*it, "export.atlas");
-  if (auto it = value.find("frameSize"); it != value.end()) {
-    options.frameSize = WholeNumber(*it, "export.frameSize", kMinFrameSide, kMaxFrameSide);
-  }
-  if (auto it = value.find("layout"); it != value.end()) {
-    std::optional<TSheetKind> layout;
-    if (it->is_string()) layout = ParseSheetKind(it->get<std::string>());
-    if (!layout) throw EInvalid{"\"export.layout\" must be \"rows\" or \"packed\""};
-    options.layout = *layout;
-  }
-  if (auto it = value.find("maxSize"); it != value.end()) {
-    options.maxSize = WholeNumber(*it, "export.maxSize", kMinFrameSide, kMaxSheetSide);
-  }
-  if (auto it = value.find("godot"); it != value.end()) options.godot = Flag(*it, "export.godot");
-  if (auto it = value.find("sceneSteps"); it != value.end())
-    options.sceneSteps = Flag(*it, "export.sceneSteps");
-  if (auto it = value.find("png"); it != value.end()) {
-    std::optional<TPngSize> png;
-    if (it->is_string()) png = ParsePngSize(it->get<std::string>());
-    if (!png) throw EInvalid{"\"export.png\" must be \"normal\" or \"small\""};
-    options.png = *png;
-  }
-  if (auto it = value.find("preview"); it != value.end()) {
-    std::optional<TPreviewKind> preview;
-    if (it->is_string()) preview = ParsePreviewKind(it->get<std::string>());
-    if (!preview) throw EInvalid{"\"export.preview\" must be \"none\", \"gif\" or \"webp\""};
-    options.preview = *preview;
+  for (const TOptionRow& row : ExportOptionRows()) {
+    auto it = value.find(row.key);
+    if (it == value.end()) continue;
+    const std::string key = "export." + std::string(row.key);
+    switch (row.kind) {
+      case TOptionKind::Number:
+        row.field.set(options, WholeNumber(*it, key, row.lowest, row.highest));
+        break;
+      case TOptionKind::Switch:
+        row.field.set(options, Flag(*it, key));
+        break;
+      case TOptionKind::Choice:
+        row.field.set(options, Choice(*it, key, row.words));
+        break;
+    }
   }
 }
 
@@ -265,20 +262,22 @@ std::string FormatCharacterFile(const TCharacterFile& character, const std::stri
   }
   root["zoom"] = character.zoom;
   const TExportOptions& options = character.options;
-  root["export"] = {{"background", BackgroundText(options)},
-                    {"padding", options.padding},
-                    {"frameMs", options.frameMs},
-                    {"split", options.split},
-                    {"atlas", options.atlas}};
-  // Absent: automatic, the set's cell size times the zoom.
-  if (options.frameSize != 0) root["export"]["frameSize"] = options.frameSize;
-  root["export"]["layout"] = SheetKindText(options.layout);
-  root["export"]["maxSize"] = options.maxSize;
-  root["export"]["godot"] = options.godot;
-  // Only when set, so that files saved before scenes existed read back unchanged.
-  if (options.sceneSteps) root["export"]["sceneSteps"] = true;
-  root["export"]["preview"] = PreviewKindText(options.preview);
-  root["export"]["png"] = PngSizeText(options.png);
+  root["export"] = {{"background", BackgroundText(options)}};
+  for (const TOptionRow& row : ExportOptionRows()) {
+    const int32_t value = row.field.get(options);
+    if (row.fileOmitsDefault && value == row.field.get(TExportOptions{})) continue;
+    switch (row.kind) {
+      case TOptionKind::Number:
+        root["export"][row.key] = value;
+        break;
+      case TOptionKind::Switch:
+        root["export"][row.key] = value != 0;
+        break;
+      case TOptionKind::Choice:
+        root["export"][row.key] = OptionText(row, value);
+        break;
+    }
+  }
   try {
     return Layout(root);
   } catch (const json::type_error&) {

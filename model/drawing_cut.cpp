@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "codecs/decode.h"
+#include "model/bone.h"
 #include "model/drawing_limbs.h"
 #include "model/drawing_names.h"
 #include "model/text.h"
@@ -87,34 +89,24 @@ std::array<uint8_t, 4> CompositeAt(const std::vector<TArtLayer>& layers, int64_t
   return {level(red / alpha), level(green / alpha), level(blue / alpha), level(alpha)};
 }
 
-// A bone laid out in drawing pixels.
-struct TBone {
+// A bone of the part laid out in drawing pixels.
+struct TCutBone {
   const TJoint* joint = nullptr;
-  double px = 0, py = 0;  // the parent joint
-  double dx = 0, dy = 0;  // unit vector along the bone
-  double length = 0;      // pixels
-  // Along the bone from the parent joint, and across it (positive on the cell's lower side).
-  double Along(double x, double y) const { return (x - px) * dx + (y - py) * dy; }
-  double Across(double x, double y) const { return (x - px) * -dy + (y - py) * dx; }
+  TBoneLine line;
+  // From (x, y) to the nearest point of the bone.
   double Distance(double x, double y) const {
-    double along = std::clamp(Along(x, y), 0.0, length);
-    double ex = px + along * dx - x, ey = py + along * dy - y;
-    return std::hypot(ex, ey);
+    double along = std::clamp(line.Along(x, y), 0.0, line.length);
+    return std::hypot(line.X(along) - x, line.Y(along) - y);
   }
 };
 
-std::vector<TBone> BonesOf(const TDrawingFrame& drawing, const std::string& part) {
-  std::vector<TBone> bones;
+std::vector<TCutBone> BonesOf(const TDrawingFrame& drawing, const std::string& part) {
+  std::vector<TCutBone> bones;
   for (const TJoint* joint : PartBones(*drawing.pose, part)) {
-    TBone bone;
-    bone.joint = joint;
-    bone.px = DrawingPixel(drawing, joint->parent->x);
-    bone.py = DrawingPixel(drawing, joint->parent->y);
-    double ex = DrawingPixel(drawing, joint->x) - bone.px;
-    double ey = DrawingPixel(drawing, joint->y) - bone.py;
-    bone.length = std::hypot(ex, ey);
-    if (bone.length > 0) bone.dx = ex / bone.length, bone.dy = ey / bone.length;
-    bones.push_back(bone);
+    bones.push_back(
+        {joint,
+         BoneLine(DrawingPixel(drawing, joint->parent->x), DrawingPixel(drawing, joint->parent->y),
+                  DrawingPixel(drawing, joint->x), DrawingPixel(drawing, joint->y))});
   }
   return bones;
 }
@@ -129,7 +121,7 @@ void ForEachVisible(const std::vector<TMask>& masks, TVisit visit) {
           visit(double(mask.left + column) + 0.5, double(mask.top + row) + 0.5);
 }
 
-size_t Nearest(const std::vector<TBone>& bones, double x, double y) {
+size_t Nearest(const std::vector<TCutBone>& bones, double x, double y) {
   size_t nearest = 0;
   for (size_t i = 1; i < bones.size(); ++i)
     if (bones[i].Distance(x, y) < bones[nearest].Distance(x, y)) nearest = i;
@@ -141,7 +133,7 @@ size_t Nearest(const std::vector<TBone>& bones, double x, double y) {
 std::vector<uint64_t> BoneVotes(const std::string& part,
                                 const std::map<int32_t, std::vector<TArtLayer>>& cells,
                                 const TDrawingFrame& drawing) {
-  std::vector<TBone> bones = BonesOf(drawing, part);
+  std::vector<TCutBone> bones = BonesOf(drawing, part);
   uint64_t area = 0;
   for (const auto& [cell, art] : cells) area += MaskArea(art, drawing.Side());
   if (bones.empty() || area > kMaskBits) return {};
@@ -165,121 +157,169 @@ std::string Percent(uint64_t part, uint64_t whole) {
   return text;
 }
 
-// Cuts one part from its bone chosen (an index into BonesOf), or explains in notes why it
-// cannot be.
-void CutPart(const std::string& part, const std::map<int32_t, std::vector<TArtLayer>>& cells,
-             const TDrawingFrame& drawing, size_t chosen, TCutResult& result) {
-  const std::string shown = "'" + NameToUtf8(TPartName(part)) + "'";
-  std::vector<TBone> bones = BonesOf(drawing, part);
-  if (bones.empty()) return;  // the caller notes parts the pose does not have
-  const int64_t side = drawing.Side();
-  const int32_t count = cells.rbegin()->first + 1;
-  uint64_t area = 0, layers = 0;
-  for (const auto& [cell, art] : cells) area += MaskArea(art, side), layers += art.size();
-  if (area > kMaskBits) {
-    result.notes.push_back("Part " + shown +
-                           " spreads over too much of the drawing in its cells to be cut; it is "
-                           "left out.");
-    return;
-  }
+// A part's cells as the cut sees them: one mask of visible pixels per cell.
+struct TCellMasks {
   std::vector<TMask> masks;
-  for (const auto& [cell, layers] : cells) masks.push_back(VisibleMask(layers, side));
+  uint64_t visible = 0;  // visible pixels, all cells together
+  uint64_t layers = 0;   // layers of all cells together
+  int32_t count = 0;     // cells, up to the last one with art
+};
 
-  uint64_t visible = 0;
-  ForEachVisible(masks, [&](double, double) { ++visible; });
-  if (visible == 0 || chosen >= bones.size()) {
-    result.notes.push_back("Part " + shown + " has no visible pixels; it is left out.");
-    return;
+// Step one: the bone the part is cut from (chosen, an index into bones) and its art; nothing,
+// with a note saying why, when the part cannot be cut.
+std::optional<TCellMasks> ChooseBone(const std::string& shown,
+                                     const std::map<int32_t, std::vector<TArtLayer>>& cells,
+                                     const TDrawingFrame& drawing,
+                                     const std::vector<TCutBone>& bones, size_t chosen,
+                                     std::vector<std::string>& notes) {
+  const int64_t side = drawing.Side();
+  TCellMasks art;
+  art.count = cells.rbegin()->first + 1;
+  uint64_t area = 0;
+  for (const auto& [cell, layers] : cells)
+    area += MaskArea(layers, side), art.layers += layers.size();
+  if (area > kMaskBits) {
+    notes.push_back("Part " + shown +
+                    " spreads over too much of the drawing in its cells to be cut; it is left "
+                    "out.");
+    return std::nullopt;
   }
-  const TBone& bone = bones[chosen];
-  if (bone.length < 1) {
-    result.notes.push_back("Part " + shown +
-                           ": its bone in the pose is shorter than a pixel; it is left out.");
-    return;
+  for (const auto& [cell, layers] : cells) art.masks.push_back(VisibleMask(layers, side));
+  ForEachVisible(art.masks, [&](double, double) { ++art.visible; });
+  if (art.visible == 0 || chosen >= bones.size()) {
+    notes.push_back("Part " + shown + " has no visible pixels; it is left out.");
+    return std::nullopt;
   }
-  // The least even thickness that holds the art along the bone.
+  if (bones[chosen].line.length < 1) {
+    notes.push_back("Part " + shown +
+                    ": its bone in the pose is shorter than a pixel; it is left out.");
+    return std::nullopt;
+  }
+  return art;
+}
+
+// The strip's cell size across the bone, and the art that falls outside the cell's rectangle by
+// where it lies, so that the note can say where to move it.
+struct TThickness {
+  int32_t thickness = 0;  // pixels, even
+  uint64_t other = 0, before = 0, past = 0, wide = 0;
+  uint64_t Lost() const { return other + before + past + wide; }
+};
+
+// Step two: the least even thickness that holds the art along the bone.
+TThickness FindThickness(const TCellMasks& art, const std::vector<TCutBone>& bones, size_t chosen,
+                         int64_t side) {
+  const TBoneLine& bone = bones[chosen].line;
   double across = 0;
-  ForEachVisible(masks, [&](double x, double y) {
+  ForEachVisible(art.masks, [&](double x, double y) {
     double along = bone.Along(x, y);
     if (along >= 0 && along < bone.length && Nearest(bones, x, y) == chosen)
       across = std::max(across, std::abs(bone.Across(x, y)));
   });
   const double limit = double(side);  // art that far across is beyond the drawing anyway
-  const int32_t thickness = int32_t(2 * std::max(1.0, std::ceil(std::min(across, limit))));
-  const int32_t length = int32_t(std::lround(bone.length));
-  // What falls outside the rectangle, by where it lies, so that the note can say where to move it.
-  uint64_t other = 0, before = 0, past = 0, wide = 0;
-  ForEachVisible(masks, [&](double x, double y) {
+  TThickness found;
+  found.thickness = int32_t(2 * std::max(1.0, std::ceil(std::min(across, limit))));
+  ForEachVisible(art.masks, [&](double x, double y) {
     double along = bone.Along(x, y);
-    if (along >= 0 && along < bone.length && std::abs(bone.Across(x, y)) < thickness / 2.0) return;
+    if (along >= 0 && along < bone.length && std::abs(bone.Across(x, y)) < found.thickness / 2.0)
+      return;
     if (Nearest(bones, x, y) != chosen)
-      ++other;
+      ++found.other;
     else if (along < 0)
-      ++before;
+      ++found.before;
     else if (along >= bone.length)
-      ++past;
+      ++found.past;
     else
-      ++wide;
+      ++found.wide;
   });
-  const uint64_t lost = other + before + past + wide;
+  return found;
+}
 
-  const uint64_t width = uint64_t(length) * uint64_t(count);
-  if (width > uint64_t(kMaxImageSide) || thickness > kMaxImageSide ||
-      width * uint64_t(thickness) * 4 > kMaxImageBytes ||
-      width * uint64_t(thickness) * layers > kSampleSteps) {
-    result.notes.push_back("Part " + shown + ": its strip would be " + std::to_string(width) +
-                           " × " + std::to_string(thickness) +
-                           " pixels, more than an image set can hold (16384 pixels on a side, "
-                           "256 MiB); it is left out.");
-    return;
-  }
-  TCutPart cut{part, count, length, thickness, {}};
-  cut.strip.width = length * count;
+// Step three: each cell's art sampled along the bone into cut's strip, cut.length by
+// cut.thickness pixels a cell; a cell without art is left clear, with a note.
+void SampleStrip(const std::string& shown, const std::map<int32_t, std::vector<TArtLayer>>& cells,
+                 const TBoneLine& bone, TCutPart& cut, std::vector<std::string>& notes) {
+  const int32_t length = cut.length, thickness = cut.thickness;
+  cut.strip.width = length * cut.cells;
   cut.strip.height = thickness;
   cut.strip.pixels.assign(size_t(cut.strip.width) * size_t(thickness) * 4, 0);
   const double step = bone.length / length;  // drawing pixels per cell pixel along the bone
-  for (int32_t cell = 0; cell < count; ++cell) {
+  for (int32_t cell = 0; cell < cut.cells; ++cell) {
     auto found = cells.find(cell);
     if (found == cells.end()) {
-      result.notes.push_back("Part " + shown + " has no art in cell " + std::to_string(cell) +
-                             "; that cell is left clear.");
+      notes.push_back("Part " + shown + " has no art in cell " + std::to_string(cell) +
+                      "; that cell is left clear.");
       continue;
     }
     for (int32_t row = 0; row < thickness; ++row) {
       double off = row + 0.5 - thickness / 2.0;
       for (int32_t column = 0; column < length; ++column) {
         double along = (column + 0.5) * step;
-        double x = bone.px + along * bone.dx - off * bone.dy;
-        double y = bone.py + along * bone.dy + off * bone.dx;
+        double x = bone.X(along, off);
+        double y = bone.Y(along, off);
         auto pixel = CompositeAt(found->second, int64_t(std::floor(x)), int64_t(std::floor(y)));
         size_t at = (size_t(row) * size_t(cut.strip.width) + size_t(cell * length + column)) * 4;
         std::copy(pixel.begin(), pixel.end(), cut.strip.pixels.begin() + std::ptrdiff_t(at));
       }
     }
   }
-  if (lost > 0) {
-    const double ex = bone.px + bone.length * bone.dx, ey = bone.py + bone.length * bone.dy;
-    std::vector<std::string> where;
-    if (past > 0) where.push_back(WithThousands(past) + " past its joint at " + Place(ex, ey));
-    if (before > 0)
-      where.push_back(WithThousands(before) + " before its parent joint at " +
-                      Place(bone.px, bone.py));
-    if (other > 0)
-      where.push_back(WithThousands(other) +
-                      " nearer another of its bones than the one it is cut from, " +
-                      Place(bone.px, bone.py) + " to " + Place(ex, ey));
-    if (wide > 0) where.push_back(WithThousands(wide) + " beyond the drawing across its bone");
-    std::string text = "Part " + shown + " loses " + WithThousands(lost) + " of its " +
-                       WithThousands(visible) + " visible pixels (" + Percent(lost, visible) +
-                       "), outside its rectangle: ";
-    for (size_t i = 0; i < where.size(); ++i) text += (i ? ", " : "") + where[i];
-    text += ".";
-    if (past + before > 0)
-      text +=
-          " A cell runs from the parent joint to the joint, as the rectangles of the template's "
-          "skeleton guide show; across the bone it may be as thick as the art needs.";
-    result.notes.push_back(text);
+}
+
+// The note on art left outside the rectangle: how much, and where.
+std::string LossNote(const std::string& shown, const TBoneLine& bone, const TThickness& lost,
+                     uint64_t visible) {
+  const double ex = bone.X(bone.length), ey = bone.Y(bone.length);
+  const double px = bone.startX, py = bone.startY;
+  std::vector<std::string> where;
+  if (lost.past > 0)
+    where.push_back(WithThousands(lost.past) + " past its joint at " + Place(ex, ey));
+  if (lost.before > 0)
+    where.push_back(WithThousands(lost.before) + " before its parent joint at " + Place(px, py));
+  if (lost.other > 0)
+    where.push_back(WithThousands(lost.other) +
+                    " nearer another of its bones than the one it is cut from, " + Place(px, py) +
+                    " to " + Place(ex, ey));
+  if (lost.wide > 0)
+    where.push_back(WithThousands(lost.wide) + " beyond the drawing across its bone");
+  std::string text = "Part " + shown + " loses " + WithThousands(lost.Lost()) + " of its " +
+                     WithThousands(visible) + " visible pixels (" + Percent(lost.Lost(), visible) +
+                     "), outside its rectangle: ";
+  for (size_t i = 0; i < where.size(); ++i) text += (i ? ", " : "") + where[i];
+  text += ".";
+  if (lost.past + lost.before > 0)
+    text +=
+        " A cell runs from the parent joint to the joint, as the rectangles of the template's "
+        "skeleton guide show; across the bone it may be as thick as the art needs.";
+  return text;
+}
+
+// Cuts one part from its bone chosen (an index into BonesOf), or explains in notes why it
+// cannot be: the bone and its art, the thickness, then the strip.
+void CutPart(const std::string& part, const std::map<int32_t, std::vector<TArtLayer>>& cells,
+             const TDrawingFrame& drawing, size_t chosen, TCutResult& result) {
+  const std::string shown = "'" + NameToUtf8(TPartName(part)) + "'";
+  std::vector<TCutBone> bones = BonesOf(drawing, part);
+  if (bones.empty()) return;  // the caller notes parts the pose does not have
+  const std::optional<TCellMasks> art =
+      ChooseBone(shown, cells, drawing, bones, chosen, result.notes);
+  if (!art) return;
+  const TBoneLine& bone = bones[chosen].line;
+  const TThickness found = FindThickness(*art, bones, chosen, drawing.Side());
+  const int32_t thickness = found.thickness;
+  const int32_t length = int32_t(std::lround(bone.length));
+  const uint64_t width = uint64_t(length) * uint64_t(art->count);
+  if (width > uint64_t(kMaxImageSide) || thickness > kMaxImageSide ||
+      width * uint64_t(thickness) * 4 > kMaxImageBytes ||
+      width * uint64_t(thickness) * art->layers > kSampleSteps) {
+    result.notes.push_back("Part " + shown + ": its strip would be " + std::to_string(width) +
+                           " × " + std::to_string(thickness) +
+                           " pixels, more than an image set can hold (16384 pixels on a side, "
+                           "256 MiB); it is left out.");
+    return;
   }
+  TCutPart cut{part, art->count, length, thickness, {}};
+  SampleStrip(shown, cells, bone, cut, result.notes);
+  if (found.Lost() > 0) result.notes.push_back(LossNote(shown, bone, found, art->visible));
   result.parts.push_back(std::move(cut));
 }
 }  // namespace

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 enum class TBackground {
@@ -35,6 +34,7 @@ enum class TSheetKind {
   Packed,  // trimmed frames, identical ones stored once, packed within maxSize
 };
 
+// Every field but the background's has its row in model/export_option_table.cpp.
 struct TExportOptions {
   TBackground background = TBackground::Magenta;
   uint8_t red = 255, green = 0, blue = 255;  // the colour of TBackground::Colour, 0..255 each
@@ -62,18 +62,6 @@ void ParseBackground(const std::string& text, TExportOptions& options);
 // The background as ParseBackground reads it back.
 std::string BackgroundText(const TExportOptions& options);
 
-// "rows" or "packed"; and back, nothing for any other text.
-std::string SheetKindText(TSheetKind layout);
-std::optional<TSheetKind> ParseSheetKind(const std::string& text);
-
-// "none", "gif" or "webp"; and back, nothing for any other text.
-std::string PreviewKindText(TPreviewKind preview);
-std::optional<TPreviewKind> ParsePreviewKind(const std::string& text);
-
-// "normal" or "small"; and back, nothing for any other text.
-std::string PngSizeText(TPngSize png);
-std::optional<TPngSize> ParsePngSize(const std::string& text);
-
-// Raises EMessage when padding, frameMs, frameSize (unless 0) or maxSize lies outside its range,
-// naming the range.
+// Raises EMessage when a number option lies outside its range, naming the range; an automatic
+// one may also be 0. Made from the rows, so defined beside them (model/export_option_table.cpp).
 void CheckExportOptions(const TExportOptions& options);

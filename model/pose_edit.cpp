@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "errors/errors.h"
+#include "model/bone.h"
 
 namespace {
 constexpr double kPi = std::numbers::pi;
@@ -143,16 +144,14 @@ void NudgeJoint(TFrame& frame, int32_t index, float dx, float dy) {
 }
 
 double BoneAngleDegrees(const TJoint& joint) {
-  if (!joint.parent) return 0;
-  const double dx = double(joint.x) - joint.parent->x, dy = double(joint.y) - joint.parent->y;
-  if (dx == 0 && dy == 0) return 0;
-  double degrees = std::atan2(dy, dx) * 180 / kPi;
+  const TBoneLine bone = BoneLineOf(joint);
+  if (bone.length == 0) return 0;
+  double degrees = bone.heading * 180 / kPi;
   return degrees <= -180 ? degrees + 360 : degrees;
 }
 
 double BoneLength(const TJoint& joint) {
-  if (!joint.parent) return 0;
-  return std::hypot(double(joint.x) - joint.parent->x, double(joint.y) - joint.parent->y);
+  return BoneLineOf(joint).length;
 }
 
 int32_t InsertFrameCopy(TAnim& anim, int32_t at) {
@@ -210,9 +209,8 @@ int32_t InsertInbetweens(TAnim& anim, int32_t at, int32_t count) {
         joint.y = float(ja.y + (double(jb.y) - ja.y) * t);
         continue;
       }
-      const TJoint &pa = *ja.parent, &pb = *jb.parent;
-      const double fromAngle = std::atan2(double(ja.y) - pa.y, double(ja.x) - pa.x);
-      const double toAngle = std::atan2(double(jb.y) - pb.y, double(jb.x) - pb.x);
+      const double fromAngle = BoneLineOf(ja).heading;
+      const double toAngle = BoneLineOf(jb).heading;
       const double angle = fromAngle + ShorterTurn(fromAngle, toAngle) * t;
       const double length = BoneLength(ja) + (BoneLength(jb) - BoneLength(ja)) * t;
       // The parent, earlier in the frame, already has its in-between position.

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "raster/rect_pack.h"
+#include "raster/pack_places.h"
 
 enum class TMaxRectsRule {
   BottomLeft,     // where the rectangle's bottom edge lies highest, then furthest left

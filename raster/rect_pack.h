@@ -8,18 +8,11 @@
 #include <optional>
 #include <vector>
 
+#include "raster/pack_places.h"
+
 // Sheets wider or taller than this are never tried, whatever the limit asked for, so that the
 // packer's own memory stays small.
 constexpr int32_t kMaxPackSide = 65536;  // pixels
-
-struct TPackSize {
-  int32_t w = 0, h = 0;  // pixels, each at least 1
-};
-
-struct TPackPlace {
-  int32_t x = 0, y = 0;  // pixels: top-left corner in the sheet
-  bool operator==(const TPackPlace&) const = default;
-};
 
 struct TPacking {
   int32_t width = 0, height = 0;   // pixels: the sheet, at least 1 x 1

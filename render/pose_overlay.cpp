@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/bone.h"
 #include "raster/draw.h"
 #include "raster/image.h"
 
@@ -82,12 +83,11 @@ void DrawDiamond(TPainter painter, TPoint p, float halfDiagonal) {
 
 // A line of the given width, centred on the segment from a to b.
 void DrawLine(TPainter painter, TPoint a, TPoint b, float width, int32_t cell) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double length = std::hypot(dx, dy);
-  if (!(length > 0) || !std::isfinite(length)) return;
-  painter.scaleX = float(length);
+  const TBoneLine line = BoneLine(a.x, a.y, b.x, b.y);
+  if (!(line.length > 0) || !std::isfinite(line.length)) return;
+  painter.scaleX = float(line.length);
   painter.scaleY = width;
-  painter.rotation = float(std::atan2(dy, dx) * 180 / std::numbers::pi);
+  painter.rotation = float(line.heading * 180 / std::numbers::pi);
   DrawImage(painter, Texels(), float(a.x), float(a.y), cell, 0, 0.5f);
 }
 

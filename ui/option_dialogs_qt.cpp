@@ -11,38 +11,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "model/export_option_table.h"
 #include "ui/gadget_qt.h"
 
 namespace {
-
-// The fields of the export options dialog, found again by their object names.
-struct TOptionFields {
-  QComboBox* backdrop;
-  QPushButton* chooseColour;
-  QFrame* swatch;
-  QSpinBox* padding;
-  QSpinBox* frameMs;
-  QCheckBox* split;
-  QCheckBox* atlas;
-  QSpinBox* frameSize;
-  QComboBox* layout;
-  QSpinBox* maxSize;
-  QCheckBox* godot;
-  QComboBox* preview;
-  QCheckBox* smallPng;
-  QCheckBox* sceneSteps;
-};
-
-TOptionFields Fields(QDialog& dialog) {
-  return {dialog.findChild<QComboBox*>("backdrop"), dialog.findChild<QPushButton*>("chooseColour"),
-          dialog.findChild<QFrame*>("swatch"),      dialog.findChild<QSpinBox*>("padding"),
-          dialog.findChild<QSpinBox*>("frameMs"),   dialog.findChild<QCheckBox*>("split"),
-          dialog.findChild<QCheckBox*>("atlas"),    dialog.findChild<QSpinBox*>("frameSize"),
-          dialog.findChild<QComboBox*>("layout"),   dialog.findChild<QSpinBox*>("maxSize"),
-          dialog.findChild<QCheckBox*>("godot"),    dialog.findChild<QComboBox*>("preview"),
-          dialog.findChild<QCheckBox*>("smallPng"), dialog.findChild<QCheckBox*>("sceneSteps")};
-}
 
 // The custom colour travels in the swatch's palette, the one place the dialog shows it.
 void ShowColour(QFrame* swatch, TRgb colour) {
@@ -56,36 +30,82 @@ TRgb ShownColour(QFrame* swatch) {
   return {uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue())};
 }
 
-QSpinBox* NumberField(const char* name, int32_t lowest, int32_t highest, int32_t value,
-                      const char* suffix) {
-  auto* field = new QSpinBox;
-  field->setObjectName(name);
-  field->setRange(lowest, highest);
-  field->setValue(value);
-  field->setSuffix(suffix);
-  return field;
+// A row's field, named by the row and showing value; added to form with its label.
+void AddField(QFormLayout* form, const TOptionRow& row, int32_t value) {
+  switch (row.control) {
+    case TOptionControl::Spin: {
+      auto* field = new QSpinBox;
+      field->setObjectName(row.dialogName);
+      field->setSuffix(row.suffix);
+      if (row.automatic) {
+        // Its lowest step, one below the smallest number, reads as automatic (0).
+        field->setRange(row.lowest - 1, row.highest);
+        field->setValue(value == 0 ? row.lowest - 1 : value);
+        field->setSpecialValueText(QtText(row.automaticLabel));
+      } else {
+        field->setRange(row.lowest, row.highest);
+        field->setValue(value);
+      }
+      form->addRow(QtText(row.label), field);
+      return;
+    }
+    case TOptionControl::Check: {
+      auto* field = new QCheckBox(QtText(row.label));
+      field->setObjectName(row.dialogName);
+      field->setChecked(value == 1);
+      form->addRow(field);
+      return;
+    }
+    case TOptionControl::Combo: {
+      auto* field = new QComboBox;
+      field->setObjectName(row.dialogName);
+      for (const char* item : row.items) field->addItem(QtText(item));
+      field->setCurrentIndex(value);
+      form->addRow(QtText(row.label), field);
+      return;
+    }
+  }
 }
 
-// The frame size field: its lowest step, one below the smallest size, reads "Automatic".
-QSpinBox* FrameSizeField(const TExportOptions& initial) {
-  QSpinBox* field =
-      NumberField("frameSize", kMinFrameSide - 1, kMaxFrameSide,
-                  initial.frameSize == 0 ? kMinFrameSide - 1 : initial.frameSize, " px");
-  field->setSpecialValueText("Automatic (cell size \u00d7 zoom)");
-  return field;
+// What a row's field holds now, as the row's value.
+int32_t FieldValue(QDialog& dialog, const TOptionRow& row) {
+  switch (row.control) {
+    case TOptionControl::Spin: {
+      const int32_t value = dialog.findChild<QSpinBox*>(row.dialogName)->value();
+      return row.automatic && value < row.lowest ? 0 : value;
+    }
+    case TOptionControl::Check:
+      return dialog.findChild<QCheckBox*>(row.dialogName)->isChecked() ? 1 : 0;
+    case TOptionControl::Combo:
+      return dialog.findChild<QComboBox*>(row.dialogName)->currentIndex();
+  }
+  return 0;
 }
 
-QComboBox* LayoutField(const TExportOptions& initial, QSpinBox* maxSize) {
-  auto* layout = new QComboBox;
-  layout->setObjectName("layout");
-  // In the order of TSheetKind.
-  layout->addItems({"Rows (one row per animation)", "Packed (trimmed, repeats stored once)"});
-  layout->setCurrentIndex(int(initial.layout));
-  // The max size bounds a packed sheet only.
-  maxSize->setEnabled(initial.layout == TSheetKind::Packed);
-  QObject::connect(layout, &QComboBox::currentIndexChanged, maxSize,
-                   [maxSize](int index) { maxSize->setEnabled(index == int(TSheetKind::Packed)); });
-  return layout;
+// The rows in the dialog's order.
+std::vector<const TOptionRow*> DialogRows() {
+  std::vector<const TOptionRow*> rows;
+  for (const TOptionRow& row : ExportOptionRows()) rows.push_back(&row);
+  std::stable_sort(rows.begin(), rows.end(), [](const TOptionRow* a, const TOptionRow* b) {
+    return a->dialogPlace < b->dialogPlace;
+  });
+  return rows;
+}
+
+// The layout's bearing on the others: the max size bounds a packed sheet only, and a packed
+// sheet says where its frames lie only in its atlas, so packing keeps the atlas on.
+void FollowLayout(QDialog& dialog) {
+  auto* layout = dialog.findChild<QComboBox*>(ExportOptionRow("layout").dialogName);
+  auto* maxSize = dialog.findChild<QSpinBox*>(ExportOptionRow("maxSize").dialogName);
+  auto* atlas = dialog.findChild<QCheckBox*>(ExportOptionRow("atlas").dialogName);
+  auto follow = [layout, maxSize, atlas] {
+    const bool packed = layout->currentIndex() == int(TSheetKind::Packed);
+    maxSize->setEnabled(packed);
+    if (packed) atlas->setChecked(true);
+    atlas->setEnabled(!packed);
+  };
+  follow();
+  QObject::connect(layout, &QComboBox::currentIndexChanged, atlas, follow);
 }
 
 QWidget* BackdropRow(const TExportOptions& initial) {
@@ -125,49 +145,8 @@ std::unique_ptr<QDialog> MakeExportOptionsDialog(const TExportOptions& initial) 
   dialog->setWindowTitle("Export Options");
   auto* form = new QFormLayout(dialog.get());
   form->addRow("Background:", BackdropRow(initial));
-  form->addRow("Padding:", NumberField("padding", 0, kMaxPadding, initial.padding, " px"));
-  form->addRow("Frame duration:",
-               NumberField("frameMs", kMinFrameMs, kMaxFrameMs, initial.frameMs, " ms"));
-  form->addRow("Frame size:", FrameSizeField(initial));
-  QSpinBox* maxSize = NumberField("maxSize", kMinFrameSide, kMaxSheetSide, initial.maxSize, " px");
-  form->addRow("Layout:", LayoutField(initial, maxSize));
-  form->addRow("Max size:", maxSize);
-  auto* split = new QCheckBox("One sheet per animation");
-  split->setObjectName("split");
-  split->setChecked(initial.split);
-  form->addRow(split);
-  auto* atlas = new QCheckBox("Write the atlas (.json) beside each sheet");
-  atlas->setObjectName("atlas");
-  atlas->setChecked(initial.atlas);
-  form->addRow(atlas);
-  // A packed sheet says where its frames lie only in its atlas, so packing keeps it on.
-  auto* layout = dialog->findChild<QComboBox*>("layout");
-  auto followLayout = [atlas, layout] {
-    const bool packed = layout->currentIndex() == int(TSheetKind::Packed);
-    if (packed) atlas->setChecked(true);
-    atlas->setEnabled(!packed);
-  };
-  followLayout();
-  QObject::connect(layout, &QComboBox::currentIndexChanged, atlas, followLayout);
-  auto* godot = new QCheckBox("Godot sprite frames (.tres) beside each sheet");
-  godot->setObjectName("godot");
-  godot->setChecked(initial.godot);
-  form->addRow(godot);
-  auto* preview = new QComboBox;
-  preview->setObjectName("preview");
-  // In the order of TPreviewKind.
-  preview->addItems({"None", "GIF", "WebP"});
-  preview->setCurrentIndex(int(initial.preview));
-  form->addRow("Animated previews:", preview);
-  auto* smallPng = new QCheckBox("Smallest PNG (slower to write)");
-  smallPng->setObjectName("smallPng");
-  smallPng->setChecked(initial.png == TPngSize::Small);
-  form->addRow(smallPng);
-  auto* sceneSteps =
-      new QCheckBox("Godot scene: hold each frame (no smooth motion between frames)");
-  sceneSteps->setObjectName("sceneSteps");
-  sceneSteps->setChecked(initial.sceneSteps);
-  form->addRow(sceneSteps);
+  for (const TOptionRow* row : DialogRows()) AddField(form, *row, row->field.get(initial));
+  FollowLayout(*dialog);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
@@ -176,24 +155,13 @@ std::unique_ptr<QDialog> MakeExportOptionsDialog(const TExportOptions& initial) 
 }
 
 TExportOptions ReadExportOptionsDialog(QDialog& dialog, const TExportOptions& initial) {
-  TOptionFields f = Fields(dialog);
   TExportOptions options = initial;
-  options.background = TBackground(f.backdrop->currentIndex());
-  TRgb colour = ShownColour(f.swatch);
+  options.background = TBackground(dialog.findChild<QComboBox*>("backdrop")->currentIndex());
+  TRgb colour = ShownColour(dialog.findChild<QFrame*>("swatch"));
   options.red = colour.r;
   options.green = colour.g;
   options.blue = colour.b;
-  options.padding = f.padding->value();
-  options.frameMs = f.frameMs->value();
-  options.split = f.split->isChecked();
-  options.atlas = f.atlas->isChecked();
-  options.frameSize = f.frameSize->value() < kMinFrameSide ? 0 : f.frameSize->value();
-  options.layout = TSheetKind(f.layout->currentIndex());
-  options.maxSize = f.maxSize->value();
-  options.godot = f.godot->isChecked();
-  options.preview = TPreviewKind(f.preview->currentIndex());
-  options.png = f.smallPng->isChecked() ? TPngSize::Small : TPngSize::Normal;
-  options.sceneSteps = f.sceneSteps->isChecked();
+  for (const TOptionRow& row : ExportOptionRows()) row.field.set(options, FieldValue(dialog, row));
   return options;
 }
 

@@ -5,6 +5,7 @@
 #include <QSpinBox>
 
 #include "gtest/gtest.h"
+#include "model/export_option_table.h"
 #include "ui/option_dialogs_qt.h"
 
 namespace {
@@ -43,4 +44,19 @@ TEST_F(OptionDialogsTest, TheDialogShowsTheOptionsAndReadsBackWhatTheUserSets) {
 
   TExportOptions expected{TBackground::Colour, 200, 100, 50, 64, 1, true, false};
   EXPECT_EQ(ReadExportOptionsDialog(*dialog, initial), expected);
+}
+
+// Every option of the table has its field, which shows a value other than the default and
+// reads it back.
+TEST_F(OptionDialogsTest, EveryOptionOfTheTableHasItsField) {
+  for (const TOptionRow& row : ExportOptionRows()) {
+    SCOPED_TRACE(row.key);
+    TExportOptions initial;
+    const int32_t standard = row.field.get(initial);
+    row.field.set(initial, row.kind == TOptionKind::Number
+                               ? (standard == row.lowest ? row.highest : row.lowest)
+                               : (standard == 0 ? 1 : 0));
+    std::unique_ptr<QDialog> dialog = MakeExportOptionsDialog(initial);
+    EXPECT_EQ(ReadExportOptionsDialog(*dialog, TExportOptions{}), initial);
+  }
 }
