@@ -106,7 +106,8 @@ void DescribeOptions(CLI::App& app, TExportArgs& args, std::vector<std::string>&
       "Writes every ANIMATION (file names inside DIR/animations, one sheet row each, in the\n"
       "order given; default: default) as one PNG sprite sheet, posed with the image set NAME\n"
       "(a folder inside DIR/imagesets; default: default), and beside it the atlas FILE.json\n"
-      "(FILE without .png) that game engines load with it.");
+      "(FILE without .png) that game engines load with it. With --output FILE.tscn, writes the\n"
+      "character as a Godot 4 scene instead: the rig, every strip and every animation.");
   app.add_option("ANIMATION", args.positionals, "animations to export, one row each")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   AddText(app, "--root", args.root, "folder holding imagesets/ and animations/ (default: .)")
