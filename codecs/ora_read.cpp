@@ -1,18 +1,12 @@
-// Reading OpenRaster drawings: libzip for the archive, pugixml for stack.xml, DecodePng for
-// the layers. Every size the archive declares is checked before anything is unpacked, and the
-// bytes actually unpacked are counted as well, since a hostile archive can declare less than it
-// holds or name one huge layer image many times.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <zip.h>
+// Reading OpenRaster drawings: the archive (codecs/ora_archive.h), pugixml for stack.xml,
+// DecodePng for the layers. Every size the archive declares is checked before anything is unpacked,
+// and the bytes actually unpacked are counted as well, since a hostile archive can declare less
+// than it holds or name one huge layer image many times.
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <pugixml.hpp>
@@ -20,6 +14,7 @@
 
 #include "codecs/decode.h"
 #include "codecs/ora.h"
+#include "codecs/ora_archive.h"
 #include "errors/errors.h"
 
 namespace {
@@ -28,139 +23,23 @@ const char kNormalOp[] = "svg:src-over";
 // when added to a group's offset and a crop.
 constexpr double kMaxOffset = double(1 << 30);
 
-struct TArchive {
-  zip_t* zip = nullptr;
-  TArchive() = default;
-  TArchive(const TArchive&) = delete;
-  TArchive& operator=(const TArchive&) = delete;
-  ~TArchive() {
-    if (zip) zip_discard(zip);
-  }
-};
-
 std::string Quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
 
-std::string Size(uint64_t bytes) {
-  if (bytes >= (uint64_t(1) << 30) && bytes % (uint64_t(1) << 30) == 0)
-    return std::to_string(bytes >> 30) + " GiB";
-  if (bytes >= (uint64_t(1) << 20) && bytes % (uint64_t(1) << 20) == 0)
-    return std::to_string(bytes >> 20) + " MiB";
-  return std::to_string(bytes) + " bytes";
-}
-
-// Opens the archive that source holds; takes source over.
-void Open(TArchive& archive, zip_source_t* source) {
-  zip_error_t error;
-  zip_error_init(&error);
-  archive.zip = zip_open_from_source(source, ZIP_RDONLY, &error);
-  if (!archive.zip) {
-    zip_source_free(source);
-    std::string reason = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    throw EDrawingError("not an OpenRaster file (" + reason + ")");
-  }
-  zip_error_fini(&error);
-}
-
 struct TReader {
-  zip_t* zip = nullptr;
-  TOraLimits limits;
-  uint64_t unpacked = 0;  // bytes unpacked so far, all entries together
-  uint64_t kept = 0;      // bytes of the layers so far: declared RGBA and names
-  uint64_t nodes = 0;     // layers and groups seen
+  TOraArchive& archive;
+  const TOraLimits& limits;  // the archive's
+  uint64_t kept = 0;         // bytes of the layers so far: declared RGBA and names
+  uint64_t nodes = 0;        // layers and groups seen
   int32_t width = 0, height = 0;
   std::vector<TOraLayer> layers;  // top first, as stack.xml lists them
   // Per layer: its image's entry, or -1 when it is hidden (never decoded), and its src.
   std::vector<std::pair<zip_int64_t, std::string>> images;
-  std::vector<std::string> notes;
 };
 
 std::string TooManyPixels(const TReader& reader) {
-  return "the layers hold more than " + Size(reader.limits.pixelbytes) + " of pixels and names";
-}
-
-std::string TooLarge(const TReader& reader) {
-  return "the archive would unpack to more than " + Size(reader.limits.unpackedbytes);
-}
-
-// The sizes the archive declares, before anything is unpacked.
-void CheckDeclaredSizes(const TReader& reader) {
-  zip_int64_t count = zip_get_num_entries(reader.zip, 0);
-  if (count < 0 || uint64_t(count) > reader.limits.entries)
-    throw EDrawingError("the archive has more than " + std::to_string(reader.limits.entries) +
-                        " entries");
-  uint64_t total = 0;
-  std::set<std::string> names;
-  for (zip_int64_t i = 0; i < count; ++i) {
-    zip_stat_t stat;
-    if (zip_stat_index(reader.zip, zip_uint64_t(i), 0, &stat) != 0 ||
-        !(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_NAME))
-      throw EDrawingError("the archive's directory is damaged");
-    if (!names.insert(stat.name).second)
-      throw EDrawingError("the archive holds two entries named " + Quoted(stat.name));
-    total += std::min<uint64_t>(stat.size, reader.limits.unpackedbytes + 1);
-    if (total > reader.limits.unpackedbytes) throw EDrawingError(TooLarge(reader));
-  }
-}
-
-// The index of the entry named name, or -1.
-zip_int64_t Find(const TReader& reader, const std::string& name) {
-  return zip_name_locate(reader.zip, name.c_str(), 0);
-}
-
-// The unpacked bytes of entry index (called name), at most cap of them.
-std::vector<uint8_t> Unpack(TReader& reader, zip_int64_t index, const std::string& name,
-                            uint64_t cap) {
-  zip_stat_t stat;
-  if (zip_stat_index(reader.zip, zip_uint64_t(index), 0, &stat) != 0)
-    throw EDrawingError("cannot read " + name + " in the archive");
-  if (stat.size > reader.limits.unpackedbytes - reader.unpacked)
-    throw EDrawingError(TooLarge(reader));
-  if (stat.size > cap) throw EDrawingError(name + " is larger than " + Size(cap));
-  zip_file_t* file = zip_fopen_index(reader.zip, zip_uint64_t(index), 0);
-  if (!file) throw EDrawingError("cannot unpack " + name + " (" + zip_strerror(reader.zip) + ")");
-  // Never more than the entry declares, however much its data would give.
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  for (;;) {
-    zip_int64_t got = zip_fread(file, chunk, sizeof chunk);
-    if (got < 0) {
-      std::string reason = zip_file_strerror(file);
-      zip_fclose(file);
-      throw EDrawingError("cannot unpack " + name + " (" + reason + ")");
-    }
-    if (got == 0) break;
-    reader.unpacked += uint64_t(got);
-    if (bytes.size() + uint64_t(got) > stat.size || reader.unpacked > reader.limits.unpackedbytes) {
-      zip_fclose(file);
-      throw EDrawingError(bytes.size() + uint64_t(got) > stat.size
-                              ? name + " unpacks to more than the archive declares"
-                              : TooLarge(reader));
-    }
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  zip_fclose(file);
-  return bytes;
-}
-
-void CheckMimetype(TReader& reader) {
-  const std::string sound = "; it was read as its stack.xml is sound";
-  zip_int64_t index = Find(reader, "mimetype");
-  if (index < 0) {  // some writers leave it out; stack.xml decides
-    reader.notes.push_back("The drawing has no mimetype entry" + sound + ".");
-    return;
-  }
-  zip_stat_t stat;
-  if (zip_stat_index(reader.zip, zip_uint64_t(index), 0, &stat) == 0 &&
-      (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method != ZIP_CM_STORE)
-    reader.notes.push_back("The drawing's mimetype entry is compressed, not stored" + sound + ".");
-  std::vector<uint8_t> bytes = Unpack(reader, index, "mimetype", 256);
-  std::string text(bytes.begin(), bytes.end());
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-  if (text != "image/openraster")
-    throw EDrawingError("not an OpenRaster file (its mimetype is not image/openraster)");
+  return "the layers hold more than " + SizeText(reader.limits.pixelbytes) + " of pixels and names";
 }
 
 std::string Trimmed(const char* text) {
@@ -274,7 +153,7 @@ void ReadLayer(TReader& reader, const pugi::xml_node& node, const TContext& cont
 
   std::string src = node.attribute("src").as_string();
   CheckSource(src, what);
-  zip_int64_t index = Find(reader, src);
+  zip_int64_t index = FindEntry(reader.archive, src);
   if (index < 0) throw EDrawingError(what + ": its image " + src + " is not in the archive");
   // Every layer keeps its groups' names: a long name over many layers counts as pixels do.
   reader.kept += layer.name.size();
@@ -286,32 +165,7 @@ void ReadLayer(TReader& reader, const pugi::xml_node& node, const TContext& cont
 
 std::string NotAPng(const std::string& what, const std::string& src) {
   return what + ": its image " + src + " is not a PNG image that can be read (or is larger than " +
-         std::to_string(kMaxImageSide) + " pixels on a side or " + Size(kMaxImageBytes) + ")";
-}
-
-// The width and height that the PNG in entry index declares in its header, read without
-// unpacking the rest; 0 x 0 when it is no PNG.
-std::pair<uint64_t, uint64_t> DeclaredPngSize(TReader& reader, zip_int64_t index,
-                                              const std::string& src) {
-  zip_file_t* file = zip_fopen_index(reader.zip, zip_uint64_t(index), 0);
-  if (!file) throw EDrawingError("cannot unpack " + src + " (" + zip_strerror(reader.zip) + ")");
-  uint8_t header[24];
-  size_t got = 0;
-  while (got < sizeof header) {
-    zip_int64_t n = zip_fread(file, header + got, sizeof header - got);
-    if (n <= 0) break;
-    got += size_t(n);
-  }
-  zip_fclose(file);
-  reader.unpacked += got;
-  if (got < sizeof header || std::memcmp(header, "\x89PNG\r\n\x1a\n", 8) != 0 ||
-      std::memcmp(header + 12, "IHDR", 4) != 0)
-    return {0, 0};
-  auto word = [&](int at) {
-    return uint64_t(header[at]) << 24 | uint64_t(header[at + 1]) << 16 |
-           uint64_t(header[at + 2]) << 8 | uint64_t(header[at + 3]);
-  };
-  return {word(16), word(20)};
+         std::to_string(kMaxImageSide) + " pixels on a side or " + SizeText(kMaxImageBytes) + ")";
 }
 
 // Decodes the visible layers' images, after checking what they all declare together: a
@@ -321,7 +175,7 @@ void DecodeLayers(TReader& reader) {
     auto [index, src] = reader.images[i];
     if (index < 0) continue;
     const std::string what = "layer " + Quoted(reader.layers[i].name);
-    auto [width, height] = DeclaredPngSize(reader, index, src);
+    auto [width, height] = DeclaredPngSize(reader.archive, index, src);
     if (width == 0 || height == 0 || width > uint64_t(kMaxImageSide) ||
         height > uint64_t(kMaxImageSide) || width * height * 4 > kMaxImageBytes)
       throw EDrawingError(NotAPng(what, src));
@@ -332,7 +186,7 @@ void DecodeLayers(TReader& reader) {
     auto [index, src] = reader.images[i];
     if (index < 0) continue;
     TOraLayer& layer = reader.layers[i];
-    std::vector<uint8_t> bytes = Unpack(reader, index, src, reader.limits.unpackedbytes);
+    std::vector<uint8_t> bytes = Unpack(reader.archive, index, src, reader.limits.unpackedbytes);
     std::optional<TRgbaImage> image = DecodePng(bytes.data(), bytes.size());
     if (!image) throw EDrawingError(NotAPng("layer " + Quoted(layer.name), src));
     bytes = {};
@@ -381,15 +235,13 @@ bool HoldsNul(const std::vector<uint8_t>& text) {
   return false;
 }
 
-TOraDrawing ReadArchive(TArchive& archive, const TOraLimits& limits) {
-  TReader reader;
-  reader.zip = archive.zip;
-  reader.limits = limits;
-  CheckDeclaredSizes(reader);
-  CheckMimetype(reader);
-  zip_int64_t index = Find(reader, "stack.xml");
+TOraDrawing ReadArchive(TOraArchive& archive) {
+  TReader reader{.archive = archive, .limits = archive.limits, .layers = {}, .images = {}};
+  CheckDeclaredSizes(archive);
+  CheckMimetype(archive);
+  zip_int64_t index = FindEntry(archive, "stack.xml");
   if (index < 0) throw EDrawingError("not an OpenRaster file (no stack.xml)");
-  std::vector<uint8_t> text = Unpack(reader, index, "stack.xml", limits.stackbytes);
+  std::vector<uint8_t> text = Unpack(archive, index, "stack.xml", archive.limits.stackbytes);
   pugi::xml_document document;
   pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
   if (!parsed)
@@ -414,7 +266,7 @@ TOraDrawing ReadArchive(TArchive& archive, const TOraLimits& limits) {
   drawing.height = reader.height;
   drawing.layers.assign(std::make_move_iterator(reader.layers.rbegin()),
                         std::make_move_iterator(reader.layers.rend()));
-  drawing.notes = std::move(reader.notes);
+  drawing.notes = std::move(archive.notes);
   return drawing;
 }
 }  // namespace
@@ -425,40 +277,15 @@ TOraDrawing ReadOra(const uint8_t* data, size_t size, const TOraLimits& limits) 
   zip_source_t* source = zip_source_buffer_create(data, size, 0, &error);
   zip_error_fini(&error);
   if (!source) throw EDrawingError("out of memory");
-  TArchive archive;
-  Open(archive, source);
-  return ReadArchive(archive, limits);
+  TOraArchive archive;
+  archive.limits = limits;
+  OpenOraArchive(archive, source);
+  return ReadArchive(archive);
 }
 
 TOraDrawing ReadOraFile(const std::string& path, const TOraLimits& limits) {
-  // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come.
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw EDrawingError(std::strerror(errno));
-  struct stat info = {};
-  if (fstat(fd, &info) != 0) {
-    int reason = errno;
-    close(fd);
-    throw EDrawingError(std::strerror(reason));
-  }
-  if (!S_ISREG(info.st_mode)) {
-    close(fd);
-    throw EDrawingError(S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "it is not a regular file");
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  FILE* file = fdopen(fd, "rb");
-  if (!file) {
-    close(fd);
-    throw EDrawingError("out of memory");
-  }
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);  // owns file now
-  zip_error_fini(&error);
-  if (!source) {
-    std::fclose(file);
-    throw EDrawingError("out of memory");
-  }
-  TArchive archive;
-  Open(archive, source);
-  return ReadArchive(archive, limits);
+  TOraArchive archive;
+  archive.limits = limits;
+  OpenOraArchive(archive, OraFileSource(path));
+  return ReadArchive(archive);
 }
