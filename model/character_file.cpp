@@ -6,6 +6,7 @@
 
 #include "errors/errors.h"
 #include "model/export_option_table.h"
+#include "model/json_text.h"
 #include "model/text.h"
 #include "os/files.h"
 #include "os/save_file.h"
@@ -18,9 +19,7 @@ namespace {
 constexpr int kMaxDepth = 16;
 
 // Why the file is not a character file; turned into the user's message with its path.
-struct EInvalid {
-  std::string reason;
-};
+using EInvalid = EJsonInvalid;
 
 std::string OpenFailure(const std::string& path, const std::string& reason) {
   return "Could not open character '" + path + "': " + reason;
@@ -200,28 +199,12 @@ std::string Layout(const nlohmann::ordered_json& root) {
   return text + "\n}\n";
 }
 
-// nlohmann's message without its "[json.exception.parse_error.101] " tag.
-std::string ParseReason(const json::exception& e) {
-  std::string text = e.what();
-  size_t cut = text.find("] ");
-  return cut == std::string::npos ? text : text.substr(cut + 2);
-}
 }  // namespace
 
 TCharacterFile ParseCharacterFile(const std::string& bytes, const std::string& path) {
   if (bytes.empty()) throw EMessage(OpenFailure(path, "the file is empty"));
-  auto limitDepth = [](int depth, json::parse_event_t, json&) {
-    if (depth > kMaxDepth) {
-      throw EInvalid{"it is nested deeper than " + std::to_string(kMaxDepth) + " levels"};
-    }
-    return true;
-  };
   try {
-    json root = json::parse(bytes, limitDepth);
-    return ReadRoot(root, path);
-  } catch (const json::exception& e) {
-    // Syntax errors, and numbers too large for any type (1e999).
-    throw EMessage(OpenFailure(path, "it is not JSON text (" + ParseReason(e) + ")"));
+    return ReadJsonText(bytes, kMaxDepth, [&](const json& root) { return ReadRoot(root, path); });
   } catch (const EInvalid& e) {
     throw EMessage(OpenFailure(path, e.reason));
   }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "errors/errors.h"
+#include "model/json_text.h"
 #include "model/text.h"
 #include "os/files.h"
 #include "os/save_file.h"
@@ -14,9 +15,7 @@ namespace {
 constexpr int kMaxDepth = 16;
 
 // Why the file is refused; turned into the user's message with its path.
-struct EInvalid {
-  std::string reason;
-};
+using EInvalid = EJsonInvalid;
 
 std::string ReadFailure(const std::string& path, const std::string& reason) {
   return "Could not read look rules '" + path + "': " + reason;
@@ -102,12 +101,6 @@ TLookRules ReadRoot(const json& root) {
 }
 
 // nlohmann's message without its "[json.exception.parse_error.101] " tag.
-std::string ParseReason(const json::exception& e) {
-  std::string text = e.what();
-  size_t cut = text.find("] ");
-  return cut == std::string::npos ? text : text.substr(cut + 2);
-}
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -148,16 +141,8 @@ std::string LookRulesPath(const std::string& folder) {
 }
 
 TLookRules ParseLookRules(const std::string& bytes, const std::string& path) {
-  auto limitDepth = [](int depth, json::parse_event_t, json&) {
-    if (depth > kMaxDepth) {
-      throw EInvalid{"it is nested deeper than " + std::to_string(kMaxDepth) + " levels"};
-    }
-    return true;
-  };
   try {
-    return ReadRoot(json::parse(bytes, limitDepth));
-  } catch (const json::exception& e) {
-    throw EMessage(ReadFailure(path, "it is not JSON text (" + ParseReason(e) + ")"));
+    return ReadJsonText(bytes, kMaxDepth, [](const json& root) { return ReadRoot(root); });
   } catch (const EInvalid& e) {
     throw EMessage(ReadFailure(path, e.reason));
   }
