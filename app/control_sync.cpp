@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/event_queue.h"
+#include "commands/context.h"
 #include "app/main_window.h"
 #include "app/menus.h"
 #include "app/status_text.h"
@@ -40,7 +41,8 @@ void FillItems(TGadget* gadget, const std::vector<std::string>& items) {
 }
 }  // namespace
 
-void ShowControls(const TEditor& editor, bool all) {
+void ShowControls(const TContext& context, bool all) {
+  const TEditor& editor = context.editor;
   const TWindowGadgets& g = Gadgets;
   if (!g.mainWindow) return;
   const TControls now = ControlsOf(editor.doc, editor.view);
@@ -73,7 +75,7 @@ void ShowControls(const TEditor& editor, bool all) {
 
   pushed = {now, std::move(texts)};
   ShowLookStatus(editor);
-  ShowMenus(editor);
+  ShowMenus(context);
 }
 
 TEvent WithControlState(TEvent event) {

@@ -6,12 +6,12 @@
 // set a moment ago is never undone by an unrelated event handled before it.
 #pragma once
 
-struct TEditor;
+struct TContext;
 struct TEvent;
 
 // Pushes the controls that differ from what was pushed last (every control when all), then
 // the look into the status bar, the menus' texts and the window's title.
-void ShowControls(const TEditor& editor, bool all = false);
+void ShowControls(const TContext& context, bool all = false);
 // event with its control's current state as its data when it reports the user's change of the
 // animation list, the part list, the stepper or the slider. The control itself rather than the
 // event's data: they agree unless the program changed the control after the event was raised

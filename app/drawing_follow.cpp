@@ -12,9 +12,10 @@ struct TFollowed {
 } followed;
 }  // namespace
 
-void FollowDrawing(const TEditor& editor) {
+void FollowDrawing(const TContext& context) {
+  const TEditor& editor = context.editor;
   if (followed.known && followed.on == editor.watch.on && followed.set == editor.doc.imageset)
     return;
   followed = {true, editor.watch.on, editor.doc.imageset};
-  WatchFile(DrawingToWatch(editor));
+  WatchFile(DrawingToWatch(context));
 }

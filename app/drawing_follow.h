@@ -3,8 +3,8 @@
 // Image Set from Drawing, F5, Change Image Set, opening a character, Undo) starts it.
 #pragma once
 
-struct TEditor;
+struct TContext;
 
-// Watches the drawing commands/drawing_watch.h names for editor, or none. Reads the set's
+// Watches the drawing commands/drawing_watch.h names for the context's editor, or none. Reads the set's
 // source file again only when the set or the watch's switch changed since the last call.
-void FollowDrawing(const TEditor& editor);
+void FollowDrawing(const TContext& context);

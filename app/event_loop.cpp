@@ -3,13 +3,10 @@
 #include "app/control_sync.h"
 #include "app/dispatch.h"
 #include "app/drawing_follow.h"
-#include "app/exit.h"
 #include "app/main_window.h"
+#include "app/program.h"
 #include "app/status_text.h"
-#include "commands/editor.h"
 #include "ui/gui.h"
-
-TEventQueue EventQueue;
 
 namespace {
 // Whether the event reports a control's new value (the latest one is all that counts) rather
@@ -28,27 +25,28 @@ bool IsNewValue(const TRawEvent& raw) {
 }
 }  // namespace
 
-void PostRawEvent(const TEditor& editor, const TRawEvent& raw) {
+void PostRawEvent(TProgram& program, const TRawEvent& raw) {
   TEvent event{raw.id, raw.source, raw.data, nullptr};
   event.path = raw.path;
   event.x = raw.x;
   event.y = raw.y;
   event.shift = raw.shift;
   event.newValue = IsNewValue(raw);
-  const auto& list = editor.doc.animations;
+  const auto& list = program.context.editor.doc.animations;
   if (raw.id == EventGadgetSelect && raw.source && raw.source == Gadgets.animList &&
       raw.data >= 0 && size_t(raw.data) < list.size()) {
     event.extra = list[size_t(raw.data)];
   }
-  PostEvent(EventQueue, std::move(event));
+  PostEvent(program.events, std::move(event));
 }
 
-void InstallEventSink(const TEditor& editor) {
-  SetEventSink([&editor](const TRawEvent& raw) { PostRawEvent(editor, raw); });
+void InstallEventSink(TProgram& program) {
+  SetEventSink([&program](const TRawEvent& raw) { PostRawEvent(program, raw); });
 }
 
-void HandleEvent(TEditor& editor, const TEvent& event) {
-  Dispatch(editor, WithControlState(event));
+void HandleEvent(TContext& context, const TEvent& event) {
+  TEditor& editor = context.editor;
+  Dispatch(context, WithControlState(event));
   const bool redraw = editor.view.redraw;
   editor.view.redraw = false;
   // A tick moves only the frame shown: the controls, the menus and the title stay as they
@@ -57,20 +55,21 @@ void HandleEvent(TEditor& editor, const TEvent& event) {
   if (event.id == EventTimerTick) {
     if (Gadgets.mainWindow) ShowLookStatus(editor);
   } else if (event.id != EventGadgetPaint) {
-    ShowControls(editor);
-    FollowDrawing(editor);
+    ShowControls(context);
+    FollowDrawing(context);
   }
   if (redraw && Gadgets.canvas) RequestRedraw(Gadgets.canvas);
 }
 
-int RunEventLoop(TEditor& editor) {
-  while (!ExitRequested) {
-    std::optional<TEvent> event = TakeEvent(EventQueue);
+int RunEventLoop(TProgram& program) {
+  TContext& context = program.context;
+  while (!context.exit.requested) {
+    std::optional<TEvent> event = TakeEvent(program.events);
     if (!event) {
       WaitForEvents();
       continue;
     }
-    HandleEvent(editor, *event);
+    HandleEvent(context, *event);
   }
-  return ExitStatus;
+  return context.exit.status;
 }

@@ -4,23 +4,21 @@
 
 #include "app/event_queue.h"
 
-struct TEditor;
+struct TContext;
+struct TProgram;
 struct TRawEvent;
 
-// The toolkit's events, waiting. Program-wide because the toolkit delivers them from its own
-// callbacks, which know nothing of the program's records.
-extern TEventQueue EventQueue;
+// Makes the toolkit's events arrive in program's queue (GadgetSelect of AnimList gets the
+// selected item's animation in the editor's document as its extra). program must outlive the
+// sink.
+void InstallEventSink(TProgram& program);
+void PostRawEvent(TProgram& program, const TRawEvent& raw);
 
-// Makes the toolkit's events arrive in EventQueue (GadgetSelect of AnimList gets the
-// selected item's animation in editor's document as its extra). editor must outlive the sink.
-void InstallEventSink(const TEditor& editor);
-void PostRawEvent(const TEditor& editor, const TRawEvent& raw);
-
-// Handles one event: the command on editor, then the controls and at most one Canvas redraw
+// Handles one event: the command on context, then the controls and at most one Canvas redraw
 // request. A playback tick changes only the frame shown, so after it only the status bar is
 // brought up to date (and the canvas when the frame advanced); after a paint, nothing.
-void HandleEvent(TEditor& editor, const TEvent& event);
+void HandleEvent(TContext& context, const TEvent& event);
 
-// Runs until the program is ended; returns its exit status. Waits without using the
+// Runs until a command ended the program; returns its exit status. Waits without using the
 // processor while no event is waiting.
-int RunEventLoop(TEditor& editor);
+int RunEventLoop(TProgram& program);

@@ -5,21 +5,13 @@
 
 #include "commands/anim_save.h"
 #include "commands/history.h"
-#include "model/dialogs.h"
 
-bool ExitRequested = false;
-int ExitStatus = 0;
-
-void EndProgram(int status) {
-  ExitRequested = true;
-  ExitStatus = status;
-}
-
-void ExitProcedure(const TEditor& editor) {
-  if (IsModified(editor) && !Dialogs.confirm("Character has not been saved. Exit?", true)) {
+void ExitProcedure(TContext& context) {
+  if (IsModified(context.editor) &&
+      !context.dialogs.confirm("Character has not been saved. Exit?", true)) {
     return;
   }
-  if (MayDropUnsavedAnimations(editor, "Exit")) EndProgram(0);
+  if (MayDropUnsavedAnimations(context, "Exit")) context.exit = {true, 0};
 }
 
 int RunGuarded(const std::function<int()>& body) {

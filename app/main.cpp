@@ -1,6 +1,5 @@
 #include "app/exit.h"
 #include "app/startup.h"
-#include "model/dialogs.h"
 #include "os/save_file.h"
 #include "ui/gui.h"
 
@@ -9,7 +8,6 @@ int main() {
   RemoveTemporariesOnSignals();
   return RunGuarded([] {
     InitGui();
-    UseToolkitDialogs();
     return RunProgram();
   });
 }

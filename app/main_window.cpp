@@ -1,14 +1,13 @@
 #include "app/main_window.h"
 
-#include "app/control_sync.h"
-#include "app/menus.h"
 #include "raster/draw.h"
+#include "render/pose_canvas.h"
 #include "ui/gui.h"
 
 TWindowGadgets Gadgets;
 std::shared_ptr<TSurface> CanvasSurface;
 
-void BuildMainWindow(const TEditor& editor) {
+void BuildControls() {
   TWindowGadgets& g = Gadgets;
   g.mainWindow = CreateWindow(MainWindowTitle, 640, 480);
   const int32_t w = ClientWidth(g.mainWindow), h = ClientHeight(g.mainWindow);
@@ -52,10 +51,6 @@ void BuildMainWindow(const TEditor& editor) {
   g.exportButton = CreateButton(g.mainWindow, 5, GadgetY(animation) + GadgetHeight(animation) + 10,
                                 200, 24, "Export...");
   LockLeftTop(g.exportButton);
-  BuildMenus();
-
-  ShowControls(editor, true);
-  KeepAtLeastCurrentSize(g.mainWindow);
 }
 
 void FitCanvasSurface() {
@@ -67,4 +62,10 @@ void FitCanvasSurface() {
     return;
   CanvasSurface = CreateSurface(width, height);
   SetCanvasSurface(canvas, CanvasSurface);
+}
+
+// Where the pose lies on the canvas now.
+TPosePlacement CanvasPlacement(const TDocument& doc) {
+  if (!CanvasSurface) return {};
+  return PosePlacement(doc, SurfaceWidth(*CanvasSurface), SurfaceHeight(*CanvasSurface));
 }

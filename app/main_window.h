@@ -3,10 +3,13 @@
 // program-wide because the toolkit's window is.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 
-struct TEditor;
+struct TDocument;
 struct TGadget;
+struct TPosePlacement;
 struct TSurface;
 
 struct TWindowGadgets {
@@ -28,50 +31,8 @@ struct TWindowGadgets {
   TGadget* stopButton = nullptr;
   TGadget* speedSlider = nullptr;
   TGadget* exportButton = nullptr;
-  // Menu items (app/menus.cpp).
-  TGadget* newItem = nullptr;
-  TGadget* openItem = nullptr;
-  TGadget* saveItem = nullptr;
-  TGadget* saveAsItem = nullptr;
-  TGadget* exportItem = nullptr;
-  TGadget* exportOptionsItem = nullptr;
-  TGadget* quitItem = nullptr;
-  TGadget* undoItem = nullptr;
-  TGadget* redoItem = nullptr;
-  TGadget* zoomInItem = nullptr;
-  TGadget* zoomOutItem = nullptr;
-  TGadget* playStopItem = nullptr;
-  TGadget* prevFrameItem = nullptr;
-  TGadget* nextFrameItem = nullptr;
-  TGadget* editPoseItem = nullptr;
-  TGadget* onionSkinItem = nullptr;
-  TGadget* nudgeLeftItem = nullptr;
-  TGadget* nudgeRightItem = nullptr;
-  TGadget* nudgeUpItem = nullptr;
-  TGadget* nudgeDownItem = nullptr;
-  TGadget* insertFrameItem = nullptr;
-  TGadget* deleteFrameItem = nullptr;
-  TGadget* moveFrameEarlierItem = nullptr;
-  TGadget* moveFrameLaterItem = nullptr;
-  TGadget* inbetweensItem = nullptr;
-  TGadget* newAnimItem = nullptr;
-  TGadget* saveAnimItem = nullptr;
-  TGadget* saveAnimAsItem = nullptr;
-  TGadget* prevPartItem = nullptr;
-  TGadget* nextPartItem = nullptr;
-  TGadget* prevCellItem = nullptr;
-  TGadget* nextCellItem = nullptr;
-  TGadget* randomLookItem = nullptr;
-  TGadget* resetLookItem = nullptr;
-  TGadget* crowdPreviewItem = nullptr;
-  TGadget* lookRulesItem = nullptr;
-  TGadget* imageSetItem = nullptr;
-  TGadget* drawingTemplateItem = nullptr;
-  TGadget* drawingImportItem = nullptr;
-  TGadget* drawingUpdateItem = nullptr;
-  TGadget* drawingWatchItem = nullptr;
-  TGadget* drawingEditItem = nullptr;
-  TGadget* shortcutsItem = nullptr;
+  // The menu items by their actions' ids (app/menus.h).
+  std::map<std::string, TGadget*> items;
 };
 
 // Handles of the window built by BuildMainWindow; all none before.
@@ -82,10 +43,13 @@ extern std::shared_ptr<TSurface> CanvasSurface;
 
 constexpr const char* MainWindowTitle = "Korvel's Character Maker [Tamsk Edition]";
 
+// Where the pose lies on the canvas now.
+TPosePlacement CanvasPlacement(const TDocument& doc);
+
 // After the window changed size: a new back buffer of the canvas's size, when it is not so
 // already. The paint calls it, so that the canvas always draws at the size it is shown.
 void FitCanvasSurface();
 
-// Builds the window and every control in creation order, then the menu bar (the window grows
-// by it), and shows what the editor says in all of it.
-void BuildMainWindow(const TEditor& editor);
+// Builds the window and every control in creation order; the menus and what the controls show
+// come after (app/window.h).
+void BuildControls();

@@ -1,26 +1,23 @@
-// The menu bar (its menus and items kept as data), the keyboard shortcuts they list, and the
-// window's title. Every item raises GadgetAction like a button; app/dispatch.cpp runs its
-// command.
+// The menu bar made from the actions (app/actions.h): every action with a menu gets its item,
+// keys and place, and after every event its text, greying and check mark. Also the window's
+// title.
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "model/dialogs.h"
-
+struct TContext;
 struct TEditor;
+struct TGadget;
 
-// Creates the menus and their items into Gadgets (after the Canvas: Enter on it plays and
-// stops).
+// Creates the menus and their items (after the canvas: Enter on it plays and stops); each
+// item's handle goes into Gadgets.items under its action's id.
 void BuildMenus();
-// Puts what the items and the title show in step with the program: the Undo and Redo texts
-// and whether they can run, Play or Stop, the check marks of Edit Pose and Onion Skin, the
-// nudge keys (only with a selected joint), the character's name and modified mark.
-void ShowMenus(const TEditor& editor);
+// The item of the action id, or none (before the menus exist, or for a button's action).
+TGadget* MenuItem(const std::string& id);
+// Puts what the items and the title show in step with the program: each item's text, whether
+// it can run and its check mark as its action says, and the character's name and modified
+// mark in the title.
+void ShowMenus(const TContext& context);
 // "hero.character* — " and the program's name: the character file's name ("Untitled" for a
 // new one), and "*" while the character has unsaved changes.
 std::string WindowTitle(const TEditor& editor);
-// Every keyboard shortcut of the menus: what it does, and its keys.
-std::vector<TShortcutRow> ShortcutRows();
-// Help > Keyboard Shortcuts...
-void ShowKeyboardShortcuts();

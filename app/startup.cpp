@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
 #include "app/event_loop.h"
-#include "app/exit.h"
-#include "app/main_window.h"
+#include "app/program.h"
+#include "app/window.h"
 #include "commands/character.h"
 #include "errors/errors.h"
 #include "model/character_load.h"
@@ -12,36 +12,40 @@
 namespace {
 // The user who started the program from a desktop sees only this box, so every load
 // failure is shown here, the stream's read failure included.
-bool LoadDefaults(TEditor& editor) {
+bool LoadDefaults(TContext& context) {
+  TEditor& editor = context.editor;
   try {
     // The start-up character is where undoing ends, and its saved point.
     ShowNewDocument(editor, StartupDocument(editor.versions));
     return true;
   } catch (const EMessage& failure) {
-    Dialogs.notify(failure.what(), true);
+    context.dialogs.notify(failure.what(), true);
   } catch (const EReadError& failure) {
-    Dialogs.notify(failure.what(), true);
+    context.dialogs.notify(failure.what(), true);
   }
   return false;
 }
 }  // namespace
 
-bool StartUp(TEditor& editor) {
-  ResetEditor(editor);
-  EventQueue = {};
-  ExitRequested = false;
-  ExitStatus = 0;
-  InstallEventSink(editor);
+bool StartUp(TProgram& program) {
+  TContext& context = program.context;
+  ResetEditor(context.editor);
+  program.events = {};
+  context.exit = {};
+  InstallEventSink(program);
   StartTimer(1000 / 60);
-  if (!LoadDefaults(editor)) return false;
-  editor.view.redraw = false;  // the new window paints itself
-  BuildMainWindow(editor);
+  if (!LoadDefaults(context)) return false;
+  context.editor.view.redraw = false;  // the new window paints itself
+  BuildMainWindow(context);
   return true;
 }
 
 int RunProgram() {
-  // The window's editor: it lives as long as the window and the loop that serves it.
-  TEditor editor;
-  if (!StartUp(editor)) return 1;
-  return RunEventLoop(editor);
+  // The window's context and events: they live as long as the window and the loop that serves
+  // them.
+  TContext context;
+  context.dialogs = ToolkitDialogs();
+  TProgram program{context};
+  if (!StartUp(program)) return 1;
+  return RunEventLoop(program);
 }

@@ -2,12 +2,12 @@
 // "default", the character and the main window.
 #pragma once
 
-struct TEditor;
+struct TProgram;
 
-// Puts editor in its start state and the start-up character in it. Returns false when the
-// load failed; the failure's text has then been shown in a serious
-// notification and the window was never built.
-bool StartUp(TEditor& editor);
+// Puts the program's editor, events and exit in their start state and the start-up character
+// in the editor; its dialogs stay as given. Returns false when the load failed; the failure's
+// text has then been shown in a serious notification and the window was never built.
+bool StartUp(TProgram& program);
 
 // Start-up followed by the event loop; returns the exit status (1 after a load failure).
 int RunProgram();

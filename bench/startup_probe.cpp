@@ -36,7 +36,6 @@ int main() {
   return RunGuarded([] {
     InitGui();
     QApplication::instance()->installEventFilter(new TFirstCanvasPicture);
-    UseToolkitDialogs();
     return RunProgram();
   });
 }

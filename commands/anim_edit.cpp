@@ -22,10 +22,11 @@ int32_t ShownFrameIndex(const TView& view) {
   return -1;
 }
 
-int32_t EditableAnimPosition(const TEditor& editor) {
+int32_t EditableAnimPosition(const TContext& context) {
+  const TEditor& editor = context.editor;
   const int32_t position = ShownAnimPosition(editor.doc, editor.view);
   if (position < 0 || ShownFrameIndex(editor.view) < 0) {
-    Dialogs.status("Only a frame of an animation in the list can be edited.");
+    context.dialogs.status("Only a frame of an animation in the list can be edited.");
     return -1;
   }
   return position;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "commands/editor.h"
+#include "commands/context.h"
 
 struct TAnim;
 
@@ -17,7 +17,7 @@ int32_t ShownAnimPosition(const TDocument& doc, const TView& view);
 int32_t ShownFrameIndex(const TView& view);
 // ShownAnimPosition, or -1 after telling the user in the status bar why the shown animation
 // cannot be edited.
-int32_t EditableAnimPosition(const TEditor& editor);
+int32_t EditableAnimPosition(const TContext& context);
 
 // Puts edited, a changed copy of the animation at list position, in its place and shows its
 // frame at index frame: records action first unless it is empty (the later steps of one drag

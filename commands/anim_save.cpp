@@ -14,34 +14,36 @@
 
 namespace {
 // Writes anim to path; false after showing why not.
-bool Write(const TAnim& anim, const std::string& path) {
+bool Write(const TDialogs& dialogs, const TAnim& anim, const std::string& path) {
   try {
     WriteAnimFile(anim, path);
   } catch (const EMessage& failure) {
-    Dialogs.notify(failure.what(), true);
+    dialogs.notify(failure.what(), true);
     return false;
   }
   return true;
 }
 }  // namespace
 
-void SaveAnimationCommand(TEditor& editor) {
+void SaveAnimationCommand(TContext& context) {
+  TEditor& editor = context.editor;
   const std::shared_ptr<TAnim> anim = editor.view.anim;
   if (!anim) return;
   if (anim->path.empty()) {
-    SaveAnimationAsCommand(editor);
+    SaveAnimationAsCommand(context);
     return;
   }
-  if (!Write(*anim, anim->path)) return;
+  if (!Write(context.dialogs, *anim, anim->path)) return;
   SetWrittenAnimVersion(editor.versions, anim->path, anim->version);
-  Dialogs.status("Saved animation " + anim->path);
+  context.dialogs.status("Saved animation " + anim->path);
 }
 
-void SaveAnimationAsCommand(TEditor& editor) {
+void SaveAnimationAsCommand(TContext& context) {
+  TEditor& editor = context.editor;
   TView& view = editor.view;
   if (!view.anim) return;
-  const std::string path = Dialogs.saveFileIn("Save Animation As...", "animations/");
-  if (path.empty() || !Write(*view.anim, path)) return;
+  const std::string path = context.dialogs.saveFileIn("Save Animation As...", "animations/");
+  if (path.empty() || !Write(context.dialogs, *view.anim, path)) return;
   auto saved = std::make_shared<TAnim>(*view.anim);
   saved->name = LastPathComponent(path);
   saved->path = path;
@@ -59,7 +61,7 @@ void SaveAnimationAsCommand(TEditor& editor) {
     }
   }
   view.anim = saved;
-  Dialogs.status("Saved animation " + path);
+  context.dialogs.status("Saved animation " + path);
 }
 
 void NewAnimationCommand(TEditor& editor) {
@@ -94,12 +96,13 @@ std::vector<std::string> UnsavedAnimationNames(const TEditor& editor) {
   return names;
 }
 
-bool MayDropUnsavedAnimations(const TEditor& editor, const std::string& question) {
+bool MayDropUnsavedAnimations(const TContext& context, const std::string& question) {
+  const TEditor& editor = context.editor;
   const std::vector<std::string> names = UnsavedAnimationNames(editor);
   if (names.empty()) return true;
   std::string listed;
   for (const std::string& name : names) listed += (listed.empty() ? "'" : ", '") + name + "'";
   const std::string text = names.size() == 1 ? "Animation " + listed + " has not been saved. "
                                              : "Animations " + listed + " have not been saved. ";
-  return Dialogs.confirm(text + question + "?", true);
+  return context.dialogs.confirm(text + question + "?", true);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/editor.h"
+#include "commands/context.h"
 
 struct TAnim;
 
@@ -16,11 +16,11 @@ constexpr const char* kUntitledAnim = "untitled";
 // Animation > Save Animation: writes the shown animation to its own file, atomically; one
 // without a file yet asks for one as Save Animation As. A failure shows in a serious box and
 // leaves the file as it was.
-void SaveAnimationCommand(TEditor& editor);
+void SaveAnimationCommand(TContext& context);
 // Animation > Save Animation As...: asks for a file (starting in animations/), writes the shown
 // animation there, and its list entry then names that file (an undoable "Animation File" step
 // when that changes the entry).
-void SaveAnimationAsCommand(TEditor& editor);
+void SaveAnimationAsCommand(TContext& context);
 // Animation > New Animation: a one-frame animation from a copy of the shown frame, named
 // kUntitledAnim until saved, added to the list ("New Animation"), selected and shown.
 void NewAnimationCommand(TEditor& editor);
@@ -33,4 +33,4 @@ std::vector<std::string> UnsavedAnimationNames(const TEditor& editor);
 // True when no listed animation has unsaved edits, or the user agrees to lose them when asked
 // "Animation 'run' has not been saved. <question>?" ("Animations 'run', 'jump' have not been
 // saved. ..." for several).
-bool MayDropUnsavedAnimations(const TEditor& editor, const std::string& question);
+bool MayDropUnsavedAnimations(const TContext& context, const std::string& question);

@@ -28,31 +28,33 @@ void SelectAnim(TView& view, int32_t row, const std::shared_ptr<TAnim>& extra) {
   RequestCanvasRedraw(view);
 }
 
-void AddAnim(TEditor& editor) {
-  AddAnimPath(editor, Dialogs.openFile("Load animation...", "animations/"));
+void AddAnim(TContext& context) {
+  AddAnimPath(context, context.dialogs.openFile("Load animation...", "animations/"));
 }
 
-bool AddAnimPath(TEditor& editor, const std::string& path) {
+bool AddAnimPath(TContext& context, const std::string& path) {
+  TEditor& editor = context.editor;
   std::string name = LastPathComponent(path);
   if (name.empty()) return false;
   std::shared_ptr<TAnim> anim;
   try {
     anim = LoadAnimFile(path, name, editor.versions);
   } catch (const std::exception& failure) {
-    Dialogs.notify(failure.what(), true);
+    context.dialogs.notify(failure.what(), true);
     return false;
   }
   Apply(editor, "Add Animation", [&](TDocument& doc) { doc.animations.push_back(anim); });
-  Dialogs.status("Added animation " + anim->name);
+  context.dialogs.status("Added animation " + anim->name);
   return true;
 }
 
-void DeleteAnim(TEditor& editor) {
+void DeleteAnim(TContext& context) {
+  TEditor& editor = context.editor;
   const int32_t selected = editor.view.row;
   const auto& list = editor.doc.animations;
   bool removable = selected >= 0 && size_t(selected) < list.size() && list.size() > 1;
   if (!removable) {
-    Dialogs.notify("At least one animation is required!", false);
+    context.dialogs.notify("At least one animation is required!", false);
     return;
   }
   // The view keeps its own reference, so a removed current animation goes on playing.

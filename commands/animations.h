@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "commands/editor.h"
+#include "commands/context.h"
 
 struct TAnim;
 
@@ -12,13 +12,13 @@ struct TAnim;
 // the view then shows (none when cleared).
 void SelectAnim(TView& view, int32_t row, const std::shared_ptr<TAnim>& extra);
 // AddAnimButton: asks for an animation file and adds it with AddAnimPath.
-void AddAnim(TEditor& editor);
+void AddAnim(TContext& context);
 // Loads the animation file at path, named after its last component, and appends it to
 // AnimList. A load failure is shown in a serious box and adds nothing. Returns whether it
 // added one.
-bool AddAnimPath(TEditor& editor, const std::string& path);
+bool AddAnimPath(TContext& context, const std::string& path);
 // Removes the animation of the selected row; the view keeps showing it.
-void DeleteAnim(TEditor& editor);
+void DeleteAnim(TContext& context);
 void PrevFrame(TView& view);
 void NextFrame(TView& view);
 void Play(TView& view);

@@ -37,8 +37,9 @@ void StepCell(TEditor& editor, int step) {
   SetCell(editor, next);
 }
 
-void SetTint(TEditor& editor) {
-  std::optional<TRgb> chosen = Dialogs.chooseColour(TRgb{255, 255, 255});
+void SetTint(TContext& context) {
+  TEditor& editor = context.editor;
+  std::optional<TRgb> chosen = context.dialogs.chooseColour(TRgb{255, 255, 255});
   const std::string part = editor.view.part;
   if (!chosen || part.empty()) return;
   const TPartLook look = PartLookOf(editor.doc.look, part);

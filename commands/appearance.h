@@ -1,7 +1,7 @@
 // Appearance commands: body part, cell, tint and zoom. Handlers change state, never draw.
 #pragma once
 
-#include "commands/editor.h"
+#include "commands/context.h"
 
 // PartCombo action: the user picked entry index of the part list (the set's parts in key
 // order); an index outside the list changes nothing.
@@ -16,7 +16,7 @@ void StepPart(const TDocument& doc, TView& view, int step);
 // applied as the stepper's own step; nothing at either end or with no part shown.
 void StepCell(TEditor& editor, int step);
 // ColorButton action.
-void SetTint(TEditor& editor);
+void SetTint(TContext& context);
 // ZoomInButton / ZoomOutButton actions: a view setting that the character file keeps, neither
 // an undo step nor a change.
 void ZoomIn(TDocument& doc, TView& view);

@@ -16,10 +16,10 @@ const char* const kExtension = "character";
 
 // A character file names its animations' files, so an animation made here must have one
 // first; false after saying so.
-bool AnimationsHaveFiles(const TDocument& doc) {
+bool AnimationsHaveFiles(const TDialogs& dialogs, const TDocument& doc) {
   for (const auto& anim : doc.animations) {
     if (anim && anim->path.empty() && anim->version != 0) {
-      Dialogs.notify("Animation '" + anim->name +
+      dialogs.notify("Animation '" + anim->name +
                          "' has no file yet. Save it with Save Animation As... first.",
                      true);
       return false;
@@ -28,16 +28,17 @@ bool AnimationsHaveFiles(const TDocument& doc) {
   return true;
 }
 
-void SaveTo(TEditor& editor, const std::string& path) {
+void SaveTo(TContext& context, const std::string& path) {
+  TEditor& editor = context.editor;
   try {
     WriteCharacterFile(CharacterFileOf(editor.doc), path);
   } catch (const EMessage& failure) {
-    Dialogs.notify(failure.what(), true);
+    context.dialogs.notify(failure.what(), true);
     return;
   }
   editor.doc.path = path;
   MarkSaved(editor);
-  Dialogs.status("Saved " + path);
+  context.dialogs.status("Saved " + path);
 }
 }  // namespace
 
@@ -53,29 +54,31 @@ void ShowNewDocument(TEditor& editor, TDocument doc) {
   RequestCanvasRedraw(view);
 }
 
-bool MayReplaceCharacter(const TEditor& editor, const std::string& question) {
+bool MayReplaceCharacter(const TContext& context, const std::string& question) {
+  const TEditor& editor = context.editor;
   if (IsModified(editor) &&
-      !Dialogs.confirm("Character has not been saved. " + question + "?", true)) {
+      !context.dialogs.confirm("Character has not been saved. " + question + "?", true)) {
     return false;
   }
-  return MayDropUnsavedAnimations(editor, question);
+  return MayDropUnsavedAnimations(context, question);
 }
 
-void OpenCharacterCommand(TEditor& editor) {
-  if (!MayReplaceCharacter(editor)) return;
+void OpenCharacterCommand(TContext& context) {
+  if (!MayReplaceCharacter(context)) return;
   std::string path =
-      Dialogs.openTypedFile("Open Character...", "characters/", kFilterName, kExtension);
+      context.dialogs.openTypedFile("Open Character...", "characters/", kFilterName, kExtension);
   if (path.empty()) return;
-  OpenCharacterPath(editor, path);
+  OpenCharacterPath(context, path);
 }
 
-bool OpenCharacterPath(TEditor& editor, const std::string& path) {
+bool OpenCharacterPath(TContext& context, const std::string& path) {
+  TEditor& editor = context.editor;
   std::vector<std::string> dropped;
   TDocument doc;
   try {
     doc = LoadCharacterDocument(ReadCharacterFile(path), path, dropped, editor.versions);
   } catch (const EMessage& failure) {
-    Dialogs.notify(failure.what(), true);
+    context.dialogs.notify(failure.what(), true);
     return false;
   }
   doc.path = path;
@@ -85,34 +88,37 @@ bool OpenCharacterPath(TEditor& editor, const std::string& path) {
     for (const std::string& part : dropped) {
       names += (names.empty() ? "'" : ", '") + NameToUtf8(TPartName(part)) + "'";
     }
-    Dialogs.status("The image set has no part " + names + "; left out of the character.");
+    context.dialogs.status("The image set has no part " + names + "; left out of the character.");
   }
   return true;
 }
 
-void NewCharacterCommand(TEditor& editor) {
-  if (!MayReplaceCharacter(editor, "Start a new character")) return;
+void NewCharacterCommand(TContext& context) {
+  TEditor& editor = context.editor;
+  if (!MayReplaceCharacter(context, "Start a new character")) return;
   TDocument doc;
   try {
     doc = StartupDocument(editor.versions);
   } catch (const std::exception& failure) {
-    Dialogs.notify(failure.what(), true);
+    context.dialogs.notify(failure.what(), true);
     return;
   }
   ShowNewDocument(editor, std::move(doc));
 }
 
-void SaveCharacterCommand(TEditor& editor) {
-  if (!AnimationsHaveFiles(editor.doc)) return;
+void SaveCharacterCommand(TContext& context) {
+  TEditor& editor = context.editor;
+  if (!AnimationsHaveFiles(context.dialogs, editor.doc)) return;
   if (editor.doc.path.empty()) {
-    SaveCharacterAsCommand(editor);
+    SaveCharacterAsCommand(context);
     return;
   }
-  SaveTo(editor, editor.doc.path);
+  SaveTo(context, editor.doc.path);
 }
 
-void SaveCharacterAsCommand(TEditor& editor) {
-  if (!AnimationsHaveFiles(editor.doc)) return;
-  std::string path = Dialogs.saveFile("Save Character As...", kFilterName, kExtension);
-  if (!path.empty()) SaveTo(editor, path);
+void SaveCharacterAsCommand(TContext& context) {
+  TEditor& editor = context.editor;
+  if (!AnimationsHaveFiles(context.dialogs, editor.doc)) return;
+  std::string path = context.dialogs.saveFile("Save Character As...", kFilterName, kExtension);
+  if (!path.empty()) SaveTo(context, path);
 }

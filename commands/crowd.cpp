@@ -22,8 +22,9 @@ std::vector<TRgbaImage> Pictures(const TDocument& doc, const std::vector<TLook>&
 }
 }  // namespace
 
-void CrowdPreviewCommand(TEditor& editor) {
-  const TLookRules rules = LookRulesToFollow(editor);
+void CrowdPreviewCommand(TContext& context) {
+  TEditor& editor = context.editor;
+  const TLookRules rules = LookRulesToFollow(context);
   std::map<int32_t, std::vector<TLook>> rounds;
   auto draw = [&](int32_t round) {
     auto& looks = rounds[round];
@@ -33,7 +34,7 @@ void CrowdPreviewCommand(TEditor& editor) {
     }
     return Pictures(editor.doc, looks);
   };
-  const std::optional<TCrowdPick> pick = Dialogs.crowdPreview(draw);
+  const std::optional<TCrowdPick> pick = context.dialogs.crowdPreview(draw);
   if (!pick) return;
   auto round = rounds.find(pick->round);
   if (round == rounds.end() || pick->index < 0 || size_t(pick->index) >= round->second.size()) {
@@ -42,14 +43,15 @@ void CrowdPreviewCommand(TEditor& editor) {
   PickLookCommand(editor, round->second[size_t(pick->index)]);
 }
 
-void LookRulesCommand(TEditor& editor) {
+void LookRulesCommand(TContext& context) {
+  TEditor& editor = context.editor;
   const TImageSet& set = editor.doc.imageset;
   if (set.folder.empty()) return;
   TLookRules initial;
   try {
     initial = LoadLookRules(set.folder).value_or(TLookRules());
   } catch (const EMessage& e) {
-    Dialogs.notify(
+    context.dialogs.notify(
         std::string(e.what()) + "\nThe dialog starts with no rules; OK replaces the file.", false);
   }
   std::vector<std::string> parts;
@@ -59,12 +61,12 @@ void LookRulesCommand(TEditor& editor) {
   auto preview = [&](const TLookRules& rules) {
     return Pictures(editor.doc, RandomLooks(editor.doc.look, set, rules, {}, kPreviewLooks, seed));
   };
-  const std::optional<TLookRules> chosen = Dialogs.lookRules(initial, parts, preview);
+  const std::optional<TLookRules> chosen = context.dialogs.lookRules(initial, parts, preview);
   if (!chosen) return;
   try {
     WriteLookRules(*chosen, set.folder);
-    Dialogs.status("Saved " + LookRulesPath(set.folder));
+    context.dialogs.status("Saved " + LookRulesPath(set.folder));
   } catch (const EMessage& e) {
-    Dialogs.notify(e.what(), true);
+    context.dialogs.notify(e.what(), true);
   }
 }

@@ -30,15 +30,17 @@ std::vector<std::string> NewNotes(const std::vector<std::string>& before,
 }
 }  // namespace
 
-std::string DrawingToWatch(const TEditor& editor) {
+std::string DrawingToWatch(const TContext& context) {
+  const TEditor& editor = context.editor;
   if (!editor.watch.on) return "";
-  auto source = CurrentDrawing(editor, true);
+  auto source = CurrentDrawing(context, true);
   return source ? source->drawing : "";
 }
 
-void DrawingSavedCommand(TEditor& editor, const std::string& path) {
+void DrawingSavedCommand(TContext& context, const std::string& path) {
+  TEditor& editor = context.editor;
   if (!editor.watch.on) return;
-  auto source = CurrentDrawing(editor, true);
+  auto source = CurrentDrawing(context, true);
   if (!source || source->drawing != path) return;
   const std::string folder = editor.doc.imageset.folder;
   // The notes of an earlier import of another set tell nothing about this one.
@@ -48,7 +50,7 @@ void DrawingSavedCommand(TEditor& editor, const std::string& path) {
   try {
     result = UpdateImageSetFromDrawing(editor, *source);
   } catch (const std::exception& failure) {
-    Dialogs.notify(std::string(failure.what()) + "\nImage set '" + LastPathComponent(folder) +
+    context.dialogs.notify(std::string(failure.what()) + "\nImage set '" + LastPathComponent(folder) +
                        "' stays as it was; saving the drawing again tries again.",
                    true);
     return;
@@ -56,37 +58,39 @@ void DrawingSavedCommand(TEditor& editor, const std::string& path) {
   std::string text = UpdatedText(folder, source->drawing, result);
   std::vector<std::string> fresh = NewNotes(before, result.notes);
   if (fresh.empty()) {
-    Dialogs.status(text);
+    context.dialogs.status(text);
     return;
   }
   for (const std::string& note : fresh) text += "\n" + note;
-  Dialogs.notify(text, false);
+  context.dialogs.notify(text, false);
 }
 
-void ToggleDrawingWatchCommand(TEditor& editor) {
+void ToggleDrawingWatchCommand(TContext& context) {
+  TEditor& editor = context.editor;
   editor.watch.on = !editor.watch.on;
-  Dialogs.status(editor.watch.on ? "The image set follows its drawing when it is saved"
+  context.dialogs.status(editor.watch.on ? "The image set follows its drawing when it is saved"
                                  : "The image set no longer follows its drawing");
 }
 
-void EditDrawingCommand(const TEditor& editor) {
-  auto source = CurrentDrawing(editor, false);
+void EditDrawingCommand(const TContext& context) {
+  const TEditor& editor = context.editor;
+  auto source = CurrentDrawing(context, false);
   if (!source) return;
   const std::string& drawing = source->drawing;
   if (TFileKind kind = KindOfFile(drawing); kind != TFileKind::Regular) {
-    Dialogs.notify("The drawing '" + drawing + "' that image set '" +
+    context.dialogs.notify("The drawing '" + drawing + "' that image set '" +
                        LastPathComponent(editor.doc.imageset.folder) + "' was made from " +
                        (kind == TFileKind::Missing ? "is not there." : "is not a file."),
                    true);
     return;
   }
-  if (!Dialogs.openInDefaultProgram(drawing)) {
-    Dialogs.notify("This desktop has no program set to open OpenRaster drawings (.ora). Open '" +
+  if (!context.dialogs.openInDefaultProgram(drawing)) {
+    context.dialogs.notify("This desktop has no program set to open OpenRaster drawings (.ora). Open '" +
                        drawing +
                        "' in your paint program, or choose one for .ora files in the "
                        "desktop's settings.",
                    true);
     return;
   }
-  Dialogs.status("Opened " + LastPathComponent(drawing) + " in the desktop's program for it");
+  context.dialogs.status("Opened " + LastPathComponent(drawing) + " in the desktop's program for it");
 }

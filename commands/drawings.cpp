@@ -31,37 +31,39 @@ std::string PartsText(const TImportResult& result) {
 
 }  // namespace
 
-void WriteDrawingTemplateCommand(const TDocument& doc) {
+void WriteDrawingTemplateCommand(const TContext& context) {
+  const TDocument& doc = context.editor.doc;
   const std::string title = "Write Drawing Template";
   if (doc.imageset.size < 1) {
-    Dialogs.notify("The image set has a cell size of 0, so it has no drawing to make.", true);
+    context.dialogs.notify("The image set has a cell size of 0, so it has no drawing to make.", true);
     return;
   }
-  auto scale = Dialogs.askNumber(title, "Drawing pixels per image-set pixel:", 1, 1, 8);
+  auto scale = context.dialogs.askNumber(title, "Drawing pixels per image-set pixel:", 1, 1, 8);
   if (!scale) return;
-  std::string path = Dialogs.saveFile(title + "...", "OpenRaster Drawings", "ora");
+  std::string path = context.dialogs.saveFile(title + "...", "OpenRaster Drawings", "ora");
   if (path.empty()) return;
   try {
     auto pose = LoadPose(".", kPose, 0);
     TDrawingFrame drawing{pose->framelist[0].get(), doc.imageset.size, *scale};
     std::vector<std::string> notes = WriteDrawingTemplate(doc.imageset, drawing, path);
-    Dialogs.notify("Wrote the drawing template " + path + ": " + std::to_string(drawing.Side()) +
+    context.dialogs.notify("Wrote the drawing template " + path + ": " + std::to_string(drawing.Side()) +
                        " × " + std::to_string(drawing.Side()) +
                        " pixels. Paint over the parts' layers, save, and make an image set of it "
                        "with Image Set > New Image Set from Drawing...." +
                        NotesText(notes),
                    false);
   } catch (const std::exception& failure) {
-    Dialogs.notify(failure.what(), true);
+    context.dialogs.notify(failure.what(), true);
   }
 }
 
-void NewImageSetFromDrawingCommand(TEditor& editor) {
-  NewImageSetFromDrawing(editor, Dialogs.openTypedFile("New Image Set from Drawing...", ".",
+void NewImageSetFromDrawingCommand(TContext& context) {
+  NewImageSetFromDrawing(context, context.dialogs.openTypedFile("New Image Set from Drawing...", ".",
                                                        "OpenRaster Drawings", "ora"));
 }
 
-void NewImageSetFromDrawing(TEditor& editor, const std::string& drawing) {
+void NewImageSetFromDrawing(TContext& context, const std::string& drawing) {
+  TEditor& editor = context.editor;
   const std::string title = "New Image Set from Drawing";
   if (drawing.empty()) return;
   // Read first: a drawing that says how it was made needs no question about it.
@@ -69,31 +71,31 @@ void NewImageSetFromDrawing(TEditor& editor, const std::string& drawing) {
   try {
     read = ReadDrawingFile(drawing);
   } catch (const std::exception& failure) {
-    Dialogs.notify(failure.what(), true);
+    context.dialogs.notify(failure.what(), true);
     return;
   }
   std::string name = fs::path(drawing).stem().string();
   for (;;) {
     auto answer =
-        Dialogs.askText(title, "Name of the new image set (a folder in imagesets/):", name);
+        context.dialogs.askText(title, "Name of the new image set (a folder in imagesets/):", name);
     if (!answer) return;
     name = *answer;
     if (IsSetName(name)) break;
-    Dialogs.notify(
+    context.dialogs.notify(
         std::string("An image set's name is ") + kSetNameRule + ": " + JoinNames({name}) + ".",
         true);
   }
   TImportRequest request;
   request.source = {drawing, kPose, 0, 1};
   if (!read.origin) {
-    auto scale = Dialogs.askNumber(title, "Drawing pixels per image-set pixel:", 1, 1, 8);
+    auto scale = context.dialogs.askNumber(title, "Drawing pixels per image-set pixel:", 1, 1, 8);
     if (!scale) return;
     request.source.scale = *scale;
     request.scalegiven = true;
   }
   const std::string folder = "imagesets/" + name;
   if (KindOfFile(folder) != TFileKind::Missing &&
-      !Dialogs.confirmReplace("Image set '" + name + "' exists. Replace it?")) {
+      !context.dialogs.confirmReplace("Image set '" + name + "' exists. Replace it?")) {
     return;
   }
   request.folder = folder;
@@ -101,28 +103,29 @@ void NewImageSetFromDrawing(TEditor& editor, const std::string& drawing) {
   try {
     result = ImportReadDrawing(request, std::move(read));
   } catch (const std::exception& failure) {
-    Dialogs.notify(failure.what(), true);
+    context.dialogs.notify(failure.what(), true);
     return;
   }
-  if (!ChangeImageSetPath(editor, folder)) return;
+  if (!ChangeImageSetPath(context, folder)) return;
   editor.watch.folder = folder;
   editor.watch.notes = result.notes;
-  Dialogs.notify("Made image set " + name + " of " + drawing + ": " + PartsText(result) + "." +
+  context.dialogs.notify("Made image set " + name + " of " + drawing + ": " + PartsText(result) + "." +
                      NotesText(result.notes),
                  false);
 }
 
-std::optional<TImageSetSource> CurrentDrawing(const TEditor& editor, bool quiet) {
+std::optional<TImageSetSource> CurrentDrawing(const TContext& context, bool quiet) {
+  const TEditor& editor = context.editor;
   const std::string folder = editor.doc.imageset.folder;
   std::optional<TImageSetSource> source;
   try {
     if (!folder.empty()) source = ReadImageSetSource(folder);
   } catch (const std::exception& failure) {
-    if (!quiet) Dialogs.notify(failure.what(), true);
+    if (!quiet) context.dialogs.notify(failure.what(), true);
     return std::nullopt;
   }
   if (!source && !quiet) {
-    Dialogs.notify("Image set '" + LastPathComponent(folder) +
+    context.dialogs.notify("Image set '" + LastPathComponent(folder) +
                        "' was not made from a drawing. Make one with Image Set > New Image Set "
                        "from Drawing... first.",
                    true);
@@ -148,20 +151,21 @@ std::string UpdatedText(const std::string& folder, const std::string& drawing,
          std::to_string(result.parts.size()) + (result.parts.size() == 1 ? " part" : " parts");
 }
 
-void UpdateFromDrawingCommand(TEditor& editor) {
-  auto source = CurrentDrawing(editor, false);
+void UpdateFromDrawingCommand(TContext& context) {
+  TEditor& editor = context.editor;
+  auto source = CurrentDrawing(context, false);
   if (!source) return;
   TImportResult result;
   try {
     result = UpdateImageSetFromDrawing(editor, *source);
   } catch (const std::exception& failure) {
-    Dialogs.notify(failure.what(), true);
+    context.dialogs.notify(failure.what(), true);
     return;
   }
   std::string text = UpdatedText(editor.doc.imageset.folder, source->drawing, result);
   if (result.notes.empty()) {
-    Dialogs.status(text);
+    context.dialogs.status(text);
   } else {
-    Dialogs.notify(text + "." + NotesText(result.notes), false);
+    context.dialogs.notify(text + "." + NotesText(result.notes), false);
   }
 }

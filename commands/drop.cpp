@@ -25,32 +25,32 @@ std::string WithoutTrailingSlash(std::string path) {
 }
 }  // namespace
 
-void DropCommand(TEditor& editor, int32_t count, const std::string& path) {
+void DropCommand(TContext& context, int32_t count, const std::string& path) {
   if (count > 1) {
-    Dialogs.status("Drop one file or folder at a time.");
+    context.dialogs.status("Drop one file or folder at a time.");
     return;
   }
   if (count < 1 || path.empty()) {
-    Dialogs.status("Only files and folders on this computer can be dropped.");
+    context.dialogs.status("Only files and folders on this computer can be dropped.");
     return;
   }
   std::string target = WithoutTrailingSlash(path);
   if (IsDirectory(target)) {
     if (!IsRegularFile(target + "/setinfo")) {
-      Dialogs.status(LastPathComponent(target) + " is not an image set: it has no setinfo.");
+      context.dialogs.status(LastPathComponent(target) + " is not an image set: it has no setinfo.");
       return;
     }
-    ChangeImageSetPath(editor, target);
+    ChangeImageSetPath(context, target);
     return;
   }
   if (EndsWith(target, ".ora")) {
-    NewImageSetFromDrawing(editor, target);
+    NewImageSetFromDrawing(context, target);
     return;
   }
   if (EndsWith(target, ".character")) {
-    if (!MayReplaceCharacter(editor)) return;
-    OpenCharacterPath(editor, target);
+    if (!MayReplaceCharacter(context)) return;
+    OpenCharacterPath(context, target);
     return;
   }
-  AddAnimPath(editor, target);
+  AddAnimPath(context, target);
 }

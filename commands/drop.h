@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "commands/editor.h"
+#include "commands/context.h"
 
 #include <cstdint>
 #include <string>
@@ -16,4 +16,4 @@
 //   any other file            adds it as an animation (a load failure shows its box)
 // Anything else (several items, an address that is not a local file, a folder without a
 // setinfo) shows why in the status bar and changes nothing.
-void DropCommand(TEditor& editor, int32_t count, const std::string& path);
+void DropCommand(TContext& context, int32_t count, const std::string& path);

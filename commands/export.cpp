@@ -8,44 +8,45 @@
 #include "model/text.h"
 #include "os/files.h"
 
-void ExportCommand(TEditor& editor) {
+void ExportCommand(TContext& context) {
   const std::string path =
-      Dialogs.saveFileOfTypes("Export to PNG...", {{"PNG Files", "png"}, {"Godot scene", "tscn"}});
+      context.dialogs.saveFileOfTypes("Export to PNG...", {{"PNG Files", "png"}, {"Godot scene", "tscn"}});
   if (IsScenePath(path)) {
-    ExportSceneTo(editor, path);
+    ExportSceneTo(context, path);
   } else {
-    ExportSheet(editor, path);
+    ExportSheet(context, path);
   }
 }
 
-void ExportSceneTo(TEditor& editor, const std::string& path) {
+void ExportSceneTo(TContext& context, const std::string& path) {
+  TEditor& editor = context.editor;
   TWrittenScene written;
   try {
     written = WriteScene(editor.doc, path, editor.doc.options.sceneSteps);
   } catch (const EMessage& e) {
-    Dialogs.notify(e.what(), true);
+    context.dialogs.notify(e.what(), true);
     return;
   }
   std::string text = "Export successful.\n" + written.scene;
   for (const std::string& texture : written.textures) text += "\n" + texture;
   for (const std::string& note : written.notes) text += "\n\n" + note;
-  Dialogs.notify(text, false);
-  Dialogs.status("Exported " + LastPathComponent(written.scene) + ", " +
+  context.dialogs.notify(text, false);
+  context.dialogs.status("Exported " + LastPathComponent(written.scene) + ", " +
                  IntToText(written.animations) +
                  (written.animations == 1 ? " animation" : " animations"));
   if (editor.doc.path.empty()) MarkSaved(editor);
 }
 
-void ExportSheet(TEditor& editor, const std::string& path) {
+void ExportSheet(TContext& context, const std::string& path) {
+  TEditor& editor = context.editor;
   if (path.empty()) return;
   TExportResult result;
   try {
-    result = WriteSheet(editor.doc, path,
-                        [](int64_t done, int64_t total) { return Dialogs.progress(done, total); });
-    Dialogs.finishProgress();
+    result = WriteSheet(editor.doc, path, context.dialogs.progress);
+    context.dialogs.finishProgress();
   } catch (const EMessage& e) {
-    Dialogs.finishProgress();
-    Dialogs.notify(e.what(), true);
+    context.dialogs.finishProgress();
+    context.dialogs.notify(e.what(), true);
     return;
   }
   if (result.outcome == TExportOutcome::Cancelled) return;
@@ -60,8 +61,8 @@ void ExportSheet(TEditor& editor, const std::string& path) {
     std::string warning = SheetSizeWarning(sheet.width, sheet.height);
     if (!warning.empty()) text += "\n\n" + warning;
   }
-  Dialogs.notify(text, false);
-  Dialogs.status(ExportStatusText(result));
+  context.dialogs.notify(text, false);
+  context.dialogs.status(ExportStatusText(result));
   if (editor.doc.path.empty()) MarkSaved(editor);
 }
 

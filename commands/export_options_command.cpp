@@ -18,16 +18,17 @@ TExportOptions KeepUnseenColour(TExportOptions options, const TExportOptions& ol
 }
 }  // namespace
 
-void ExportOptionsCommand(TEditor& editor) {
+void ExportOptionsCommand(TContext& context) {
+  TEditor& editor = context.editor;
   const TExportOptions& old = editor.doc.options;
-  std::optional<TExportOptions> chosen = Dialogs.exportOptions(old);
+  std::optional<TExportOptions> chosen = context.dialogs.exportOptions(old);
   if (!chosen) return;
   TExportOptions options = KeepUnseenColour(*chosen, old);
   // A number out of range must not reach the export.
   try {
     CheckExportOptions(options);
   } catch (const EMessage& failure) {
-    Dialogs.notify(failure.what(), true);
+    context.dialogs.notify(failure.what(), true);
     return;
   }
   if (options == old) return;

@@ -13,16 +13,17 @@ namespace {
 // Runs edit on a copy of the shown animation with the shown frame's index; edit answers the
 // index of the frame to show, or -1 when it changed nothing. A refusal (EMessage) shows in a
 // box and changes nothing.
-void EditFrames(TEditor& editor, const std::string& action,
+void EditFrames(TContext& context, const std::string& action,
                 const std::function<int32_t(TAnim&, int32_t)>& edit) {
-  const int32_t position = EditableAnimPosition(editor);
+  TEditor& editor = context.editor;
+  const int32_t position = EditableAnimPosition(context);
   if (position < 0) return;
   auto edited = std::make_shared<TAnim>(*editor.view.anim);
   int32_t shown;
   try {
     shown = edit(*edited, ShownFrameIndex(editor.view));
   } catch (const EMessage& refusal) {
-    Dialogs.notify(refusal.what(), false);
+    context.dialogs.notify(refusal.what(), false);
     return;
   }
   if (shown < 0) return;
@@ -31,31 +32,31 @@ void EditFrames(TEditor& editor, const std::string& action,
 }
 }  // namespace
 
-void InsertFrameCommand(TEditor& editor) {
-  EditFrames(editor, "Insert Frame",
+void InsertFrameCommand(TContext& context) {
+  EditFrames(context, "Insert Frame",
              [](TAnim& anim, int32_t at) { return InsertFrameCopy(anim, at); });
 }
 
-void DeleteFrameCommand(TEditor& editor) {
-  EditFrames(editor, "Delete Frame", [](TAnim& anim, int32_t at) {
+void DeleteFrameCommand(TContext& context) {
+  EditFrames(context, "Delete Frame", [](TAnim& anim, int32_t at) {
     DeleteFrame(anim, at);
     return std::min(at, int32_t(anim.framelist.size()) - 1);
   });
 }
 
-void MoveFrameCommand(TEditor& editor, int32_t step) {
-  EditFrames(editor, step < 0 ? "Move Frame Earlier" : "Move Frame Later",
+void MoveFrameCommand(TContext& context, int32_t step) {
+  EditFrames(context, step < 0 ? "Move Frame Earlier" : "Move Frame Later",
              [step](TAnim& anim, int32_t at) {
                int32_t moved = MoveFrame(anim, at, step);
                return moved == at ? -1 : moved;
              });
 }
 
-void InsertInbetweensCommand(TEditor& editor) {
-  if (EditableAnimPosition(editor) < 0) return;
-  std::optional<int32_t> count = Dialogs.askNumber(
+void InsertInbetweensCommand(TContext& context) {
+  if (EditableAnimPosition(context) < 0) return;
+  std::optional<int32_t> count = context.dialogs.askNumber(
       "Insert In-betweens", "Frames between this frame and the next:", 1, 1, kMaxInbetweens);
   if (!count) return;
-  EditFrames(editor, "Insert In-betweens",
+  EditFrames(context, "Insert In-betweens",
              [&count](TAnim& anim, int32_t at) { return InsertInbetweens(anim, at, *count); });
 }

@@ -5,16 +5,16 @@
 
 #include <cstdint>
 
-#include "commands/editor.h"
+#include "commands/context.h"
 
 // Animation > Insert Frame: a copy of the shown frame right after it, which is then shown.
-void InsertFrameCommand(TEditor& editor);
+void InsertFrameCommand(TContext& context);
 // Animation > Delete Frame: removes the shown frame and shows the one that took its place (the
 // new last one after the last). The only frame stays: DeleteFrame's message shows in a box.
-void DeleteFrameCommand(TEditor& editor);
+void DeleteFrameCommand(TContext& context);
 // Animation > Move Frame Earlier (step -1) / Later (+1): the shown frame changes places with
 // its neighbour and stays shown. At either end nothing changes.
-void MoveFrameCommand(TEditor& editor, int32_t step);
+void MoveFrameCommand(TContext& context, int32_t step);
 // Animation > Insert In-betweens...: asks how many frames (1 to kMaxInbetweens) to put
 // between the shown frame and the next (frame 0 after the last) and shows the first of them.
-void InsertInbetweensCommand(TEditor& editor);
+void InsertInbetweensCommand(TContext& context);

@@ -7,21 +7,22 @@
 #include "model/imageset.h"
 #include "os/files.h"
 
-void ChangeImageSetCommand(TEditor& editor) {
-  ChangeImageSetPath(editor,
-                     Dialogs.chooseFolder("Select desired image set directory...", "imagesets/"));
+void ChangeImageSetCommand(TContext& context) {
+  ChangeImageSetPath(context,
+                     context.dialogs.chooseFolder("Select desired image set directory...", "imagesets/"));
 }
 
-bool ChangeImageSetPath(TEditor& editor, const std::string& folder) {
+bool ChangeImageSetPath(TContext& context, const std::string& folder) {
+  TEditor& editor = context.editor;
   std::string name = LastPathComponent(folder);
   if (name.empty()) return false;
   try {
     ChangeImageSet(editor, folder, name);
   } catch (const std::exception& failure) {
-    Dialogs.notify(failure.what(), true);
+    context.dialogs.notify(failure.what(), true);
     return false;
   }
-  Dialogs.status("Switched to image set " + name);
+  context.dialogs.status("Switched to image set " + name);
   return true;
 }
 

@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "commands/editor.h"
+#include "commands/context.h"
 #include "commands/set_part.h"
 
 // ImageSetButton action: asks for a set folder and switches to it.
-void ChangeImageSetCommand(TEditor& editor);
+void ChangeImageSetCommand(TContext& context);
 // Switches to the set in folder, named after its last component, with ChangeImageSet. A load
 // failure is shown in a serious box and changes nothing. Returns whether it switched.
-bool ChangeImageSetPath(TEditor& editor, const std::string& folder);
+bool ChangeImageSetPath(TContext& context, const std::string& folder);
 // Loads the set in folder (called name) and puts it in the document with a new look (every
 // part at cell 0, untinted) once the whole set has loaded; the view shows its first part.
 // Raises the loader's failure and changes nothing when it fails. A switch is one undo step.

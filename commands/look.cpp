@@ -28,23 +28,25 @@ uint64_t& RandomState(TEditor& editor) {
   return editor.random.state;
 }
 
-TLookRules LookRulesToFollow(TEditor& editor) {
+TLookRules LookRulesToFollow(TContext& context) {
+  TEditor& editor = context.editor;
   std::vector<std::string> notes;
   TLookRules rules = RulesForRandomLooks(editor.doc.imageset, notes);
   for (const std::string& note : notes) {
     if (!editor.random.told.insert(note).second) continue;
     // A refused file is worth a box; a part the set lacks only a line in the status bar.
     if (note.rfind("Could not", 0) == 0) {
-      Dialogs.notify(note, false);
+      context.dialogs.notify(note, false);
     } else {
-      Dialogs.status(note);
+      context.dialogs.status(note);
     }
   }
   return rules;
 }
 
-void RandomLookCommand(TEditor& editor) {
-  const TLookRules rules = LookRulesToFollow(editor);
+void RandomLookCommand(TContext& context) {
+  TEditor& editor = context.editor;
+  const TLookRules rules = LookRulesToFollow(context);
   const TLook look =
       RandomLook(editor.doc.look, editor.doc.imageset, rules, {}, RandomState(editor));
   ApplyLook(editor, look, "Random Look");

@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
-#include "commands/editor.h"
+#include "commands/context.h"
 #include "model/look_rules.h"
 
 // Character > Random Look: a random look following the set's look rules (model/look.h); one
 // undo step.
-void RandomLookCommand(TEditor& editor);
+void RandomLookCommand(TContext& context);
 // Puts look in place as one undo step ("Pick Look"), as a look picked in the crowd preview.
 void PickLookCommand(TEditor& editor, const TLook& look);
 // Character > Reset Look: every part to cell 0, untinted; one undo step.
@@ -21,4 +21,4 @@ uint64_t& RandomState(TEditor& editor);
 // The look rules of the document's set, as random looks follow them; what is wrong with its
 // file is told once per editor: a refused file with a notification, a part the set lacks in the
 // status bar.
-TLookRules LookRulesToFollow(TEditor& editor);
+TLookRules LookRulesToFollow(TContext& context);

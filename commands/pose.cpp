@@ -70,7 +70,8 @@ void PosePress(TView& view, const TPosePlacement& at, int32_t x, int32_t y, bool
   drag.base = drag.shown = view.frame;
 }
 
-void PoseDrag(TEditor& editor, const TPosePlacement& at, int32_t x, int32_t y) {
+void PoseDrag(TContext& context, const TPosePlacement& at, int32_t x, int32_t y) {
+  TEditor& editor = context.editor;
   TView& view = editor.view;
   TPoseDrag& drag = view.drag;
   if (drag.joint < 0) return;
@@ -78,7 +79,7 @@ void PoseDrag(TEditor& editor, const TPosePlacement& at, int32_t x, int32_t y) {
     drag = {};
     return;
   }
-  const int32_t position = EditableAnimPosition(editor);
+  const int32_t position = EditableAnimPosition(context);
   if (position < 0) {
     drag = {};
     return;
@@ -105,10 +106,11 @@ void PoseRelease(TView& view) {
   view.drag = {};
 }
 
-void NudgeJointCommand(TEditor& editor, const TPosePlacement& at, int32_t dx, int32_t dy) {
+void NudgeJointCommand(TContext& context, const TPosePlacement& at, int32_t dx, int32_t dy) {
+  TEditor& editor = context.editor;
   const TView& view = editor.view;
   if (!SelectedJoint(view) || !(at.unit > 0)) return;
-  const int32_t position = EditableAnimPosition(editor);
+  const int32_t position = EditableAnimPosition(context);
   if (position < 0) return;
   std::shared_ptr<TFrame> frame = CopyFrame(*view.frame);
   NudgeJoint(*frame, view.joint, float(dx / double(at.unit)), float(dy / double(at.unit)));

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "commands/editor.h"
+#include "commands/context.h"
 
 #include "render/pose_canvas.h"
 
@@ -26,12 +26,12 @@ void PosePress(TView& view, const TPosePlacement& at, int32_t x, int32_t y, bool
 // stretch, turns and changes length (StretchJoint); a root moves the whole figure. The first
 // move that changes the pose records "Pose"; the later ones belong to the same step. The drag
 // ends when the frame shown changes under it (playback, a frame step, undo).
-void PoseDrag(TEditor& editor, const TPosePlacement& at, int32_t x, int32_t y);
+void PoseDrag(TContext& context, const TPosePlacement& at, int32_t x, int32_t y);
 // The button released: the drag ends.
 void PoseRelease(TView& view);
 // Arrow keys on the canvas in Edit Pose: moves the selected joint and the joints below it by
 // (dx, dy) canvas pixels, recorded as one "Pose" step.
-void NudgeJointCommand(TEditor& editor, const TPosePlacement& at, int32_t dx, int32_t dy);
+void NudgeJointCommand(TContext& context, const TPosePlacement& at, int32_t dx, int32_t dy);
 
 // The selected joint of the frame shown in Edit Pose, or none.
 const TJoint* SelectedJoint(const TView& view);

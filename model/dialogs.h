@@ -1,6 +1,7 @@
 // Requesters and message boxes behind plain functions, so that commands can be tested with
-// scripted answers. The real ones (UseToolkitDialogs) are modal Qt dialogs; tests install
-// their own and record what was shown. No test opens a real dialog.
+// scripted answers. The window's are modal Qt dialogs (ToolkitDialogs); a command reaches them
+// through its context (commands/context.h), and tests give it scripted ones that record what
+// was shown. No test opens a real dialog.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +50,7 @@ struct TDialogs {
   // Save requester offering several types of file: title, then each type's description and
   // extension ({"PNG Files", "png"}), the first chosen at first. A name typed without an
   // extension gets the chosen type's. It asks before an existing file is replaced. Answers the
-  // full path or the empty text.
+  // full path or the empty text. Empty: SaveFileOfTypes asks saveFile for the first type.
   std::function<std::string(const std::string& title, const std::vector<TFileType>& types)>
       saveFileOfTypes;
   // Save requester for a file of any name (animation files have no extension): title,
@@ -107,11 +108,12 @@ struct TDialogs {
   std::function<bool(const std::string& path)> openInDefaultProgram;
 };
 
-// The program-wide set of dialogs; GUI thread only. Starts with answers that show nothing
-// and cancel every request, so that code run without a window never blocks.
-extern TDialogs Dialogs;
+// Dialogs that show nothing and cancel every request, so that code run without a window never
+// blocks; tests script the ones they need on top.
+TDialogs SilentDialogs();
+// The Qt dialogs (ui/dialogs_qt.cpp; needs a QApplication). GUI thread only.
+TDialogs ToolkitDialogs();
 
-// Installs the Qt dialogs (needs a QApplication).
-void UseToolkitDialogs();
-// Installs the silent, cancelling dialogs that Dialogs starts with.
-void UseSilentDialogs();
+// dialogs.saveFileOfTypes, or saveFile with the first type where a script gave none.
+std::string SaveFileOfTypes(const TDialogs& dialogs, const std::string& title,
+                            const std::vector<TFileType>& types);

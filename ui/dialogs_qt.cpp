@@ -76,58 +76,61 @@ bool DesktopHasOpener(const QString& file) {
 }
 
 std::unique_ptr<QProgressDialog> progressDialog;
+
+std::string SaveFileOfTypesDialog(const std::string& title, const std::vector<TFileType>& types) {
+  QFileDialog dialog(Owner(), QtText(title));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  QStringList filters;
+  for (const TFileType& type : types) {
+    filters << QtText(type.name + " (*." + type.extension + ")");
+  }
+  dialog.setNameFilters(filters);
+  // A name typed without an extension gets the chosen filter's.
+  auto suffixOf = [filters, types](const QString& filter) {
+    const qsizetype at = filters.indexOf(filter);
+    return at < 0 ? QString() : QtText(types[size_t(at)].extension);
+  };
+  if (!types.empty()) dialog.setDefaultSuffix(QtText(types.front().extension));
+  QObject::connect(
+      &dialog, &QFileDialog::filterSelected, &dialog,
+      [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return std::string();
+  }
+  return PathBytes(dialog.selectedFiles().first());
+}
 }  // namespace
 
-void UseToolkitDialogs() {
-  Dialogs.openFile = [](const std::string& title, const std::string& folder) {
+TDialogs ToolkitDialogs() {
+  TDialogs dialogs;
+  dialogs.openFile = [](const std::string& title, const std::string& folder) {
     return OpenFile(title, folder, QString());
   };
-  Dialogs.openTypedFile = [](const std::string& title, const std::string& folder,
+  dialogs.openTypedFile = [](const std::string& title, const std::string& folder,
                              const std::string& filterName, const std::string& extension) {
     return OpenFile(title, folder, QtText(filterName + " (*." + extension + ");;All Files (*)"));
   };
-  Dialogs.status = [](const std::string& text) { ShowStatusMessage(text); };
-  Dialogs.saveFileOfTypes = [](const std::string& title, const std::vector<TFileType>& types) {
-    QFileDialog dialog(Owner(), QtText(title));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    QStringList filters;
-    for (const TFileType& type : types) {
-      filters << QtText(type.name + " (*." + type.extension + ")");
-    }
-    dialog.setNameFilters(filters);
-    // A name typed without an extension gets the chosen filter's.
-    auto suffixOf = [filters, types](const QString& filter) {
-      const qsizetype at = filters.indexOf(filter);
-      return at < 0 ? QString() : QtText(types[size_t(at)].extension);
-    };
-    if (!types.empty()) dialog.setDefaultSuffix(QtText(types.front().extension));
-    QObject::connect(
-        &dialog, &QFileDialog::filterSelected, &dialog,
-        [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-      return std::string();
-    }
-    return PathBytes(dialog.selectedFiles().first());
-  };
-  Dialogs.saveFile = [](const std::string& title, const std::string& filterName,
+  dialogs.status = [](const std::string& text) { ShowStatusMessage(text); };
+  dialogs.saveFileOfTypes = SaveFileOfTypesDialog;
+  dialogs.saveFile = [](const std::string& title, const std::string& filterName,
                         const std::string& extension) {
-    return Dialogs.saveFileOfTypes(title, {{filterName, extension}});
+    return SaveFileOfTypesDialog(title, {{filterName, extension}});
   };
-  Dialogs.saveFileIn = [](const std::string& title, const std::string& folder) {
+  dialogs.saveFileIn = [](const std::string& title, const std::string& folder) {
     return PathBytes(
         QFileDialog::getSaveFileName(Owner(), QtText(title), StartFolder(folder), QString()));
   };
-  Dialogs.chooseFolder = [](const std::string& title, const std::string& folder) {
+  dialogs.chooseFolder = [](const std::string& title, const std::string& folder) {
     QString chosen = QFileDialog::getExistingDirectory(Owner(), QtText(title), StartFolder(folder));
     return PathBytes(QDir::cleanPath(chosen));
   };
-  Dialogs.chooseColour = [](TRgb initial) -> std::optional<TRgb> {
+  dialogs.chooseColour = [](TRgb initial) -> std::optional<TRgb> {
     QColor chosen = QColorDialog::getColor(QColor(initial.r, initial.g, initial.b), Owner());
     if (!chosen.isValid()) return std::nullopt;
     return TRgb{uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue())};
   };
-  Dialogs.askNumber = [](const std::string& title, const std::string& label, int32_t initial,
+  dialogs.askNumber = [](const std::string& title, const std::string& label, int32_t initial,
                          int32_t lowest, int32_t highest) -> std::optional<int32_t> {
     bool accepted = false;
     int value = QInputDialog::getInt(Owner(), QtText(title), QtText(label), initial, lowest,
@@ -135,7 +138,7 @@ void UseToolkitDialogs() {
     if (!accepted) return std::nullopt;
     return std::clamp<int32_t>(value, lowest, highest);
   };
-  Dialogs.askText = [](const std::string& title, const std::string& label,
+  dialogs.askText = [](const std::string& title, const std::string& label,
                        const std::string& initial) -> std::optional<std::string> {
     bool accepted = false;
     QString text = QInputDialog::getText(Owner(), QtText(title), QtText(label), QLineEdit::Normal,
@@ -143,13 +146,13 @@ void UseToolkitDialogs() {
     if (!accepted) return std::nullopt;
     return Utf8Text(text);
   };
-  Dialogs.notify = [](const std::string& text, bool serious) {
+  dialogs.notify = [](const std::string& text, bool serious) {
     QMessageBox box(Owner());
     ShowMessage(box, text, serious);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
   };
-  Dialogs.confirm = [](const std::string& text, bool serious) {
+  dialogs.confirm = [](const std::string& text, bool serious) {
     QMessageBox box(Owner());
     ShowMessage(box, text, serious);
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -157,16 +160,16 @@ void UseToolkitDialogs() {
     box.setEscapeButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
   };
-  Dialogs.confirmReplace = [](const std::string& text) {
+  dialogs.confirmReplace = [](const std::string& text) {
     return MakeReplaceQuestion(Owner(), text)->exec() == QMessageBox::Ok;
   };
-  Dialogs.openInDefaultProgram = [](const std::string& path) {
+  dialogs.openInDefaultProgram = [](const std::string& path) {
     QString file = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absoluteFilePath();
     return DesktopHasOpener(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file));
   };
   // Shown only when the work takes longer than half a second; its Cancel asks the work to
   // stop at the next step.
-  Dialogs.progress = [](int64_t done, int64_t total) {
+  dialogs.progress = [](int64_t done, int64_t total) {
     constexpr int steps = 1000;
     if (!progressDialog) {
       progressDialog =
@@ -181,9 +184,17 @@ void UseToolkitDialogs() {
     progressDialog->setValue(value);
     return !progressDialog->wasCanceled();
   };
-  Dialogs.finishProgress = [] { progressDialog.reset(); };
-  Dialogs.exportOptions = RunExportOptionsDialog;
-  Dialogs.showShortcuts = RunShortcutsDialog;
-  Dialogs.crowdPreview = RunCrowdDialog;
-  Dialogs.lookRules = RunLookRulesDialog;
+  dialogs.finishProgress = [] { progressDialog.reset(); };
+  dialogs.showShortcuts = RunShortcutsDialog;
+  dialogs.crowdPreview = RunCrowdDialog;
+  // The larger dialogs ask for colours and names through the simple ones above.
+  const TDialogs asks = dialogs;
+  dialogs.exportOptions = [asks](const TExportOptions& initial) {
+    return RunExportOptionsDialog(initial, asks);
+  };
+  dialogs.lookRules = [asks](const TLookRules& initial, const std::vector<std::string>& parts,
+                             const TPreviewLooks& preview) {
+    return RunLookRulesDialog(initial, parts, preview, asks);
+  };
+  return dialogs;
 }

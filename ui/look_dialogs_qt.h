@@ -28,12 +28,13 @@ std::unique_ptr<QDialog> MakeCrowdDialog(const TDrawCrowd& draw);
 std::optional<TCrowdPick> CrowdPickOf(QDialog& dialog);
 std::optional<TCrowdPick> RunCrowdDialog(const TDrawCrowd& draw);
 
-// The Palettes and Outfits dialog, filled with initial, not yet shown.
+// The Palettes and Outfits dialog, filled with initial, not yet shown; it asks for colours and
+// palette names through asks.
 std::unique_ptr<QDialog> MakeLookRulesDialog(const TLookRules& initial,
                                              const std::vector<std::string>& parts,
-                                             const TPreviewLooks& preview);
+                                             const TPreviewLooks& preview, const TDialogs& asks);
 // The rules as the dialog holds them now (groups without parts left out).
 TLookRules ReadLookRulesDialog(QDialog& dialog);
 std::optional<TLookRules> RunLookRulesDialog(const TLookRules& initial,
                                              const std::vector<std::string>& parts,
-                                             const TPreviewLooks& preview);
+                                             const TPreviewLooks& preview, const TDialogs& asks);

@@ -29,6 +29,7 @@ struct TRulesState : QObject {
   std::vector<std::string> parts;       // the set's, then those only the rules name
   std::map<std::string, int> selected;  // palette -> selected swatch
   TPreviewLooks preview;
+  TDialogs asks;  // the colour and name requesters
   QWidget* body = nullptr;          // rebuilt from rules
   QHBoxLayout* pictures = nullptr;  // the preview row
   QVBoxLayout* bodyLayout = nullptr;
@@ -114,7 +115,7 @@ QGroupBox* PalettesBox(TRulesState* state) {
     QPushButton* add = Button("Add Colour...", QtText("addColour:" + name), box);
     QObject::connect(add, &QPushButton::clicked, add, [state, palette] {
       auto& list = state->rules.palettes[palette];
-      std::optional<TRgb> colour = Dialogs.chooseColour(list.back());
+      std::optional<TRgb> colour = state->asks.chooseColour(list.back());
       if (!colour) return;
       list.push_back(*colour);
       state->selected[palette] = int(list.size()) - 1;
@@ -146,13 +147,13 @@ QGroupBox* PalettesBox(TRulesState* state) {
   }
   QPushButton* add = Button("New Palette...", "newPalette", box);
   QObject::connect(add, &QPushButton::clicked, add, [state] {
-    std::optional<std::string> name = Dialogs.askText("New Palette", "Name of the palette:", "");
+    std::optional<std::string> name = state->asks.askText("New Palette", "Name of the palette:", "");
     if (!name || name->empty()) return;
     if (state->rules.palettes.count(*name)) {
-      Dialogs.notify("There is a palette named '" + *name + "' already.", false);
+      state->asks.notify("There is a palette named '" + *name + "' already.", false);
       return;
     }
-    std::optional<TRgb> colour = Dialogs.chooseColour(TRgb{255, 255, 255});
+    std::optional<TRgb> colour = state->asks.chooseColour(TRgb{255, 255, 255});
     if (!colour) return;
     state->rules.palettes[*name] = {*colour};
     Changed(state);
@@ -281,7 +282,7 @@ void Rebuild(TRulesState* state) {
 
 std::unique_ptr<QDialog> MakeLookRulesDialog(const TLookRules& initial,
                                              const std::vector<std::string>& parts,
-                                             const TPreviewLooks& preview) {
+                                             const TPreviewLooks& preview, const TDialogs& asks) {
   auto dialog = std::make_unique<QDialog>(QApplication::activeWindow());
   dialog->setWindowTitle("Palettes and Outfits");
   auto* state = new TRulesState;
@@ -289,6 +290,7 @@ std::unique_ptr<QDialog> MakeLookRulesDialog(const TLookRules& initial,
   state->setObjectName("rulesState");
   state->rules = initial;
   state->preview = preview;
+  state->asks = asks;
   state->parts = parts;
   // Parts only the rules name stay in view, so that OK keeps them.
   std::set<std::string> known(parts.begin(), parts.end());
@@ -323,8 +325,8 @@ TLookRules ReadLookRulesDialog(QDialog& dialog) {
 
 std::optional<TLookRules> RunLookRulesDialog(const TLookRules& initial,
                                              const std::vector<std::string>& parts,
-                                             const TPreviewLooks& preview) {
-  std::unique_ptr<QDialog> dialog = MakeLookRulesDialog(initial, parts, preview);
+                                             const TPreviewLooks& preview, const TDialogs& asks) {
+  std::unique_ptr<QDialog> dialog = MakeLookRulesDialog(initial, parts, preview, asks);
   if (dialog->exec() != QDialog::Accepted) return std::nullopt;
   return ReadLookRulesDialog(*dialog);
 }

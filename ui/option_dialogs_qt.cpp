@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "model/export_option_table.h"
 #include "ui/gadget_qt.h"
@@ -108,7 +109,8 @@ void FollowLayout(QDialog& dialog) {
   QObject::connect(layout, &QComboBox::currentIndexChanged, atlas, follow);
 }
 
-QWidget* BackdropRow(const TExportOptions& initial) {
+QWidget* BackdropRow(const TExportOptions& initial,
+                     const std::function<std::optional<TRgb>(TRgb)>& chooseColour) {
   auto* row = new QWidget;
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -128,8 +130,8 @@ QWidget* BackdropRow(const TExportOptions& initial) {
   choose->setEnabled(initial.background == TBackground::Colour);
   QObject::connect(backdrop, &QComboBox::currentIndexChanged, choose,
                    [choose](int index) { choose->setEnabled(index == int(TBackground::Colour)); });
-  QObject::connect(choose, &QPushButton::clicked, swatch, [swatch] {
-    if (std::optional<TRgb> chosen = Dialogs.chooseColour(ShownColour(swatch))) {
+  QObject::connect(choose, &QPushButton::clicked, swatch, [swatch, chooseColour] {
+    if (std::optional<TRgb> chosen = chooseColour(ShownColour(swatch))) {
       ShowColour(swatch, *chosen);
     }
   });
@@ -140,11 +142,12 @@ QWidget* BackdropRow(const TExportOptions& initial) {
 }
 }  // namespace
 
-std::unique_ptr<QDialog> MakeExportOptionsDialog(const TExportOptions& initial) {
+std::unique_ptr<QDialog> MakeExportOptionsDialog(const TExportOptions& initial,
+                                                 const TDialogs& asks) {
   auto dialog = std::make_unique<QDialog>(QApplication::activeWindow());
   dialog->setWindowTitle("Export Options");
   auto* form = new QFormLayout(dialog.get());
-  form->addRow("Background:", BackdropRow(initial));
+  form->addRow("Background:", BackdropRow(initial, asks.chooseColour));
   for (const TOptionRow* row : DialogRows()) AddField(form, *row, row->field.get(initial));
   FollowLayout(*dialog);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -165,8 +168,9 @@ TExportOptions ReadExportOptionsDialog(QDialog& dialog, const TExportOptions& in
   return options;
 }
 
-std::optional<TExportOptions> RunExportOptionsDialog(const TExportOptions& initial) {
-  std::unique_ptr<QDialog> dialog = MakeExportOptionsDialog(initial);
+std::optional<TExportOptions> RunExportOptionsDialog(const TExportOptions& initial,
+                                                     const TDialogs& asks) {
+  std::unique_ptr<QDialog> dialog = MakeExportOptionsDialog(initial, asks);
   if (dialog->exec() != QDialog::Accepted) return std::nullopt;
   return ReadExportOptionsDialog(*dialog, initial);
 }

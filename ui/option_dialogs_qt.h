@@ -9,11 +9,14 @@
 
 #include "model/dialogs.h"
 
-// The export options dialog, filled with initial, not yet shown.
-std::unique_ptr<QDialog> MakeExportOptionsDialog(const TExportOptions& initial);
+// The export options dialog, filled with initial, not yet shown; its Choose... button asks
+// asks.chooseColour.
+std::unique_ptr<QDialog> MakeExportOptionsDialog(const TExportOptions& initial,
+                                                 const TDialogs& asks);
 // initial with what the dialog's fields hold now.
 TExportOptions ReadExportOptionsDialog(QDialog& dialog, const TExportOptions& initial);
 // Runs the dialog modally; the options on OK, nothing on Cancel.
-std::optional<TExportOptions> RunExportOptionsDialog(const TExportOptions& initial);
+std::optional<TExportOptions> RunExportOptionsDialog(const TExportOptions& initial,
+                                                     const TDialogs& asks);
 // Runs the keyboard shortcuts dialog modally until it is closed.
 void RunShortcutsDialog(const std::vector<TShortcutRow>& rows);
