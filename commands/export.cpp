@@ -9,8 +9,8 @@
 #include "os/files.h"
 
 void ExportCommand(TContext& context) {
-  const std::string path =
-      context.dialogs.saveFileOfTypes("Export to PNG...", {{"PNG Files", "png"}, {"Godot scene", "tscn"}});
+  const std::string path = SaveFileOfTypes(context.dialogs, "Export to PNG...",
+                                           {{"PNG Files", "png"}, {"Godot scene", "tscn"}});
   if (IsScenePath(path)) {
     ExportSceneTo(context, path);
   } else {

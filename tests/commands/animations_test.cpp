@@ -160,7 +160,7 @@ TEST_F(AnimationsTest, AddLoadsTheChosenFileByFullPath) {
   WriteAnimFile(dir, "elsewhere/walk", 7);
   TWorkingDir cwd(dir.path);
   pathAnswers = {dir.path + "/elsewhere/walk"};
-  AddAnim(editor);
+  AddAnim(context);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], (TAskedRequester{"Load animation...", "animations/"}));
   ASSERT_EQ(Doc.animations.size(), 2u);
@@ -181,8 +181,8 @@ TEST_F(AnimationsTest, SameFileAddedTwiceGivesTwoIndependentAnimations) {
   TScratchDir dir;
   std::string path = dir.Write("animations/run", EncodeAnim(*MakeAnim("x", 4)));
   pathAnswers = {path, path};
-  AddAnim(editor);
-  AddAnim(editor);
+  AddAnim(context);
+  AddAnim(context);
   ASSERT_EQ(Doc.animations.size(), 3u);
   EXPECT_EQ(Doc.animations[1]->name, "run");
   EXPECT_EQ(Doc.animations[2]->name, "run");
@@ -214,7 +214,7 @@ TEST_F(AnimationsTest, FailedOrCancelledAddChangesNothing) {
     shown.clear();
     TStateSnapshot before(editor);
     pathAnswers = {c.answer};
-    AddAnim(editor);
+    AddAnim(context);
     EXPECT_EQ(shown, c.boxes);
     ExpectUnchanged(editor, before);
   }
@@ -243,7 +243,7 @@ TEST_F(AnimationsTest, DeleteRemovesTheSelectedRowButNeverTheLast) {
     StartHistory(editor);  // the rows as opened
     View.row = c.selected;
     shown.clear();
-    DeleteAnim(editor);
+    DeleteAnim(context);
     std::vector<std::string> left;
     for (const auto& anim : Doc.animations) left.push_back(anim->name);
     EXPECT_EQ(left, c.left);
@@ -264,7 +264,7 @@ TEST_F(AnimationsTest, DeletedCurrentAnimationKeepsPlaying) {
   auto other = MakeAnim("other", 2);
   Doc.animations.push_back(other);
   View.row = 0;
-  DeleteAnim(editor);
+  DeleteAnim(context);
   ASSERT_EQ(Doc.animations.size(), 1u);
   EXPECT_EQ(Doc.animations[0], other);
   StartHistory(editor);  // only the view holds the deleted animation now

@@ -72,7 +72,7 @@ TEST_F(AppearanceTest, AcceptedTintIsStoredShownAndMarksModified) {
   SelectPart(Doc, View, 2);
 
   colorAnswers = {TRgb{1, 2, 3}};
-  SetTint(editor);
+  SetTint(context);
   ASSERT_EQ(colorInitials.size(), 1u);
   EXPECT_EQ(colorInitials[0], (TRgb{255, 255, 255}));
   EXPECT_EQ(Doc.look.at("leg"), (TPartLook{2, 1, 2, 3}));
@@ -91,14 +91,14 @@ TEST_F(AppearanceTest, CancelledColourRequestChangesNothing) {
       SelectPart(Doc, View, 0);
 
       colorAnswers = {TRgb{9, 9, 9}};
-      SetTint(editor);
+      SetTint(context);
       SelectPart(Doc, View, 2);
 
       MarkSaved(editor);
     }
     TStateSnapshot before(editor);
     colorAnswers = {std::nullopt};
-    SetTint(editor);
+    SetTint(context);
     EXPECT_EQ(colorInitials.back(), (TRgb{255, 255, 255}));
     ExpectUnchanged(editor, before);
   }

@@ -35,21 +35,21 @@ struct CharacterFileTest : CommandTest {
     dir.Write("animations/run", EncodeAnim(*MakeAnim("run", 2)));
     dir.MakeDir("a");
     dir.MakeDir("b");
-    Dialogs.saveFile = [this](const std::string&, const std::string&, const std::string&) {
+    dialogs.saveFile = [this](const std::string&, const std::string&, const std::string&) {
       return Pop(saveAnswers);
     };
-    Dialogs.openTypedFile = [this](const std::string& title, const std::string& folder,
+    dialogs.openTypedFile = [this](const std::string& title, const std::string& folder,
                                    const std::string& filter, const std::string& extension) {
       typedAsked.push_back(title + "|" + folder + "|" + filter + "|" + extension);
       return Pop(pathAnswers);
     };
-    Dialogs.confirm = [this](const std::string& text, bool) {
+    dialogs.confirm = [this](const std::string& text, bool) {
       confirmed.push_back(text);
       bool answer = !confirmAnswers.empty() && confirmAnswers.front();
       if (!confirmAnswers.empty()) confirmAnswers.pop_front();
       return answer;
     };
-    Dialogs.status = [this](const std::string& text) { statuses.push_back(text); };
+    dialogs.status = [this](const std::string& text) { statuses.push_back(text); };
   }
 
   static std::string Pop(std::deque<std::string>& answers) {

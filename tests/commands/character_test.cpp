@@ -35,7 +35,7 @@ struct CharacterTest : CharacterFileTest {
 TEST_F(CharacterTest, SaveThenOpenFromAnotherFolderGivesTheSameCharacter) {
   GiveEditedKnight();
   saveAnswers = {dir.path + "/a/hero.character"};
-  SaveCharacterCommand(editor);  // no path yet: asks as Save As
+  SaveCharacterCommand(context);  // no path yet: asks as Save As
   EXPECT_TRUE(shown.empty());
   EXPECT_FALSE(IsModified(editor));
   EXPECT_EQ(Doc.path, dir.path + "/a/hero.character");
@@ -43,7 +43,7 @@ TEST_F(CharacterTest, SaveThenOpenFromAnotherFolderGivesTheSameCharacter) {
 
   ResetEditor(editor);
   TWorkingDir cwd(dir.path + "/b");
-  ASSERT_TRUE(OpenCharacterPath(editor, "../a/hero.character"));
+  ASSERT_TRUE(OpenCharacterPath(context, "../a/hero.character"));
   EXPECT_TRUE(shown.empty());
   EXPECT_FALSE(IsModified(editor));
   EXPECT_FALSE(CanUndo(editor));
@@ -66,7 +66,7 @@ TEST_F(CharacterTest, SaveThenOpenFromAnotherFolderGivesTheSameCharacter) {
   // Saved again from here, the file names the same folders.
   std::string again = dir.path + "/b/again.character";
   saveAnswers = {again};
-  SaveCharacterAsCommand(editor);
+  SaveCharacterAsCommand(context);
   TCharacterFile reread = ReadCharacterFile(again);
   EXPECT_EQ(std::filesystem::canonical(reread.imageset),
             std::filesystem::canonical(saved.imageset));
@@ -122,7 +122,7 @@ TEST_F(CharacterTest, HostileFilesAreReportedAndChangeNothing) {
     shown.clear();
     TStateSnapshot before(editor);
     TExportOptions options = Doc.options;
-    EXPECT_FALSE(OpenCharacterPath(editor, dir.path + "/" + file));
+    EXPECT_FALSE(OpenCharacterPath(context, dir.path + "/" + file));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].serious);
     EXPECT_EQ(shown[0].text.rfind("Could not open character '" + dir.path + "/" + file + "': ", 0),
@@ -140,7 +140,7 @@ TEST_F(CharacterTest, PartsTheSetLacksAreDroppedAndReportedMissingOnesStartPlain
   dir.Write("a/x.character", R"({"charmaker": 1, "imageset": "../imagesets/knight",
       "animations": ["../animations/run"], "parts": {"tail": {"cell": 9}, "wing": {},
       "arm": {"cell": 1, "tint": [1, 2, 3]}}})");
-  ASSERT_TRUE(OpenCharacterPath(editor, dir.path + "/a/x.character"));
+  ASSERT_TRUE(OpenCharacterPath(context, dir.path + "/a/x.character"));
   EXPECT_EQ(statuses, (std::vector<std::string>{
                           "The image set has no part 'tail', 'wing'; left out of the character."}));
   EXPECT_EQ(Doc.look, (TLook{{"arm", {1, 1, 2, 3}}, {"head", {}}}));
@@ -149,13 +149,13 @@ TEST_F(CharacterTest, PartsTheSetLacksAreDroppedAndReportedMissingOnesStartPlain
 TEST_F(CharacterTest, OpeningAsksFirstWhenUnsavedAndSavingFailsWithoutLosingAnything) {
   GiveEditedKnight();
   saveAnswers = {dir.path + "/a/hero.character"};
-  SaveCharacterAsCommand(editor);
+  SaveCharacterAsCommand(context);
   ChangeCell(1);
 
   // Cancel: nothing asked further, nothing changed.
   confirmAnswers = {false};
   TStateSnapshot before(editor);
-  OpenCharacterCommand(editor);
+  OpenCharacterCommand(context);
   EXPECT_EQ(confirmed,
             (std::vector<std::string>{"Character has not been saved. Open another character?"}));
   EXPECT_TRUE(typedAsked.empty());
@@ -164,7 +164,7 @@ TEST_F(CharacterTest, OpeningAsksFirstWhenUnsavedAndSavingFailsWithoutLosingAnyt
   // OK: the requester lists character files; the opened one is saved as it is.
   confirmAnswers = {true};
   pathAnswers = {dir.path + "/a/hero.character"};
-  OpenCharacterCommand(editor);
+  OpenCharacterCommand(context);
   EXPECT_EQ(typedAsked,
             (std::vector<std::string>{"Open Character...|characters/|Character Files|character"}));
   EXPECT_EQ(Doc.look.at("arm").cell, 2);
@@ -172,18 +172,18 @@ TEST_F(CharacterTest, OpeningAsksFirstWhenUnsavedAndSavingFailsWithoutLosingAnyt
   EXPECT_FALSE(CanUndo(editor));
 
   // Saved: opening asks nothing. Save writes to the file opened, without asking.
-  OpenCharacterCommand(editor);
+  OpenCharacterCommand(context);
   EXPECT_EQ(confirmed.size(), 2u);
   ChangeCell(0);
   ASSERT_TRUE(IsModified(editor));
-  SaveCharacterCommand(editor);
+  SaveCharacterCommand(context);
   EXPECT_FALSE(IsModified(editor));
   EXPECT_EQ(ReadCharacterFile(dir.path + "/a/hero.character").parts.at("arm").cell, 0);
 
   // A folder that is not there: a serious box, and the character stays unsaved.
   ChangeCell(1);
   saveAnswers = {dir.path + "/nowhere/x.character"};
-  SaveCharacterAsCommand(editor);
+  SaveCharacterAsCommand(context);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(
       shown[0].text.rfind("Could not save character '" + dir.path + "/nowhere/x.character'", 0),
@@ -196,13 +196,13 @@ TEST_F(CharacterTest, NewAsksWhenModifiedAndStartsTheStartUpCharacterAfresh) {
   GiveEditedKnight();
   Doc.path = dir.path + "/a/hero.character";
   TStateSnapshot before(editor);
-  NewCharacterCommand(editor);  // Cancel
+  NewCharacterCommand(context);  // Cancel
   EXPECT_EQ(confirmed,
             (std::vector<std::string>{"Character has not been saved. Start a new character?"}));
   ExpectUnchanged(editor, before);
 
   confirmAnswers = {true};
-  NewCharacterCommand(editor);
+  NewCharacterCommand(context);
   EXPECT_EQ(Doc.imageset.folder, "imagesets/default");
   EXPECT_EQ(Doc.look, (TLook{{"arm", {}}, {"leg", {}}}));
   EXPECT_EQ(AnimNames(editor), (std::vector<std::string>{"default"}));
@@ -219,7 +219,7 @@ TEST_F(CharacterTest, NewAsksWhenModifiedAndStartsTheStartUpCharacterAfresh) {
   // Unmodified: asks nothing. A start-up set that cannot be loaded changes nothing.
   std::filesystem::remove_all(dir.path + "/imagesets/default");
   TStateSnapshot fresh(editor);
-  NewCharacterCommand(editor);
+  NewCharacterCommand(context);
   EXPECT_EQ(confirmed.size(), 2u);
   EXPECT_EQ(shown, (std::vector<TShownBox>{{"Image set not found 'default'!", true}}));
   ExpectUnchanged(editor, fresh);
@@ -237,24 +237,24 @@ TEST_F(CharacterTest, UndoNeverReachesBackIntoTheCharacterOpenedBefore) {
       "export": {"background": "transparent", "padding": 3, "frameMs": 250, "split": true,
       "atlas": false}})");
   // B as the program writes it, to compare bytes with.
-  ASSERT_TRUE(OpenCharacterPath(editor, b));
-  SaveCharacterCommand(editor);
+  ASSERT_TRUE(OpenCharacterPath(context, b));
+  SaveCharacterCommand(context);
   const std::vector<uint8_t> bytesB = ReadBytes(b);
 
   for (bool editA : {false, true}) {
     SCOPED_TRACE(editA ? "A edited before opening B" : "A as opened");
     confirmed.clear();
-    ASSERT_TRUE(OpenCharacterPath(editor, a));
+    ASSERT_TRUE(OpenCharacterPath(context, a));
     if (editA) ChangeCell(1);  // arm
     confirmAnswers = {true};
     pathAnswers = {b};
-    OpenCharacterCommand(editor);
+    OpenCharacterCommand(context);
     EXPECT_EQ(confirmed.size(), editA ? 1u : 0u);
     ASSERT_EQ(Doc.path, b);
     TStateSnapshot openedB(editor);
     EXPECT_FALSE(CanUndo(editor));
     UndoCommand(editor);
-    SaveCharacterCommand(editor);
+    SaveCharacterCommand(context);
     EXPECT_EQ(ReadBytes(b), bytesB);
     ExpectUnchanged(editor, openedB);
     EXPECT_EQ(Doc.look, (TLook{{"arm", {}}, {"leg", {3, 10, 20, 30}}}));
@@ -282,21 +282,21 @@ TEST_F(CharacterTest, AnimationAndImageSetChangesMarkAnOpenedCharacterModified) 
     std::function<void()> change;
     std::string undoText;
   } cases[] = {
-      {"animation added", [&] { ASSERT_TRUE(AddAnimPath(editor, runFile)); }, "Undo Add Animation"},
+      {"animation added", [&] { ASSERT_TRUE(AddAnimPath(context, runFile)); }, "Undo Add Animation"},
       {"animation deleted",
        [&] {
          View.row = 1;
-         DeleteAnim(editor);
+         DeleteAnim(context);
        },
        "Undo Delete Animation"},
-      {"image set switched", [&] { ASSERT_TRUE(ChangeImageSetPath(editor, defaultSet)); },
+      {"image set switched", [&] { ASSERT_TRUE(ChangeImageSetPath(context, defaultSet)); },
        "Undo Image Set"},
-      {"same image set again", [&] { ASSERT_TRUE(ChangeImageSetPath(editor, knightSet)); },
+      {"same image set again", [&] { ASSERT_TRUE(ChangeImageSetPath(context, knightSet)); },
        "Undo Image Set"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(OpenCharacterPath(editor, hero));
+    ASSERT_TRUE(OpenCharacterPath(context, hero));
     ASSERT_FALSE(IsModified(editor));
     c.change();
     EXPECT_TRUE(IsModified(editor));
@@ -304,7 +304,7 @@ TEST_F(CharacterTest, AnimationAndImageSetChangesMarkAnOpenedCharacterModified) 
 
     confirmed.clear();
     TStateSnapshot changed(editor);
-    NewCharacterCommand(editor);  // Cancel
+    NewCharacterCommand(context);  // Cancel
     EXPECT_EQ(confirmed,
               (std::vector<std::string>{"Character has not been saved. Start a new character?"}));
     ExpectUnchanged(editor, changed);

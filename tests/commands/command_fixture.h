@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/appearance.h"
+#include "commands/context.h"
 #include "commands/history.h"
 #include "gtest/gtest.h"
 #include "model/controls.h"
@@ -41,7 +42,9 @@ inline void PrintTo(const TAskedRequester& asked, std::ostream* out) {
 }
 
 struct CommandTest : testing::Test {
-  TEditor editor;  // the window's editor, as the commands are given it
+  TContext context;  // what the window gives the commands: the editor and the requesters
+  TEditor& editor = context.editor;
+  TDialogs& dialogs = context.dialogs;
   TDocument& Doc = editor.doc;
   TView& View = editor.view;
   std::deque<std::string> pathAnswers;  // openFile and chooseFolder answer these in turn
@@ -52,7 +55,6 @@ struct CommandTest : testing::Test {
 
   void SetUp() override {
     SetTestClock(0);
-    UseSilentDialogs();
     auto answerPath = [this](const std::string& title, const std::string& folder) {
       asked.push_back({title, folder});
       std::string answer;
@@ -62,9 +64,9 @@ struct CommandTest : testing::Test {
       }
       return answer;
     };
-    Dialogs.openFile = answerPath;
-    Dialogs.chooseFolder = answerPath;
-    Dialogs.chooseColour = [this](TRgb initial) {
+    dialogs.openFile = answerPath;
+    dialogs.chooseFolder = answerPath;
+    dialogs.chooseColour = [this](TRgb initial) {
       colorInitials.push_back(initial);
       std::optional<TRgb> answer;
       if (!colorAnswers.empty()) {
@@ -73,7 +75,7 @@ struct CommandTest : testing::Test {
       }
       return answer;
     };
-    Dialogs.notify = [this](const std::string& text, bool serious) {
+    dialogs.notify = [this](const std::string& text, bool serious) {
       shown.push_back({text, serious});
     };
   }
@@ -86,11 +88,10 @@ struct CommandTest : testing::Test {
   void ChangeCell(int cell) { SetCell(editor, cell); }
   void ChangeTint(TRgb rgb) {
     colorAnswers = {rgb};
-    SetTint(editor);
+    SetTint(context);
   }
 
   void TearDown() override {
-    UseSilentDialogs();
     SetTestClock(std::nullopt);
   }
 };

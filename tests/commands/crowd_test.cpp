@@ -32,7 +32,7 @@ TEST_F(CrowdCommandTest, RandomLookFollowsTheSetsRulesAndIsTheBatchsFirstLook) {
   const TLook start = Doc.look;
   for (uint64_t seed = 0; seed < 40; ++seed) {
     SeedRandomLook(editor, seed);
-    RandomLookCommand(editor);
+    RandomLookCommand(context);
     SCOPED_TRACE(seed);
     EXPECT_EQ(Doc.look.at("torso").cell, Doc.look.at("lowerarm").cell);
     EXPECT_EQ(TintOf(Doc.look.at("head")), TintOf(Doc.look.at("hand")));
@@ -45,8 +45,8 @@ TEST_F(CrowdCommandTest, RandomLookFollowsTheSetsRulesAndIsTheBatchsFirstLook) {
 TEST_F(CrowdCommandTest, ABrokenRulesFileIsToldOnceAndRandomLooksFallBack) {
   folder.Write("looks.json", "{\"palettes\": {\"skin\": []}}");
   std::vector<std::string> statuses;
-  Dialogs.status = [&](const std::string& text) { statuses.push_back(text); };
-  for (int i = 0; i < 3; ++i) RandomLookCommand(editor);
+  dialogs.status = [&](const std::string& text) { statuses.push_back(text); };
+  for (int i = 0; i < 3; ++i) RandomLookCommand(context);
   const std::string message = "Could not read look rules '" + folder.path +
                               "/looks.json': \"palettes.skin\" is empty; random looks pick every "
                               "part on its own";
@@ -54,7 +54,7 @@ TEST_F(CrowdCommandTest, ABrokenRulesFileIsToldOnceAndRandomLooksFallBack) {
   // Parts the set lacks are a line in the status bar, once.
   rules.cells[0].parts.push_back("tail");
   WriteLookRules(rules, folder.path);
-  for (int i = 0; i < 2; ++i) RandomLookCommand(editor);
+  for (int i = 0; i < 2; ++i) RandomLookCommand(context);
   EXPECT_EQ(statuses, (std::vector<std::string>{folder.path + "/looks.json: the image set has no "
                                                               "part 'tail'; skipped"}));
 }
@@ -64,13 +64,13 @@ TEST_F(CrowdCommandTest, ALookClickedInTheCrowdPreviewBecomesTheCharactersInOneS
   SeedRandomLook(editor, 21);
   const TLook start = Doc.look;
   std::vector<size_t> drawn;
-  Dialogs.crowdPreview = [&](const TDrawCrowd& draw) {
+  dialogs.crowdPreview = [&](const TDrawCrowd& draw) {
     drawn.push_back(draw(0).size());
     drawn.push_back(draw(1).size());
     drawn.push_back(draw(0).size());  // a round shown again is the same round
     return std::optional<TCrowdPick>(TCrowdPick{1, 3});
   };
-  CrowdPreviewCommand(editor);
+  CrowdPreviewCommand(context);
   EXPECT_EQ(drawn, (std::vector<size_t>{20, 20, 20}));
   uint64_t state = 21;
   NextRandom(state);  // round 0's seed
@@ -83,12 +83,12 @@ TEST_F(CrowdCommandTest, ALookClickedInTheCrowdPreviewBecomesTheCharactersInOneS
   EXPECT_FALSE(CanUndo(editor));
 
   // Closing the preview changes nothing.
-  Dialogs.crowdPreview = [](const TDrawCrowd& draw) {
+  dialogs.crowdPreview = [](const TDrawCrowd& draw) {
     draw(0);
     return std::optional<TCrowdPick>();
   };
   TStateSnapshot before(editor);
-  CrowdPreviewCommand(editor);
+  CrowdPreviewCommand(context);
   ExpectUnchanged(editor, before);
 }
 
@@ -99,7 +99,7 @@ TEST_F(CrowdCommandTest, PalettesAndOutfitsEditsTheSetsRulesFileAndNotTheCharact
   edited.tints.push_back({{"torso"}, "cloth"});
   std::vector<std::string> partsShown;
   size_t previews = 0;
-  Dialogs.lookRules = [&](const TLookRules& initial, const std::vector<std::string>& parts,
+  dialogs.lookRules = [&](const TLookRules& initial, const std::vector<std::string>& parts,
                           const TPreviewLooks& preview) {
     EXPECT_EQ(initial, rules);
     partsShown = parts;
@@ -107,7 +107,7 @@ TEST_F(CrowdCommandTest, PalettesAndOutfitsEditsTheSetsRulesFileAndNotTheCharact
     return std::optional<TLookRules>(edited);
   };
   TStateSnapshot before(editor);
-  LookRulesCommand(editor);
+  LookRulesCommand(context);
   ExpectUnchanged(editor, before);
   EXPECT_EQ(partsShown, (std::vector<std::string>{"hand", "head", "leg", "lowerarm", "torso"}));
   EXPECT_EQ(previews, size_t(kPreviewLooks));
@@ -116,12 +116,12 @@ TEST_F(CrowdCommandTest, PalettesAndOutfitsEditsTheSetsRulesFileAndNotTheCharact
   // Cancel writes nothing; a broken file is told and the dialog starts empty.
   folder.Write("looks.json", "not json");
   TLookRules opened = rules;
-  Dialogs.lookRules = [&](const TLookRules& initial, const std::vector<std::string>&,
+  dialogs.lookRules = [&](const TLookRules& initial, const std::vector<std::string>&,
                           const TPreviewLooks&) {
     opened = initial;
     return std::optional<TLookRules>();
   };
-  LookRulesCommand(editor);
+  LookRulesCommand(context);
   EXPECT_EQ(opened, TLookRules());
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text.rfind("Could not read look rules '" + folder.path + "/looks.json'", 0),

@@ -32,7 +32,7 @@ TEST_F(DrawingsTest, AHandEditedSourceOutOfRangeIsRefusedNamingTheFileAndKey) {
     SCOPED_TRACE(c.text);
     root.Write("imagesets/mine/source", c.text);
     shown.clear();
-    UpdateFromDrawingCommand(editor);
+    UpdateFromDrawingCommand(context);
     EXPECT_EQ(shown, (std::vector<TShownBox>{{c.message, true}}));
     EXPECT_EQ(ReadBytes("imagesets/mine/setinfo"), before);
   }
@@ -41,12 +41,12 @@ TEST_F(DrawingsTest, AHandEditedSourceOutOfRangeIsRefusedNamingTheFileAndKey) {
 TEST_F(DrawingsTest, ADrawingNameWithALineBreakIsRefused) {
   numbers = {1};
   files = {"two\nlines.ora"};
-  WriteDrawingTemplateCommand(Doc);
+  WriteDrawingTemplateCommand(context);
   ASSERT_TRUE(fs::exists("two\nlines.ora"));
   shown.clear();
   files = {"two\nlines.ora"};
   texts = {"x"};
-  NewImageSetFromDrawingCommand(editor);
+  NewImageSetFromDrawingCommand(context);
   EXPECT_EQ(shown, (std::vector<TShownBox>{
                        {"Could not write image set 'imagesets/x': the drawing's file name holds a "
                         "line break, which the set's source file cannot keep; rename the drawing",
@@ -61,14 +61,14 @@ TEST_F(DrawingsTest, ANamedPipeAsTheDrawingIsRefusedWithoutWaiting) {
   fs::remove("art.ora");
   ASSERT_EQ(mkfifo("art.ora", 0600), 0);
   const auto before = ReadBytes("imagesets/mine/setinfo");
-  UpdateFromDrawingCommand(editor);
+  UpdateFromDrawingCommand(context);
   EXPECT_EQ(shown, (std::vector<TShownBox>{
                        {"Could not read drawing 'art.ora': it is not a regular file", true}}));
   EXPECT_EQ(ReadBytes("imagesets/mine/setinfo"), before);
 
   shown.clear();
   files = {"art.ora"};
-  NewImageSetFromDrawingCommand(editor);
+  NewImageSetFromDrawingCommand(context);
   EXPECT_EQ(shown, (std::vector<TShownBox>{
                        {"Could not read drawing 'art.ora': it is not a regular file", true}}));
 }
@@ -76,11 +76,11 @@ TEST_F(DrawingsTest, ANamedPipeAsTheDrawingIsRefusedWithoutWaiting) {
 TEST_F(DrawingsTest, ARefusedSetNameIsAskedForAgain) {
   numbers = {1};
   files = {"art.ora"};
-  WriteDrawingTemplateCommand(Doc);
+  WriteDrawingTemplateCommand(context);
   shown.clear();
   files = {"art.ora"};
   texts = {"a/b", "ab"};
-  NewImageSetFromDrawingCommand(editor);
+  NewImageSetFromDrawingCommand(context);
   EXPECT_EQ(shown.front(),
             (TShownBox{"An image set's name is one folder name (not blank, not starting with '.', "
                        "without '/' or control characters): 'a/b'.",

@@ -40,10 +40,10 @@ void AddStrayLayer(const std::string& path, const std::string& name) {
 
 TEST_F(DrawingsTest, ASavedDrawingUpdatesTheSetWithAWordInTheStatusBar) {
   MakeSetFromTemplate("art.ora", "mine");
-  EXPECT_EQ(DrawingToWatch(editor), "art.ora");
+  EXPECT_EQ(DrawingToWatch(context), "art.ora");
   const auto strips = Doc.imageset.strips;
   Doc.look["head"].cell = 2;
-  DrawingSavedCommand(editor, "art.ora");
+  DrawingSavedCommand(context, "art.ora");
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(statuses, std::vector<std::string>{"Updated mine from art.ora: 8 parts"});
   EXPECT_NE(Doc.imageset.strips, strips);  // loaded again
@@ -52,20 +52,20 @@ TEST_F(DrawingsTest, ASavedDrawingUpdatesTheSetWithAWordInTheStatusBar) {
 
   // A save for a drawing the set no longer comes from does nothing.
   statuses.clear();
-  DrawingSavedCommand(editor, "other.ora");
+  DrawingSavedCommand(context, "other.ora");
   EXPECT_TRUE(statuses.empty());
 }
 
 TEST_F(DrawingsTest, OnlyWhatIsNewlyLeftOutShowsInABox) {
   MakeSetFromTemplate("art.ora", "mine");
   AddStrayLayer("art.ora", "sketch");
-  DrawingSavedCommand(editor, "art.ora");
+  DrawingSavedCommand(context, "art.ora");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], (TShownBox{"Updated mine from art.ora: 8 parts\nLeft out layers that name "
                                  "no part of the pose: 'sketch'.",
                                  false}));
   // The same left out again: the status bar only.
-  DrawingSavedCommand(editor, "art.ora");
+  DrawingSavedCommand(context, "art.ora");
   EXPECT_EQ(shown.size(), 1u);
   EXPECT_EQ(statuses.back(), "Updated mine from art.ora: 8 parts");
 }
@@ -76,7 +76,7 @@ TEST_F(DrawingsTest, AFailedUpdateKeepsTheSetAndTheNextSaveTriesAgain) {
   const auto setinfo = ReadBytes("imagesets/mine/setinfo");
   const TImageSet set = Doc.imageset;
   root.Write("art.ora", "half a zip");
-  DrawingSavedCommand(editor, "art.ora");
+  DrawingSavedCommand(context, "art.ora");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].serious);
   EXPECT_EQ(shown[0].text.rfind("Could not read drawing 'art.ora': ", 0), 0u) << shown[0].text;
@@ -87,39 +87,39 @@ TEST_F(DrawingsTest, AFailedUpdateKeepsTheSetAndTheNextSaveTriesAgain) {
   EXPECT_EQ(ReadBytes("imagesets/mine/setinfo"), setinfo);
 
   WriteWholeFile("art.ora", kept);
-  DrawingSavedCommand(editor, "art.ora");
+  DrawingSavedCommand(context, "art.ora");
   EXPECT_EQ(statuses.back(), "Updated mine from art.ora: 8 parts");
 }
 
 TEST_F(DrawingsTest, TheWatchCanBeTurnedOff) {
   MakeSetFromTemplate("art.ora", "mine");
-  ToggleDrawingWatchCommand(editor);
+  ToggleDrawingWatchCommand(context);
   EXPECT_FALSE(editor.watch.on);
-  EXPECT_EQ(DrawingToWatch(editor), "");
+  EXPECT_EQ(DrawingToWatch(context), "");
   const TImageSet set = Doc.imageset;
-  DrawingSavedCommand(editor, "art.ora");
+  DrawingSavedCommand(context, "art.ora");
   EXPECT_EQ(Doc.imageset, set);
-  ToggleDrawingWatchCommand(editor);
-  EXPECT_EQ(DrawingToWatch(editor), "art.ora");
+  ToggleDrawingWatchCommand(context);
+  EXPECT_EQ(DrawingToWatch(context), "art.ora");
   // A set not made from a drawing has nothing to watch.
-  ChangeImageSetPath(editor, "imagesets/robot");
-  EXPECT_EQ(DrawingToWatch(editor), "");
+  ChangeImageSetPath(context, "imagesets/robot");
+  EXPECT_EQ(DrawingToWatch(context), "");
 }
 
 TEST_F(DrawingsTest, EditDrawingHandsTheDrawingToTheDesktop) {
-  EditDrawingCommand(editor);  // the sample set was not made from a drawing
+  EditDrawingCommand(context);  // the sample set was not made from a drawing
   EXPECT_TRUE(opened.empty());
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text.rfind("Image set 'pixel' was not made from a drawing.", 0), 0u);
 
   MakeSetFromTemplate("art.ora", "mine");
-  EditDrawingCommand(editor);
+  EditDrawingCommand(context);
   EXPECT_EQ(opened, std::vector<std::string>{"art.ora"});
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(statuses, std::vector<std::string>{"Opened art.ora in the desktop's program for it"});
 
   canOpen = false;
-  EditDrawingCommand(editor);
+  EditDrawingCommand(context);
   EXPECT_EQ(shown, (std::vector<TShownBox>{
                        {"This desktop has no program set to open OpenRaster drawings (.ora). Open "
                         "'art.ora' in your paint program, or choose one for .ora files in the "

@@ -26,21 +26,21 @@ struct DrawingsTest : CommandTest {
     CommandTest::SetUp();
     std::filesystem::copy(CHARMAKER_DATA_DIR, root.path, std::filesystem::copy_options::recursive);
     cwd = std::make_unique<TWorkingDir>(root.path);
-    Dialogs.askNumber = [this](const std::string&, const std::string&, int32_t, int32_t, int32_t) {
+    dialogs.askNumber = [this](const std::string&, const std::string&, int32_t, int32_t, int32_t) {
       return Next(numbers);
     };
-    Dialogs.askText = [this](const std::string&, const std::string&, const std::string&) {
+    dialogs.askText = [this](const std::string&, const std::string&, const std::string&) {
       return Next(texts);
     };
     auto file = [this](const auto&...) { return Next(files).value_or(""); };
-    Dialogs.saveFile = file;
-    Dialogs.openTypedFile = file;
-    Dialogs.confirmReplace = [this](const std::string& text) {
+    dialogs.saveFile = file;
+    dialogs.openTypedFile = file;
+    dialogs.confirmReplace = [this](const std::string& text) {
       questions.push_back(text);
       return replace;
     };
-    Dialogs.status = [this](const std::string& text) { statuses.push_back(text); };
-    Dialogs.openInDefaultProgram = [this](const std::string& path) {
+    dialogs.status = [this](const std::string& text) { statuses.push_back(text); };
+    dialogs.openInDefaultProgram = [this](const std::string& path) {
       opened.push_back(path);
       return canOpen;
     };
@@ -55,10 +55,10 @@ struct DrawingsTest : CommandTest {
   void MakeSetFromTemplate(const std::string& file, const std::string& name) {
     numbers = {1};
     files = {file};
-    WriteDrawingTemplateCommand(Doc);
+    WriteDrawingTemplateCommand(context);
     files = {file};
     texts = {name};
-    NewImageSetFromDrawingCommand(editor);
+    NewImageSetFromDrawingCommand(context);
     ASSERT_EQ(Doc.imageset.folder, "imagesets/" + name);
     shown.clear();
     statuses.clear();

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 TEST_F(DrawingsTest, TemplateBecomesASetAndF5TakesTheSavedDrawingKeepingTheLook) {
   numbers = {2};
   files = {"art.ora"};
-  WriteDrawingTemplateCommand(Doc);
+  WriteDrawingTemplateCommand(context);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text.rfind("Wrote the drawing template art.ora: 144 × 144 pixels.", 0), 0u)
       << shown[0].text;
@@ -24,7 +24,7 @@ TEST_F(DrawingsTest, TemplateBecomesASetAndF5TakesTheSavedDrawingKeepingTheLook)
   // The template says its scale: no question about it.
   files = {"art.ora"};
   texts = {"mine"};
-  NewImageSetFromDrawingCommand(editor);
+  NewImageSetFromDrawingCommand(context);
   EXPECT_EQ(Doc.imageset.folder, "imagesets/mine");
   EXPECT_EQ(Doc.imageset.size, 36);
   EXPECT_EQ(UndoText(editor), "Undo Image Set");
@@ -38,9 +38,9 @@ TEST_F(DrawingsTest, TemplateBecomesASetAndF5TakesTheSavedDrawingKeepingTheLook)
   numbers = {1};
   files = {"art.ora"};
   Doc.imageset = LoadImageSetFolder("imagesets/default", "default");
-  WriteDrawingTemplateCommand(Doc);  // the sample set at scale 1, over art.ora
+  WriteDrawingTemplateCommand(context);  // the sample set at scale 1, over art.ora
   Doc.imageset = LoadImageSetFolder("imagesets/mine", "mine");
-  UpdateFromDrawingCommand(editor);
+  UpdateFromDrawingCommand(context);
   // Drawn at scale 1 now, while the set remembers scale 2: the drawing says what it is.
   EXPECT_EQ(Doc.imageset.size, 240);
   EXPECT_EQ(statuses.back(), "Updated mine from art.ora: 8 parts");
@@ -53,11 +53,11 @@ TEST_F(DrawingsTest, TemplateBecomesASetAndF5TakesTheSavedDrawingKeepingTheLook)
 TEST_F(DrawingsTest, AnExistingSetIsReplacedOnlyAfterTheQuestion) {
   numbers = {1};
   files = {"art.ora"};
-  WriteDrawingTemplateCommand(Doc);
+  WriteDrawingTemplateCommand(context);
   const auto before = ReadBytes("imagesets/robot/setinfo");
   files = {"art.ora"};
   texts = {"robot"};
-  NewImageSetFromDrawingCommand(editor);
+  NewImageSetFromDrawingCommand(context);
   EXPECT_EQ(questions, std::vector<std::string>{"Image set 'robot' exists. Replace it?"});
   EXPECT_EQ(ReadBytes("imagesets/robot/setinfo"), before);
   EXPECT_EQ(Doc.imageset.folder, "imagesets/pixel");
@@ -66,7 +66,7 @@ TEST_F(DrawingsTest, AnExistingSetIsReplacedOnlyAfterTheQuestion) {
   replace = true;
   files = {"art.ora"};
   texts = {"robot"};
-  NewImageSetFromDrawingCommand(editor);
+  NewImageSetFromDrawingCommand(context);
   EXPECT_EQ(Doc.imageset.folder, "imagesets/robot");
   EXPECT_EQ(Doc.imageset.size, 36);
   EXPECT_TRUE(fs::exists("imagesets/robot/source"));
@@ -78,18 +78,18 @@ TEST_F(DrawingsTest, FailuresAreShownAndChangeNothing) {
     std::function<void()> run;
     std::string message;
   } cases[] = {
-      {"a set not made from a drawing", [&] { UpdateFromDrawingCommand(editor); },
+      {"a set not made from a drawing", [&] { UpdateFromDrawingCommand(context); },
        "Image set 'pixel' was not made from a drawing. Make one with Image Set > New Image Set "
        "from Drawing... first."},
       {"a name with a slash, and no second try",
        [this] {
          numbers = {1};
          files = {"art.ora"};
-         WriteDrawingTemplateCommand(Doc);
+         WriteDrawingTemplateCommand(context);
          shown.clear();
          files = {"art.ora"};
          texts = {"a/b"};
-         NewImageSetFromDrawingCommand(editor);
+         NewImageSetFromDrawingCommand(context);
        },
        "An image set's name is one folder name (not blank, not starting with '.', without '/' "
        "or control characters): 'a/b'."},
@@ -98,7 +98,7 @@ TEST_F(DrawingsTest, FailuresAreShownAndChangeNothing) {
          files = {"missing.ora"};
          texts = {"x"};
          numbers = {1};
-         NewImageSetFromDrawingCommand(editor);
+         NewImageSetFromDrawingCommand(context);
        },
        "Could not read drawing 'missing.ora': No such file or directory"},
   };
@@ -117,9 +117,9 @@ TEST_F(DrawingsTest, FailuresAreShownAndChangeNothing) {
 TEST_F(DrawingsTest, ADroppedDrawingBecomesANewSet) {
   numbers = {1};
   files = {"art.ora"};
-  WriteDrawingTemplateCommand(Doc);
+  WriteDrawingTemplateCommand(context);
   texts = {"dropped"};
-  DropCommand(editor, 1, root.path + "/art.ora");
+  DropCommand(context, 1, root.path + "/art.ora");
   EXPECT_EQ(Doc.imageset.folder, "imagesets/dropped");
   EXPECT_EQ(UndoText(editor), "Undo Image Set");
 }

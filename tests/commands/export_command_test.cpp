@@ -11,7 +11,9 @@
 
 namespace {
 struct ExportCommandTest : testing::Test {
-  TEditor editor;  // the window's editor, as the commands are given it
+  TContext context;  // what the window gives the commands: the editor and the requesters
+  TEditor& editor = context.editor;
+  TDialogs& dialogs = context.dialogs;
   TDocument& Doc = editor.doc;
   TView& View = editor.view;
   TScratchDir dir;
@@ -20,9 +22,8 @@ struct ExportCommandTest : testing::Test {
   std::string answer;
   void SetUp() override {
     ResetEditor(editor);
-    UseSilentDialogs();
-    Dialogs.notify = [this](const std::string& text, bool) { notes.push_back(text); };
-    Dialogs.saveFile = [this](const std::string& title, const std::string& filter,
+    dialogs.notify = [this](const std::string& text, bool) { notes.push_back(text); };
+    dialogs.saveFile = [this](const std::string& title, const std::string& filter,
                               const std::string& extension) {
       asked.push_back(title + "|" + filter + "|" + extension);
       return answer;
@@ -44,7 +45,6 @@ struct ExportCommandTest : testing::Test {
   void TearDown() override {
     ResetEditor(editor);
     StartHistory(editor);
-    UseSilentDialogs();
     Doc.options = {};
   }
 };
@@ -53,7 +53,7 @@ struct ExportCommandTest : testing::Test {
 TEST_F(ExportCommandTest, AsksForAPngFileAndExportsThereWithItsAtlas) {
   Edit(1);
   answer = dir.path + "/out.png";
-  ExportCommand(editor);
+  ExportCommand(context);
   EXPECT_EQ(asked, (std::vector<std::string>{"Export to PNG...|PNG Files|png"}));
   EXPECT_TRUE(std::filesystem::exists(answer));
   EXPECT_TRUE(std::filesystem::exists(dir.path + "/out.json"));
@@ -66,7 +66,7 @@ TEST_F(ExportCommandTest, ExportsWithTheOptionsInForce) {
   Doc.options.split = true;
   Doc.options.atlas = false;
   answer = dir.path + "/hero.png";
-  ExportCommand(editor);
+  ExportCommand(context);
   EXPECT_EQ(notes,
             (std::vector<std::string>{"Export successful.\n" + dir.path + "/hero-default.png"}));
   EXPECT_TRUE(std::filesystem::exists(dir.path + "/hero-default.png"));
@@ -78,7 +78,7 @@ TEST_F(ExportCommandTest, CancelDoesNothingAtAll) {
   auto anim = View.anim;
   auto frame = View.frame;
   answer = "";
-  ExportCommand(editor);
+  ExportCommand(context);
   EXPECT_TRUE(notes.empty());
   EXPECT_TRUE(IsModified(editor));
   EXPECT_EQ(View.anim, anim);
@@ -89,11 +89,11 @@ TEST_F(ExportCommandTest, CancelDoesNothingAtAll) {
 TEST_F(ExportCommandTest, OnlyAWrittenExportIsTheSavedPointForUndo) {
   Edit(1);
   answer = dir.path + "/out.png";
-  ExportCommand(editor);
+  ExportCommand(context);
   EXPECT_FALSE(IsModified(editor));
   Edit(2);
   answer = dir.path + "/no such folder/out.png";  // fails: nothing written
-  ExportCommand(editor);
+  ExportCommand(context);
   EXPECT_TRUE(IsModified(editor));
   UndoCommand(editor);
   EXPECT_FALSE(IsModified(editor));  // back at the look last exported
@@ -104,7 +104,7 @@ TEST_F(ExportCommandTest, OnlyAWrittenExportIsTheSavedPointForUndo) {
   UndoCommand(editor);
   Apply(editor, "Image Set", [&](TDocument& doc) { doc.imageset.size = 16; });
   EXPECT_TRUE(IsModified(editor));
-  ExportCommand(editor);
+  ExportCommand(context);
   EXPECT_TRUE(IsModified(editor));
   UndoCommand(editor);
   EXPECT_FALSE(IsModified(editor));
@@ -129,7 +129,7 @@ TEST_F(ExportCommandTest, ExportClearsTheMarkOfAnUntitledCharacterOnly) {
     StartHistory(editor);
     Edit(1);
     notes.clear();
-    ExportSheet(editor, dir.path + "/out.png");
+    ExportSheet(context, dir.path + "/out.png");
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].rfind("Export successful.", 0), 0u) << notes[0];
     EXPECT_EQ(IsModified(editor), c.modifiedAfter);
@@ -143,18 +143,18 @@ TEST_F(ExportCommandTest, ExportClearsTheMarkOfAnUntitledCharacterOnly) {
 
 TEST_F(ExportCommandTest, OffersAGodotSceneBesideThePngAndWritesOneWithTheOptionsThatApply) {
   std::vector<TFileType> offered;
-  Dialogs.saveFileOfTypes = [&](const std::string&, const std::vector<TFileType>& types) {
+  dialogs.saveFileOfTypes = [&](const std::string&, const std::vector<TFileType>& types) {
     offered = types;
     return dir.path + "/hero.tscn";
   };
   std::vector<std::string> status;
-  Dialogs.status = [&](const std::string& text) { status.push_back(text); };
+  dialogs.status = [&](const std::string& text) { status.push_back(text); };
   // The sheet's options are left alone: a packed sheet without its atlas is no scene's concern.
   Doc.options.layout = TSheetKind::Packed;
   Doc.options.atlas = false;
   Doc.options.sceneSteps = true;
   Edit(1);
-  ExportCommand(editor);
+  ExportCommand(context);
   ASSERT_EQ(offered.size(), 2u);
   EXPECT_EQ(offered[0].extension, "png");
   EXPECT_EQ(offered[1].name, "Godot scene");
@@ -166,10 +166,10 @@ TEST_F(ExportCommandTest, OffersAGodotSceneBesideThePngAndWritesOneWithTheOption
   // A failure is shown, and nothing is written.
   Doc.animations.clear();
   notes.clear();
-  Dialogs.saveFileOfTypes = [&](const std::string&, const std::vector<TFileType>&) {
+  dialogs.saveFileOfTypes = [&](const std::string&, const std::vector<TFileType>&) {
     return dir.path + "/empty.tscn";
   };
-  ExportCommand(editor);
+  ExportCommand(context);
   EXPECT_EQ(notes,
             (std::vector<std::string>{"Nothing to export: no animation in the list has a frame."}));
   EXPECT_FALSE(std::filesystem::exists(dir.path + "/empty"));

@@ -10,7 +10,9 @@
 
 namespace {
 struct ExportOptionsCommandTest : testing::Test {
-  TEditor editor;  // the window's editor, as the commands are given it
+  TContext context;  // what the window gives the commands: the editor and the requesters
+  TEditor& editor = context.editor;
+  TDialogs& dialogs = context.dialogs;
   TDocument& Doc = editor.doc;
   TView& View = editor.view;
   std::vector<TExportOptions> shown;  // what the dialog opened with
@@ -19,15 +21,13 @@ struct ExportOptionsCommandTest : testing::Test {
   void SetUp() override {
     ResetEditor(editor);
     StartHistory(editor);
-    UseSilentDialogs();
-    Dialogs.exportOptions = [this](const TExportOptions& initial) {
+    dialogs.exportOptions = [this](const TExportOptions& initial) {
       shown.push_back(initial);
       return answer(initial);
     };
-    Dialogs.notify = [this](const std::string& text, bool) { notes.push_back(text); };
+    dialogs.notify = [this](const std::string& text, bool) { notes.push_back(text); };
   }
   void TearDown() override {
-    UseSilentDialogs();
     ResetEditor(editor);
     StartHistory(editor);
   }
@@ -37,7 +37,7 @@ struct ExportOptionsCommandTest : testing::Test {
 TEST_F(ExportOptionsCommandTest, TheDialogOpensWithTheOptions) {
   Doc.options = {TBackground::Colour, 10, 20, 30, 4, 250, true, false};
   answer = [&](TExportOptions) { return std::nullopt; };
-  ExportOptionsCommand(editor);
+  ExportOptionsCommand(context);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], Doc.options);
 }
@@ -95,7 +95,7 @@ TEST_F(ExportOptionsCommandTest, OkStoresAChangeAsOneStepCancelAndRefusalsChange
     StartHistory(editor);
     notes.clear();
     answer = c.answer;
-    ExportOptionsCommand(editor);
+    ExportOptionsCommand(context);
     EXPECT_EQ(Doc.options, c.expected) << c.what;
     EXPECT_EQ(IsModified(editor), c.changed) << c.what;
     EXPECT_EQ(UndoText(editor), c.changed ? "Undo Export Options" : "Undo") << c.what;

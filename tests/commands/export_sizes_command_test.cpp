@@ -11,16 +11,17 @@
 
 namespace {
 struct ExportSizesCommandTest : testing::Test {
-  TEditor editor;  // the window's editor, as the commands are given it
+  TContext context;  // what the window gives the commands: the editor and the requesters
+  TEditor& editor = context.editor;
+  TDialogs& dialogs = context.dialogs;
   TDocument& Doc = editor.doc;
   TView& View = editor.view;
   TScratchDir dir;
   std::vector<std::string> notes, statuses;
   void SetUp() override {
     ResetEditor(editor);
-    UseSilentDialogs();
-    Dialogs.notify = [this](const std::string& text, bool) { notes.push_back(text); };
-    Dialogs.status = [this](const std::string& text) { statuses.push_back(text); };
+    dialogs.notify = [this](const std::string& text, bool) { notes.push_back(text); };
+    dialogs.status = [this](const std::string& text) { statuses.push_back(text); };
     Doc.imageset.size = 8;
     Doc.animations = {Anim("walk", 3), Anim("run", 1)};
     StartHistory(editor);
@@ -28,7 +29,6 @@ struct ExportSizesCommandTest : testing::Test {
   void TearDown() override {
     ResetEditor(editor);
     StartHistory(editor);
-    UseSilentDialogs();
   }
   static std::shared_ptr<TAnim> Anim(const std::string& name, int frames) {
     auto anim = std::make_shared<TAnim>();
@@ -41,10 +41,10 @@ struct ExportSizesCommandTest : testing::Test {
 
 TEST_F(ExportSizesCommandTest, TheStatusBarNamesTheSheetsSize) {
   Doc.options.frameSize = 16;
-  ExportSheet(editor, dir.path + "/hero.png");
+  ExportSheet(context, dir.path + "/hero.png");
   EXPECT_EQ(statuses, std::vector<std::string>{"Exported hero.png, 48 \u00d7 32 pixels"});
   Doc.options.split = true;
-  ExportSheet(editor, dir.path + "/hero.png");
+  ExportSheet(context, dir.path + "/hero.png");
   EXPECT_EQ(statuses.back(), "Exported 2 sheets, each at most 48 \u00d7 16 pixels");
   EXPECT_EQ(notes.size(), 2u);
   EXPECT_EQ(notes[0].find("Warning"), std::string::npos);
@@ -54,7 +54,7 @@ TEST_F(ExportSizesCommandTest, ASheetWiderThanGpusLoadIsWrittenWithAWarning) {
   Doc.animations = {Anim("long", 129)};
   Doc.options.frameSize = 64;  // 129 x 64 = 8256 pixels wide
   const std::string path = dir.path + "/wide.png";
-  ExportSheet(editor, path);
+  ExportSheet(context, path);
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_EQ(notes, std::vector<std::string>{
                        "Export successful.\n" + path + "\n" + dir.path +
@@ -69,7 +69,7 @@ TEST_F(ExportSizesCommandTest, TheMessageNamesTheGodotResourceAndThePreviews) {
   Doc.options.frameSize = 16;
   Doc.options.godot = true;
   Doc.options.preview = TPreviewKind::Gif;
-  ExportSheet(editor, dir.path + "/hero.png");
+  ExportSheet(context, dir.path + "/hero.png");
   const std::string d = dir.path + "/hero";
   EXPECT_EQ(notes, std::vector<std::string>{"Export successful.\n" + d + ".png\n" + d + ".json\n" +
                                             d + ".tres\n" + d + "-walk.gif\n" + d + "-run.gif"});

@@ -102,9 +102,9 @@ TEST_F(HistoryTest, ValuesThePartAlreadyHasAreNoStep) {
   TStateSnapshot before(editor);
   ChangeCell(0);
   colorAnswers = {TRgb{255, 255, 255}};
-  SetTint(editor);
+  SetTint(context);
   colorAnswers = {std::nullopt};
-  SetTint(editor);
+  SetTint(context);
   EXPECT_FALSE(CanUndo(editor));
   ExpectUnchanged(editor, before);
 }
@@ -160,7 +160,7 @@ struct HistorySequenceTest : CharacterFileTest {
     CharacterFileTest::SetUp();
     hero = dir.path + "/a/hero.character";
     // Export Options: OK with the padding toggled between 0 and 1.
-    Dialogs.exportOptions = [&](TExportOptions choices) {
+    dialogs.exportOptions = [&](TExportOptions choices) {
       choices.padding = choices.padding == 0 ? 1 : 0;
       return std::optional(choices);
     };
@@ -176,19 +176,19 @@ struct HistorySequenceTest : CharacterFileTest {
       ChangeTint(shown.red == 1 ? TRgb{4, 5, 6} : TRgb{1, 2, 3});
     } else if (action == "random") {
       SeedRandomLook(editor, ++seed);
-      RandomLookCommand(editor);
+      RandomLookCommand(context);
     } else if (action == "reset") {
       ResetLookCommand(editor);
     } else if (action == "set") {
-      ChangeImageSetPath(editor,
+      ChangeImageSetPath(context,
                          Doc.imageset.folder == knight ? dir.path + "/imagesets/default" : knight);
     } else if (action == "add") {
-      AddAnimPath(editor, dir.path + "/animations/run");
+      AddAnimPath(context, dir.path + "/animations/run");
     } else if (action == "delete") {
       View.row = int(Doc.animations.size()) - 1;
-      DeleteAnim(editor);
+      DeleteAnim(context);
     } else if (action == "options") {
-      ExportOptionsCommand(editor);
+      ExportOptionsCommand(context);
     } else if (action == "zoom") {
       ZoomIn(Doc, View);
     } else if (action == "undo") {
@@ -197,13 +197,13 @@ struct HistorySequenceTest : CharacterFileTest {
       RedoCommand(editor);
     } else if (action == "save") {
       saveAnswers = {hero};  // asked only while Untitled
-      SaveCharacterCommand(editor);
+      SaveCharacterCommand(context);
       saveAnswers.clear();
     } else if (action == "open") {
       pathAnswers = {hero};
-      OpenCharacterCommand(editor);
+      OpenCharacterCommand(context);
     } else if (action == "new") {
-      NewCharacterCommand(editor);
+      NewCharacterCommand(context);
     } else {
       FAIL() << "no action " << action;
     }
@@ -285,7 +285,7 @@ TEST_F(HistorySequenceTest, EveryChangeIsOneStepAndTheMarkFollowsTheSavedPoint) 
   for (const TSequence& sequence : sequences) {
     ResetEditor(editor);
     StartHistory(editor);
-    NewCharacterCommand(editor);
+    NewCharacterCommand(context);
     ASSERT_FALSE(IsModified(editor)) << sequence.name;
     for (size_t k = 0; k < sequence.steps.size(); ++k) {
       const TStep& step = sequence.steps[k];

@@ -70,7 +70,7 @@ TEST_F(ImageSetsTest, SwitchLoadsTheChosenFolderAndShowsItsFirstPart) {
   GiveEditedCharacter();
   TStateSnapshot before(editor);
   pathAnswers = {chosen};
-  ChangeImageSetCommand(editor);
+  ChangeImageSetCommand(context);
 
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], (TAskedRequester{"Select desired image set directory...", "imagesets/"}));
@@ -107,15 +107,15 @@ TEST_F(ImageSetsTest, SwitchingToTheSameSetResetsTheLookAsOneStep) {
   for (bool saved : {true, false}) {
     SCOPED_TRACE(saved ? "saved" : "unsaved");
     pathAnswers = {knight};
-    ChangeImageSetCommand(editor);
+    ChangeImageSetCommand(context);
     ASSERT_EQ(Controls().parts, (std::vector<std::string>{"arm"}));
     SetCell(editor, 2);
     colorAnswers = {TRgb{1, 2, 3}};
-    SetTint(editor);
+    SetTint(context);
     if (saved) MarkSaved(editor);
 
     pathAnswers = {knight};
-    ChangeImageSetCommand(editor);
+    ChangeImageSetCommand(context);
     EXPECT_EQ(Doc.look, (TLook{{"arm", {}}}));
     EXPECT_EQ(Controls().stepper.value, 0);
     EXPECT_EQ(Controls().swatch.color, (TRgb{255, 255, 255}));
@@ -151,7 +151,7 @@ TEST_F(ImageSetsTest, FailedSwitchReportsAndChangesNothing) {
     shown.clear();
     TStateSnapshot before(editor);
     pathAnswers = {dir.path + "/" + c.folder};
-    ChangeImageSetCommand(editor);
+    ChangeImageSetCommand(context);
     EXPECT_EQ(shown, (std::vector<TShownBox>{{c.message, true}}));
     ExpectUnchanged(editor, before);
     EXPECT_FALSE(CanUndo(editor));  // nothing changed, so nothing to undo
@@ -164,7 +164,7 @@ TEST_F(ImageSetsTest, CancelledOrRootChoiceChangesNothing) {
     SCOPED_TRACE(answer);
     TStateSnapshot before(editor);
     pathAnswers = {answer};
-    ChangeImageSetCommand(editor);
+    ChangeImageSetCommand(context);
     ExpectUnchanged(editor, before);
     EXPECT_TRUE(shown.empty());
   }
@@ -175,7 +175,7 @@ TEST_F(ImageSetsTest, UndoingASwitchRestoresTheOldSetFromMemory) {
       WriteSet("imagesets/knight", 32, {{"arm", "arm.png", 3}, {"leg", "leg.png", 2}});
   std::string wizard = WriteSet("imagesets/wizard", 48, {{"hat", "hat.png", 4}});
   pathAnswers = {knight};
-  ChangeImageSetCommand(editor);
+  ChangeImageSetCommand(context);
   SelectPart(Doc, View, 1);
 
   SetCell(editor, 1);  // leg
@@ -183,7 +183,7 @@ TEST_F(ImageSetsTest, UndoingASwitchRestoresTheOldSetFromMemory) {
   TStateSnapshot knightState(editor);
 
   pathAnswers = {wizard};
-  ChangeImageSetCommand(editor);
+  ChangeImageSetCommand(context);
   EXPECT_EQ(UndoText(editor), "Undo Image Set");
   SetCell(editor, 3);  // hat
   TStateSnapshot wizardState(editor);

@@ -34,7 +34,7 @@ TLook TintsOf(const TLook& from, TLook to) {
 
 TEST_F(LookCommandTest, RandomLookWithAFixedSeedIsRepeatableInRangeAndOneStep) {
   SeedRandomLook(editor, 7);
-  RandomLookCommand(editor);
+  RandomLookCommand(context);
   const TLook first = Doc.look;
   for (const auto& [part, strip] : Doc.imageset.strips) {
     const int32_t cell = PartLookOf(first, part).cell;
@@ -52,7 +52,7 @@ TEST_F(LookCommandTest, RandomLookWithAFixedSeedIsRepeatableInRangeAndOneStep) {
   EXPECT_FALSE(IsModified(editor));
 
   SeedRandomLook(editor, 7);
-  RandomLookCommand(editor);
+  RandomLookCommand(context);
   EXPECT_EQ(Doc.look, first);
   // The command's step is the batch's step from the same seed.
   uint64_t state = 7;
@@ -71,7 +71,7 @@ TEST_F(LookCommandTest, RandomLooksOfANewCharacterAreTheBatchLooksOfTheSameSeed)
     for (int k = 1; k <= 3; ++k) {
       SCOPED_TRACE(k);
       const TLook batch = RandomLook(DefaultLook(Doc.imageset), Doc.imageset, {}, state);
-      RandomLookCommand(editor);
+      RandomLookCommand(context);
       EXPECT_EQ(Doc.look, batch);
     }
   }

@@ -68,13 +68,13 @@ struct PoseCommandsTest : CommandTest {
     walk = LoadAnimFile(walkPath, "walk", editor.versions);
     ShowAnim(editor, walk);
     View.editPose = true;
-    Dialogs.saveFileIn = [this](const std::string& title, const std::string& folder) {
+    dialogs.saveFileIn = [this](const std::string& title, const std::string& folder) {
       saveAsked.push_back(title + "|" + folder);
       std::string answer = saveAnswers.empty() ? "" : saveAnswers.front();
       if (!saveAnswers.empty()) saveAnswers.pop_front();
       return answer;
     };
-    Dialogs.askNumber = [this](const std::string& title, const std::string& label, int32_t initial,
+    dialogs.askNumber = [this](const std::string& title, const std::string& label, int32_t initial,
                                int32_t lowest, int32_t highest) {
       numberAsked.push_back(title + "|" + label + "|" + std::to_string(initial) + "|" +
                             std::to_string(lowest) + ".." + std::to_string(highest));
@@ -82,20 +82,20 @@ struct PoseCommandsTest : CommandTest {
       if (!numberAnswers.empty()) numberAnswers.pop_front();
       return answer;
     };
-    Dialogs.confirm = [this](const std::string& text, bool) {
+    dialogs.confirm = [this](const std::string& text, bool) {
       confirmed.push_back(text);
       bool answer = !confirmAnswers.empty() && confirmAnswers.front();
       if (!confirmAnswers.empty()) confirmAnswers.pop_front();
       return answer;
     };
-    Dialogs.status = [this](const std::string& text) { statuses.push_back(text); };
+    dialogs.status = [this](const std::string& text) { statuses.push_back(text); };
   }
 
   // A drag of the torso's handle to pixel (x, y), through a point on the way.
   void DragTorsoTo(int32_t x, int32_t y, bool shift = false) {
     PosePress(View, kAt, 116, 108, shift);
-    PoseDrag(editor, kAt, 120, 110);
-    PoseDrag(editor, kAt, x, y);
+    PoseDrag(context, kAt, 120, 110);
+    PoseDrag(context, kAt, x, y);
     PoseRelease(View);
   }
 
@@ -178,7 +178,7 @@ TEST_F(PoseCommandsTest, HowAJointFollowsThePointer) {
   for (const Case& c : cases) {
     ShowAnim(editor, walk);
     PosePress(View, kAt, c.pressX, c.pressY, c.shift);
-    PoseDrag(editor, kAt, c.toX, c.toY);
+    PoseDrag(context, kAt, c.toX, c.toY);
     PoseRelease(View);
     std::vector<float> got = Positions(*View.frame);
     ASSERT_EQ(got.size(), c.expected.size()) << c.what;
@@ -205,8 +205,8 @@ TEST_F(PoseCommandsTest, AClickOnlyPicksAndOnlyInEditPose) {
   EditPoseCommand(View);  // off
   TStateSnapshot before(editor);
   PosePress(View, kAt, 116, 108, false);
-  PoseDrag(editor, kAt, 124, 116);
-  NudgeJointCommand(editor, kAt, 1, 0);
+  PoseDrag(context, kAt, 124, 116);
+  NudgeJointCommand(context, kAt, 1, 0);
   ExpectUnchanged(editor, before);
   EXPECT_EQ(View.joint, -1);
 }
@@ -223,9 +223,9 @@ TEST_F(PoseCommandsTest, TurningEditPoseOnStopsPlayback) {
 
 TEST_F(PoseCommandsTest, ADragEndsWhenTheFrameShownChangesUnderIt) {
   PosePress(View, kAt, 116, 108, false);
-  PoseDrag(editor, kAt, 124, 116);
+  PoseDrag(context, kAt, 124, 116);
   SetFrame(View, 1);  // playback or a frame step
-  PoseDrag(editor, kAt, 116, 132);
+  PoseDrag(context, kAt, 116, 132);
   EXPECT_EQ(View.frame, View.anim->framelist[1]);
   EXPECT_EQ(Positions(*View.frame), Positions(*walk->framelist[1]));
   UndoCommand(editor);
@@ -233,12 +233,12 @@ TEST_F(PoseCommandsTest, ADragEndsWhenTheFrameShownChangesUnderIt) {
 }
 
 TEST_F(PoseCommandsTest, ANudgeMovesTheSelectedJointOnePixelAsOneStep) {
-  NudgeJointCommand(editor, kAt, 1, 0);  // nothing selected
+  NudgeJointCommand(context, kAt, 1, 0);  // nothing selected
   EXPECT_FALSE(CanUndo(editor));
   PosePress(View, kAt, 116, 108, false);
   PoseRelease(View);
-  NudgeJointCommand(editor, kAt, 1, 0);
-  NudgeJointCommand(editor, kAt, 0, -1);
+  NudgeJointCommand(context, kAt, 1, 0);
+  NudgeJointCommand(context, kAt, 0, -1);
   ExpectViewOnListed(0);
   EXPECT_FLOAT_EQ(View.frame->joints[1].x, 0.5f + 1.0f / 32);
   EXPECT_FLOAT_EQ(View.frame->joints[1].y, 0.25f - 1.0f / 32);
@@ -255,8 +255,8 @@ TEST_F(PoseCommandsTest, AnAnimationThatLeftTheListIsNotEdited) {
   Doc.animations = {MakeAnim("other", 1)};
   StartHistory(editor);
   PosePress(View, kAt, 116, 108, false);
-  PoseDrag(editor, kAt, 124, 116);
-  InsertFrameCommand(editor);
+  PoseDrag(context, kAt, 124, 116);
+  InsertFrameCommand(context);
   EXPECT_FALSE(CanUndo(editor));
   EXPECT_EQ(View.anim, walk);
   EXPECT_EQ(Positions(*walk->framelist[0]), Positions(*Pose(0, 0.5f)));
@@ -279,27 +279,27 @@ TEST_F(PoseCommandsTest, FrameEditsAreOneStepEachAndUndoRestoresTheFrames) {
     int32_t shown;
   } cases[] = {
       {"insert",
-       [&] { InsertFrameCommand(editor); },
+       [&] { InsertFrameCommand(context); },
        "Undo Insert Frame",
        {Hip(0), Hip(1), Hip(1), Hip(2)},
        2},
       {"move earlier",
-       [&] { MoveFrameCommand(editor, -1); },
+       [&] { MoveFrameCommand(context, -1); },
        "Undo Move Frame Earlier",
        {Hip(0), Hip(1), Hip(1), Hip(2)},
        1},
       {"move later",
-       [&] { MoveFrameCommand(editor, +1); },
+       [&] { MoveFrameCommand(context, +1); },
        "Undo Move Frame Later",
        {Hip(0), Hip(1), Hip(1), Hip(2)},
        2},
       {"delete",
-       [&] { DeleteFrameCommand(editor); },
+       [&] { DeleteFrameCommand(context); },
        "Undo Delete Frame",
        {Hip(0), Hip(1), Hip(2)},
        2},
       {"delete the last frame",
-       [&] { DeleteFrameCommand(editor); },
+       [&] { DeleteFrameCommand(context); },
        "Undo Delete Frame",
        {Hip(0), Hip(1)},
        1},
@@ -320,15 +320,15 @@ TEST_F(PoseCommandsTest, FrameEditsAreOneStepEachAndUndoRestoresTheFrames) {
 }
 
 TEST_F(PoseCommandsTest, FrameEditsThatCannotBeDoneChangeNothing) {
-  MoveFrameCommand(editor, -1);  // the first frame
+  MoveFrameCommand(context, -1);  // the first frame
   SetFrame(View, 2);
-  MoveFrameCommand(editor, +1);  // the last
+  MoveFrameCommand(context, +1);  // the last
   EXPECT_FALSE(CanUndo(editor));
   EXPECT_TRUE(shown.empty());
 
   ShowAnim(editor, MakeAnim("one", 1));
   TStateSnapshot before(editor);
-  DeleteFrameCommand(editor);
+  DeleteFrameCommand(context);
   ExpectUnchanged(editor, before);
   EXPECT_EQ(shown,
             (std::vector<TShownBox>{{"The last frame of an animation cannot be deleted.", false}}));
@@ -336,9 +336,9 @@ TEST_F(PoseCommandsTest, FrameEditsThatCannotBeDoneChangeNothing) {
 
 TEST_F(PoseCommandsTest, InBetweensAskHowManyAndShowTheFirst) {
   numberAnswers = {std::nullopt, 4};
-  InsertInbetweensCommand(editor);  // cancelled
+  InsertInbetweensCommand(context);  // cancelled
   EXPECT_FALSE(CanUndo(editor));
-  InsertInbetweensCommand(editor);
+  InsertInbetweensCommand(context);
   EXPECT_EQ(numberAsked,
             std::vector<std::string>(
                 2, "Insert In-betweens|Frames between this frame and the next:|1|1..60"));
@@ -361,7 +361,7 @@ TEST_F(PoseCommandsTest, SaveWritesTheShownAnimationAndClearsItsMark) {
   // The character file names the same animation file: only the animation is unsaved.
   EXPECT_FALSE(IsModified(editor));
 
-  SaveAnimationCommand(editor);
+  SaveAnimationCommand(context);
   EXPECT_EQ(ReadBytes(walkPath), EncodeAnim(*View.anim));
   EXPECT_EQ(AnimListText(editor.versions, *View.anim), "walk");
   EXPECT_TRUE(UnsavedAnimationNames(editor).empty());
@@ -382,9 +382,9 @@ TEST_F(PoseCommandsTest, SaveAsPointsTheListAtTheNewFile) {
   DragTorsoTo(124, 116);
   const std::string runPath = dir.path + "/animations/run";
   saveAnswers = {"", runPath};
-  SaveAnimationAsCommand(editor);  // cancelled
+  SaveAnimationAsCommand(context);  // cancelled
   EXPECT_EQ(AnimListText(editor.versions, *View.anim), "walk*");
-  SaveAnimationAsCommand(editor);
+  SaveAnimationAsCommand(context);
   EXPECT_EQ(saveAsked, std::vector<std::string>(2, "Save Animation As...|animations/"));
   EXPECT_EQ(ReadBytes(runPath), EncodeAnim(*View.anim));
   ASSERT_EQ(Doc.animations.size(), 1u);
@@ -415,7 +415,7 @@ TEST_F(PoseCommandsTest, ANewAnimationIsUntitledUntilSaved) {
   // Save on an untitled animation asks where, as Save As.
   const std::string path = dir.path + "/animations/pose";
   saveAnswers = {path};
-  SaveAnimationCommand(editor);
+  SaveAnimationCommand(context);
   EXPECT_EQ(saveAsked.size(), 1u);
   EXPECT_EQ(ReadBytes(path), EncodeAnim(*View.anim));
   EXPECT_EQ(AnimListText(editor.versions, *Doc.animations[1]), "pose");
@@ -425,7 +425,7 @@ TEST_F(PoseCommandsTest, AFailedSaveShowsWhyAndKeepsTheMark) {
   DragTorsoTo(124, 116);
   const std::string folder = dir.MakeDir("taken");
   saveAnswers = {folder};
-  SaveAnimationAsCommand(editor);
+  SaveAnimationAsCommand(context);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].serious);
   EXPECT_EQ(shown[0].text.rfind("Could not save animation '" + folder + "': ", 0), 0u)
@@ -435,14 +435,14 @@ TEST_F(PoseCommandsTest, AFailedSaveShowsWhyAndKeepsTheMark) {
 }
 
 TEST_F(PoseCommandsTest, ReplacingTheCharacterNamesTheUnsavedAnimations) {
-  EXPECT_TRUE(MayReplaceCharacter(editor));
+  EXPECT_TRUE(MayReplaceCharacter(context));
   EXPECT_TRUE(confirmed.empty());
   DragTorsoTo(124, 116);
   Doc.animations.push_back(MakeAnim("jump", 1));
   NewAnimationCommand(editor);
   confirmAnswers = {false, true, true};
-  EXPECT_FALSE(MayReplaceCharacter(editor));
-  EXPECT_TRUE(MayReplaceCharacter(editor, "Start a new character"));
+  EXPECT_FALSE(MayReplaceCharacter(context));
+  EXPECT_TRUE(MayReplaceCharacter(context, "Start a new character"));
   EXPECT_EQ(confirmed,
             (std::vector<std::string>{
                 "Character has not been saved. Open another character?",
@@ -450,9 +450,9 @@ TEST_F(PoseCommandsTest, ReplacingTheCharacterNamesTheUnsavedAnimations) {
                 "Animations 'walk', 'untitled' have not been saved. Start a new character?"}));
   confirmed.clear();
   StartHistory(editor);          // the character saved; one animation left unsaved
-  SaveAnimationCommand(editor);  // the untitled one is shown: cancelled
+  SaveAnimationCommand(context);  // the untitled one is shown: cancelled
   Doc.animations.pop_back();
-  EXPECT_FALSE(MayDropUnsavedAnimations(editor, "Exit"));
+  EXPECT_FALSE(MayDropUnsavedAnimations(context, "Exit"));
   EXPECT_EQ(confirmed, std::vector<std::string>{"Animation 'walk' has not been saved. Exit?"});
 }
 
@@ -462,7 +462,7 @@ TEST_F(PoseCommandsTest, AnotherRecordOfTheSavedFileIsMarkedOnceTheFileChanges) 
   StartHistory(editor);
   DragTorsoTo(124, 116);
   EXPECT_FALSE(AnimUnsaved(editor.versions, *again));
-  SaveAnimationCommand(editor);
+  SaveAnimationCommand(context);
   EXPECT_TRUE(AnimUnsaved(editor.versions, *again));
   EXPECT_EQ(UnsavedAnimationNames(editor), std::vector<std::string>{"walk"});
 }
@@ -472,24 +472,24 @@ namespace {
 TEST_F(PoseCommandsTest, ACharacterIsNotSavedWhileItsNewAnimationHasNoFile) {
   NewAnimationCommand(editor);
   std::vector<std::string> asked;
-  Dialogs.saveFile = [&asked](const std::string& title, const std::string&, const std::string&) {
+  dialogs.saveFile = [&asked](const std::string& title, const std::string&, const std::string&) {
     asked.push_back(title);
     return std::string();
   };
-  SaveCharacterCommand(editor);
-  SaveCharacterAsCommand(editor);
+  SaveCharacterCommand(context);
+  SaveCharacterAsCommand(context);
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(shown, std::vector<TShownBox>(2, {"Animation 'untitled' has no file yet. Save it with "
                                               "Save Animation As... first.",
                                               true}));
   // Once it has a file, the character saves and names it.
   saveAnswers = {dir.path + "/animations/wave"};
-  SaveAnimationCommand(editor);
+  SaveAnimationCommand(context);
   const std::string characterPath = dir.path + "/hero.character";
-  Dialogs.saveFile = [&characterPath](const std::string&, const std::string&, const std::string&) {
+  dialogs.saveFile = [&characterPath](const std::string&, const std::string&, const std::string&) {
     return characterPath;
   };
-  SaveCharacterCommand(editor);
+  SaveCharacterCommand(context);
   EXPECT_EQ(Doc.path, characterPath);
   const std::vector<uint8_t> bytes = ReadBytes(characterPath);
   const std::string text(bytes.begin(), bytes.end());
