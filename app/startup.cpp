@@ -40,12 +40,16 @@ bool StartUp(TProgram& program) {
   return true;
 }
 
+int RunProgram(TProgram& program) {
+  if (!StartUp(program)) return 1;
+  return RunEventLoop(program);
+}
+
 int RunProgram() {
   // The window's context and events: they live as long as the window and the loop that serves
   // them.
   TContext context;
   context.dialogs = ToolkitDialogs();
   TProgram program{context};
-  if (!StartUp(program)) return 1;
-  return RunEventLoop(program);
+  return RunProgram(program);
 }

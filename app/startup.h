@@ -10,4 +10,6 @@ struct TProgram;
 bool StartUp(TProgram& program);
 
 // Start-up followed by the event loop; returns the exit status (1 after a load failure).
+int RunProgram(TProgram& program);
+// RunProgram with the toolkit's dialogs, for the window's life.
 int RunProgram();

@@ -414,7 +414,7 @@ TEST_F(BadInputTest, EveryBrokenInputGivesItsMessageAndChangesNothing) {
     StartEditor();
     TStateSnapshot before(editor);
     pathAnswers = {root.path + (isSet ? "/imagesets/" : "/animations/") + c.name};
-    EXPECT_NO_THROW(isSet ? ChangeImageSetCommand(editor) : AddAnim(editor));
+    EXPECT_NO_THROW(isSet ? ChangeImageSetCommand(context) : AddAnim(context));
     EXPECT_EQ(shown, (std::vector<TShownBox>{{c.message, true}}));
     ExpectUnchanged(editor, before);
   }

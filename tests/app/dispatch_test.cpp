@@ -13,12 +13,6 @@
 #include "ui/file_watch.h"
 
 namespace {
-// Stand-ins for the controls: dispatch only compares handles.
-int handles[64];
-TGadget* Fake(int k) {
-  return reinterpret_cast<TGadget*>(&handles[k]);
-}
-
 std::shared_ptr<TAnim> ArmAnim(const std::string& name, int frames) {
   auto anim = std::make_shared<TAnim>();
   anim->name = name;
@@ -34,116 +28,48 @@ std::shared_ptr<TAnim> ArmAnim(const std::string& name, int frames) {
   return anim;
 }
 
-// The real table with the real commands, on a small character (parts arm and head, two
-// animations of three frames) with requesters that record what they were asked and cancel.
+// The real actions and events with the real commands, in the real window, on a small character
+// (parts arm and head, two animations of three frames) with requesters that record what they
+// were asked and cancel.
 struct DispatchTest : AppTest {
   std::vector<std::string> asked;  // requester titles and boxes' texts, in order
   void SetUp() override {
     AppTest::SetUp();
-    TWindowGadgets& g = Gadgets;
-    TGadget** all[] = {&g.mainWindow,
-                       &g.canvas,
-                       &g.zoomInButton,
-                       &g.zoomOutButton,
-                       &g.partCombo,
-                       &g.cellStepper,
-                       &g.colorButton,
-                       &g.colorSwatch,
-                       &g.imageSetButton,
-                       &g.animList,
-                       &g.addAnimButton,
-                       &g.deleteAnimButton,
-                       &g.prevFrameButton,
-                       &g.nextFrameButton,
-                       &g.playButton,
-                       &g.stopButton,
-                       &g.speedSlider,
-                       &g.exportButton,
-                       &g.newItem,
-                       &g.openItem,
-                       &g.saveItem,
-                       &g.saveAsItem,
-                       &g.exportItem,
-                       &g.exportOptionsItem,
-                       &g.quitItem,
-                       &g.undoItem,
-                       &g.redoItem,
-                       &g.zoomInItem,
-                       &g.zoomOutItem,
-                       &g.playStopItem,
-                       &g.prevFrameItem,
-                       &g.nextFrameItem,
-                       &g.editPoseItem,
-                       &g.onionSkinItem,
-                       &g.nudgeLeftItem,
-                       &g.nudgeRightItem,
-                       &g.nudgeUpItem,
-                       &g.nudgeDownItem,
-                       &g.insertFrameItem,
-                       &g.deleteFrameItem,
-                       &g.moveFrameEarlierItem,
-                       &g.moveFrameLaterItem,
-                       &g.inbetweensItem,
-                       &g.newAnimItem,
-                       &g.saveAnimItem,
-                       &g.saveAnimAsItem,
-                       &g.prevPartItem,
-                       &g.nextPartItem,
-                       &g.prevCellItem,
-                       &g.nextCellItem,
-                       &g.randomLookItem,
-                       &g.resetLookItem,
-                       &g.crowdPreviewItem,
-                       &g.lookRulesItem,
-                       &g.imageSetItem,
-                       &g.drawingTemplateItem,
-                       &g.drawingImportItem,
-                       &g.drawingUpdateItem,
-                       &g.drawingWatchItem,
-                       &g.drawingEditItem,
-                       &g.shortcutsItem};
-    for (size_t k = 0; k < std::size(all); ++k) *all[k] = Fake(int(k));
-    DispatchTable = StandardDispatchTable();
-    // Presenting needs the real canvas (the window tests paint it); here painting only records.
-    for (TDispatchRow& row : DispatchTable) {
-      if (row.id == EventGadgetPaint && row.command) {
-        row.command = [this](TEditor&, const TEvent&) { asked.push_back("paint"); };
-      }
-    }
+    BuildMainWindow(context);
     auto title = [this](const std::string& text, const auto&...) {
       asked.push_back(text);
       return std::string();
     };
-    Dialogs.openFile = title;
-    Dialogs.openTypedFile = title;
-    Dialogs.saveFile = title;
-    Dialogs.saveFileIn = title;
-    Dialogs.chooseFolder = title;
-    Dialogs.chooseColour = [&](TRgb) { return std::optional<TRgb>(TRgb{10, 20, 30}); };
-    Dialogs.askNumber = [this](const std::string& text, const auto&...) {
+    dialogs.openFile = title;
+    dialogs.openTypedFile = title;
+    dialogs.saveFile = title;
+    dialogs.saveFileIn = title;
+    dialogs.chooseFolder = title;
+    dialogs.chooseColour = [&](TRgb) { return std::optional<TRgb>(TRgb{10, 20, 30}); };
+    dialogs.askNumber = [this](const std::string& text, const auto&...) {
       asked.push_back(text);
       return std::optional<int32_t>();
     };
-    Dialogs.exportOptions = [this](const TExportOptions&) {
+    dialogs.exportOptions = [this](const TExportOptions&) {
       asked.push_back("export options");
       return std::optional<TExportOptions>();
     };
-    Dialogs.showShortcuts = [this](const std::vector<TShortcutRow>&) {
+    dialogs.showShortcuts = [this](const std::vector<TShortcutRow>&) {
       asked.push_back("shortcuts");
     };
     // The crowd preview picks its first look; the rules dialog is cancelled.
-    Dialogs.crowdPreview = [this](const TDrawCrowd& draw) {
+    dialogs.crowdPreview = [this](const TDrawCrowd& draw) {
       asked.push_back("crowd preview");
       draw(0);
       return std::optional<TCrowdPick>(TCrowdPick{0, 0});
     };
-    Dialogs.lookRules = [this](const TLookRules&, const std::vector<std::string>&,
+    dialogs.lookRules = [this](const TLookRules&, const std::vector<std::string>&,
                                const TPreviewLooks&) {
       asked.push_back("palettes and outfits");
       return std::optional<TLookRules>();
     };
-    Dialogs.notify = [this](const std::string& text, bool) { asked.push_back(text); };
-    Dialogs.confirm = [this](const std::string& text, bool) {
+    dialogs.notify = [this](const std::string& text, bool) { asked.push_back(text); };
+    dialogs.confirm = [this](const std::string& text, bool) {
       asked.push_back(text);
       return false;
     };
@@ -162,15 +88,14 @@ struct DispatchTest : AppTest {
     View.anim = Doc.animations[0];
     View.frame = View.anim->framelist[0];
     View.part = "arm";
-    CanvasSurface = CreateSurface(430, 470);
     StartHistory(editor);
     asked.clear();
-    ExitRequested = false;
+    context.exit = {};
   }
   // Dispatches event; answers whether a canvas redraw was requested.
   bool Run(const TEvent& event) {
     View.redraw = false;
-    Dispatch(editor, event);
+    Dispatch(context, event);
     return View.redraw;
   }
 };
@@ -193,7 +118,7 @@ TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw
   auto armCellIs = [&](int32_t cell) {
     return [this, cell] { EXPECT_EQ(Doc.look["arm"].cell, cell); };
   };
-  auto ends = [&] { EXPECT_TRUE(ExitRequested); };
+  auto ends = [&] { EXPECT_TRUE(context.exit.requested); };
   auto nothing = [this] {
     EXPECT_TRUE(asked.empty());
     EXPECT_FALSE(CanUndo(editor));
@@ -211,7 +136,7 @@ TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw
   } cases[] = {
       {"close", {EventWindowClose, g.mainWindow}, {}, ends, false},
       {"terminate", {EventAppTerminate, nullptr}, {}, ends, false},
-      {"quit", {EventGadgetAction, g.quitItem}, {}, ends, false},
+      {"quit", {EventGadgetAction, MenuItem("quit")}, {}, ends, false},
       {"pick part",
        {EventGadgetAction, g.partCombo, 1},
        {},
@@ -226,24 +151,28 @@ TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw
        },
        true},
       {"zoom + button", {EventGadgetAction, g.zoomInButton}, {}, zoomIs(2), true},
-      {"zoom + item", {EventGadgetAction, g.zoomInItem}, {}, zoomIs(2), true},
+      {"zoom + item", {EventGadgetAction, MenuItem("zoom in")}, {}, zoomIs(2), true},
       {"zoom - button",
        {EventGadgetAction, g.zoomOutButton},
        [&] { Doc.zoom = 3; },
        zoomIs(2),
        true},
-      {"zoom - item", {EventGadgetAction, g.zoomOutItem}, [&] { Doc.zoom = 3; }, zoomIs(2), true},
+      {"zoom - item",
+       {EventGadgetAction, MenuItem("zoom out")},
+       [&] { Doc.zoom = 3; },
+       zoomIs(2),
+       true},
       {"prev frame button", {EventGadgetAction, g.prevFrameButton}, {}, frameIs(2), true},
-      {"prev frame item", {EventGadgetAction, g.prevFrameItem}, {}, frameIs(2), true},
+      {"prev frame item", {EventGadgetAction, MenuItem("previous frame")}, {}, frameIs(2), true},
       {"next frame button", {EventGadgetAction, g.nextFrameButton}, {}, frameIs(1), true},
-      {"next frame item", {EventGadgetAction, g.nextFrameItem}, {}, frameIs(1), true},
+      {"next frame item", {EventGadgetAction, MenuItem("next frame")}, {}, frameIs(1), true},
       {"play",
        {EventGadgetAction, g.playButton},
        [&] { View.frameDelay = -1; },
        delayIs(500),
        true},
       {"stop", {EventGadgetAction, g.stopButton}, {}, delayIs(-1), true},
-      {"play or stop", {EventGadgetAction, g.playStopItem}, {}, delayIs(-1), true},
+      {"play or stop", {EventGadgetAction, MenuItem("play or stop")}, {}, delayIs(-1), true},
       {"speed", {EventGadgetAction, g.speedSlider, 5}, {}, delayIs(995), true},
       {"add animation",
        {EventGadgetAction, g.addAnimButton},
@@ -260,39 +189,51 @@ TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw
        {},
        askedFor("Export to PNG..."),
        true},
-      {"export item", {EventGadgetAction, g.exportItem}, {}, askedFor("Export to PNG..."), true},
+      {"export item",
+       {EventGadgetAction, MenuItem("export")},
+       {},
+       askedFor("Export to PNG..."),
+       true},
       {"image set",
        {EventGadgetAction, g.imageSetButton},
        {},
        askedFor("Select desired image set directory..."),
        true},
       {"new character",
-       {EventGadgetAction, g.newItem},
+       {EventGadgetAction, MenuItem("new character")},
        [&] { View.part = "gone"; },
        [this] {
          // The test's folder has no image set "default": the load failure is shown.
          EXPECT_EQ(asked, std::vector<std::string>{"Image set not found 'default'!"});
        },
        true},
-      {"open character", {EventGadgetAction, g.openItem}, {}, askedFor("Open Character..."), true},
+      {"open character",
+       {EventGadgetAction, MenuItem("open character")},
+       {},
+       askedFor("Open Character..."),
+       true},
       {"save character",
-       {EventGadgetAction, g.saveItem},
+       {EventGadgetAction, MenuItem("save character")},
        {},
        askedFor("Save Character As..."),
        true},
       {"save character as",
-       {EventGadgetAction, g.saveAsItem},
+       {EventGadgetAction, MenuItem("save character as")},
        {},
        askedFor("Save Character As..."),
        true},
       {"export options",
-       {EventGadgetAction, g.exportOptionsItem},
+       {EventGadgetAction, MenuItem("export options")},
        {},
        askedFor("export options"),
        true},
-      {"undo", {EventGadgetAction, g.undoItem}, [&] { StepCell(editor, +1); }, armCellIs(0), true},
+      {"undo",
+       {EventGadgetAction, MenuItem("undo")},
+       [&] { StepCell(editor, +1); },
+       armCellIs(0),
+       true},
       {"redo",
-       {EventGadgetAction, g.redoItem},
+       {EventGadgetAction, MenuItem("redo")},
        [&] {
          StepCell(editor, +1);
          UndoCommand(editor);
@@ -300,151 +241,151 @@ TEST_F(DispatchTest, EveryRowDoesWhatItsControlSaysAndEveryActionEndsWithARedraw
        armCellIs(1),
        true},
       {"edit pose",
-       {EventGadgetAction, g.editPoseItem},
+       {EventGadgetAction, MenuItem("edit pose")},
        {},
        [&] { EXPECT_TRUE(View.editPose); },
        true},
       {"onion skin",
-       {EventGadgetAction, g.onionSkinItem},
+       {EventGadgetAction, MenuItem("onion skin")},
        {},
        [&] { EXPECT_TRUE(View.onionSkin); },
        true},
       {"nudge left",
-       {EventGadgetAction, g.nudgeLeftItem},
+       {EventGadgetAction, MenuItem("nudge joint left")},
        editPose,
        [&] { EXPECT_LT(View.frame->joints[1].x, 0.9f); },
        true},
       {"nudge right",
-       {EventGadgetAction, g.nudgeRightItem},
+       {EventGadgetAction, MenuItem("nudge joint right")},
        editPose,
        [&] { EXPECT_GT(View.frame->joints[1].x, 0.9f); },
        true},
       {"nudge up",
-       {EventGadgetAction, g.nudgeUpItem},
+       {EventGadgetAction, MenuItem("nudge joint up")},
        editPose,
        [&] { EXPECT_LT(View.frame->joints[1].y, 0.5f); },
        true},
       {"nudge down",
-       {EventGadgetAction, g.nudgeDownItem},
+       {EventGadgetAction, MenuItem("nudge joint down")},
        editPose,
        [&] { EXPECT_GT(View.frame->joints[1].y, 0.5f); },
        true},
       {"insert frame",
-       {EventGadgetAction, g.insertFrameItem},
+       {EventGadgetAction, MenuItem("insert frame")},
        {},
        [&] { EXPECT_EQ(Doc.animations[0]->framelist.size(), 4u); },
        true},
       {"delete frame",
-       {EventGadgetAction, g.deleteFrameItem},
+       {EventGadgetAction, MenuItem("delete frame")},
        {},
        [&] { EXPECT_EQ(Doc.animations[0]->framelist.size(), 2u); },
        true},
       {"move frame earlier",
-       {EventGadgetAction, g.moveFrameEarlierItem},
+       {EventGadgetAction, MenuItem("move frame earlier")},
        [&] { SetFrame(View, 1); },
        frameIs(0),
        true},
-      {"move frame later", {EventGadgetAction, g.moveFrameLaterItem}, {}, frameIs(1), true},
+      {"move frame later", {EventGadgetAction, MenuItem("move frame later")}, {}, frameIs(1), true},
       {"in-betweens",
-       {EventGadgetAction, g.inbetweensItem},
+       {EventGadgetAction, MenuItem("insert in-betweens")},
        {},
        askedFor("Insert In-betweens"),
        true},
       {"new animation",
-       {EventGadgetAction, g.newAnimItem},
+       {EventGadgetAction, MenuItem("new animation")},
        {},
        [&] { EXPECT_EQ(Doc.animations.back()->name, "untitled"); },
        true},
       {"save animation",
-       {EventGadgetAction, g.saveAnimItem},
+       {EventGadgetAction, MenuItem("save animation")},
        [&] { View.anim->path.clear(); },
        askedFor("Save Animation As..."),
        true},
       {"save animation as",
-       {EventGadgetAction, g.saveAnimAsItem},
+       {EventGadgetAction, MenuItem("save animation as")},
        {},
        askedFor("Save Animation As..."),
        true},
       {"previous part",
-       {EventGadgetAction, g.prevPartItem},
+       {EventGadgetAction, MenuItem("previous part")},
        [&] { SelectPart(Doc, View, 1); },
        [&] { EXPECT_EQ(View.part, "arm"); },
        true},
       {"next part",
-       {EventGadgetAction, g.nextPartItem},
+       {EventGadgetAction, MenuItem("next part")},
        {},
        [&] { EXPECT_EQ(View.part, "head"); },
        true},
       {"previous cell",
-       {EventGadgetAction, g.prevCellItem},
+       {EventGadgetAction, MenuItem("previous cell")},
        [&] { StepCell(editor, +1); },
        armCellIs(0),
        true},
-      {"next cell", {EventGadgetAction, g.nextCellItem}, {}, armCellIs(1), true},
+      {"next cell", {EventGadgetAction, MenuItem("next cell")}, {}, armCellIs(1), true},
       {"random look",
-       {EventGadgetAction, g.randomLookItem},
+       {EventGadgetAction, MenuItem("random look")},
        [&] { SeedRandomLook(editor, 3); },
        undoes("Undo Random Look"),
        true},
       {"reset look",
-       {EventGadgetAction, g.resetLookItem},
+       {EventGadgetAction, MenuItem("reset look")},
        [&] { StepCell(editor, +1); },
        armCellIs(0),
        true},
       {"crowd preview",
-       {EventGadgetAction, g.crowdPreviewItem},
+       {EventGadgetAction, MenuItem("crowd preview")},
        [&] { SeedRandomLook(editor, 3); },
        undoes("Undo Pick Look"),
        true},
       {"palettes and outfits",
-       {EventGadgetAction, g.lookRulesItem},
+       {EventGadgetAction, MenuItem("palettes and outfits")},
        {},
        askedFor("palettes and outfits"),
        true},
       {"change image set (menu)",
-       {EventGadgetAction, g.imageSetItem},
+       {EventGadgetAction, MenuItem("change image set")},
        {},
        askedFor("Select desired image set directory..."),
        true},
       {"write drawing template",
-       {EventGadgetAction, g.drawingTemplateItem},
+       {EventGadgetAction, MenuItem("write drawing template")},
        {},
        askedFor("Write Drawing Template"),
        true},
       {"new image set from drawing",
-       {EventGadgetAction, g.drawingImportItem},
+       {EventGadgetAction, MenuItem("new image set from drawing")},
        {},
        askedFor("New Image Set from Drawing..."),
        true},
       {"update from drawing",
-       {EventGadgetAction, g.drawingUpdateItem},
+       {EventGadgetAction, MenuItem("update from drawing")},
        {},
        askedFor("Image set 'test' was not made from a drawing. Make one with Image Set > New "
                 "Image Set from Drawing... first."),
        true},
       {"follow the drawing",
-       {EventGadgetAction, g.drawingWatchItem},
+       {EventGadgetAction, MenuItem("follow the drawing")},
        {},
        [this] { EXPECT_FALSE(editor.watch.on); },
        true},
       {"edit drawing",
-       {EventGadgetAction, g.drawingEditItem},
+       {EventGadgetAction, MenuItem("edit drawing")},
        {},
        askedFor("Image set 'test' was not made from a drawing. Make one with Image Set > New "
                 "Image Set from Drawing... first."),
        true},
       {"drawing saved", {EventFileSaved, nullptr, 0}, {}, nothing, true},
-      {"shortcuts", {EventGadgetAction, g.shortcutsItem}, {}, askedFor("shortcuts"), true},
+      {"shortcuts",
+       {EventGadgetAction, MenuItem("keyboard shortcuts")},
+       {},
+       askedFor("shortcuts"),
+       true},
       {"drop", {EventWindowDrop, g.mainWindow, 2}, {}, nothing, true},
       {"list double-click", {EventGadgetAction, g.animList, 0}, {}, nothing, true},
-      {"unknown source", {EventGadgetAction, Fake(63)}, {}, nothing, true},
+      {"a control of no action", {EventGadgetAction, g.colorSwatch}, {}, nothing, true},
       {"no source", {EventGadgetAction, nullptr}, {}, nothing, true},
-      {"tick",
-       {EventTimerTick, Fake(63), 3},
-       [&] { View.lastFrameTime = -1000; },
-       frameIs(1),
-       true},
-      {"paint the canvas", {EventGadgetPaint, g.canvas}, {}, askedFor("paint"), false},
+      {"tick", {EventTimerTick, nullptr, 3}, [&] { View.lastFrameTime = -1000; }, frameIs(1), true},
+      {"paint the canvas", {EventGadgetPaint, g.canvas}, {}, nothing, false},
       {"paint another control", {EventGadgetPaint, g.animList}, {}, nothing, false},
       {"select in the part list", {EventGadgetSelect, g.partCombo, 0}, {}, nothing, false},
       {"an event no row knows", {4242, g.canvas}, {}, nothing, false},
@@ -498,19 +439,9 @@ TEST_F(DispatchTest, SelectingAnAnimationHandsOnTheItemsAnimationOnlyWhileARowIs
   EXPECT_EQ(View.row, -1);
 }
 
-TEST_F(DispatchTest, EachActionSourceHasExactlyOneRow) {
-  std::vector<TGadget* const*> sources;
-  for (const TDispatchRow& row : DispatchTable) {
-    if (row.id != EventGadgetAction || !row.source) continue;
-    for (TGadget* const* other : sources) EXPECT_NE(*other, *row.source) << row.name;
-    sources.push_back(row.source);
-  }
-  EXPECT_EQ(sources.size(), 57u);
-}
-
 TEST_F(DispatchTest, RowsForControlsMatchNothingBeforeTheWindowExists) {
   GiveCharacter();
-  Gadgets = {};
+  ResetWindow();
   EXPECT_TRUE(Run({EventGadgetAction, nullptr}));
   EXPECT_FALSE(Run({EventGadgetPaint, nullptr}));
   EXPECT_TRUE(asked.empty());

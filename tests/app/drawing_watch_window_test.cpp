@@ -29,22 +29,23 @@ struct DrawingWatchWindowTest : LookWindowTest {
   }
   // Chooses a menu item as the user does, and lets the loop handle it.
   void Choose(TGadget* item) {
-    PostEvent(EventQueue, TEvent{EventGadgetAction, item});
+    PostEvent(program.events, TEvent{EventGadgetAction, item});
     HandleWaiting();
   }
   // Waits for the watch to report a save (settling takes 300 ms), and lets the loop handle it.
   bool SaveSeen(int timeoutMs = 5000) {
-    bool seen = QTest::qWaitFor([] { return !Waiting(EventFileSaved).empty(); }, timeoutMs);
+    bool seen = QTest::qWaitFor([this] { return !Waiting(program.events, EventFileSaved).empty(); },
+                                timeoutMs);
     HandleWaiting();
     return seen;
   }
   // The template of set at scale 1, as a paint program would save it.
   void SaveTemplateOf(const std::string& set, const std::string& path) {
-    TDocument doc;
-    doc.imageset = LoadImageSet(set);
-    Dialogs.askNumber = [](const auto&...) { return std::optional<int32_t>(1); };
-    Dialogs.saveFile = [path](const auto&...) { return path; };
-    WriteDrawingTemplateCommand(doc);
+    TContext maker;
+    maker.editor.doc.imageset = LoadImageSet(set);
+    maker.dialogs.askNumber = [](const auto&...) { return std::optional<int32_t>(1); };
+    maker.dialogs.saveFile = [path](const auto&...) { return path; };
+    WriteDrawingTemplateCommand(maker);
     shown.clear();
   }
 };
@@ -52,12 +53,12 @@ struct DrawingWatchWindowTest : LookWindowTest {
 
 TEST_F(DrawingWatchWindowTest, SavingTheDrawingUpdatesTheSetUntilTheWatchIsTurnedOff) {
   SaveTemplateOf("pixel", "art.ora");
-  Dialogs.openTypedFile = [](const auto&...) { return std::string("art.ora"); };
-  Dialogs.askText = [](const auto&...) { return std::optional<std::string>("mine"); };
-  Choose(Gadgets.drawingImportItem);
+  dialogs.openTypedFile = [](const auto&...) { return std::string("art.ora"); };
+  dialogs.askText = [](const auto&...) { return std::optional<std::string>("mine"); };
+  Choose(MenuItem("new image set from drawing"));
   ASSERT_EQ(Doc.imageset.folder, "imagesets/mine");
   EXPECT_EQ(WatchedFile(), "art.ora");
-  EXPECT_TRUE(ItemChecked(Gadgets.drawingWatchItem));
+  EXPECT_TRUE(ItemChecked(MenuItem("follow the drawing")));
 
   // A paint program that writes a new file and renames it over the drawing.
   SaveTemplateOf("robot", "art.ora.new");
@@ -74,8 +75,8 @@ TEST_F(DrawingWatchWindowTest, SavingTheDrawingUpdatesTheSetUntilTheWatchIsTurne
   EXPECT_EQ(UndoText(editor), "Undo Update from Drawing");
   EXPECT_EQ(shown, std::vector<TShownBox>{});
 
-  Choose(Gadgets.drawingWatchItem);
-  EXPECT_FALSE(ItemChecked(Gadgets.drawingWatchItem));
+  Choose(MenuItem("follow the drawing"));
+  EXPECT_FALSE(ItemChecked(MenuItem("follow the drawing")));
   EXPECT_EQ(WatchedFile(), "");
   SaveTemplateOf("robot", "art.ora");
   EXPECT_FALSE(SaveSeen(1000));

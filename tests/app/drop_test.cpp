@@ -17,7 +17,7 @@ struct DropTest : LookWindowTest {
 
   void SetUp() override {
     LookWindowTest::SetUp();
-    Dialogs.confirm = [this](const std::string& text, bool serious) {
+    dialogs.confirm = [this](const std::string& text, bool serious) {
       confirmed.push_back({text, serious});
       bool answer = !confirmAnswers.empty() && confirmAnswers.front();
       if (!confirmAnswers.empty()) confirmAnswers.pop_front();
@@ -90,7 +90,7 @@ TEST_F(DropTest, AFileThatIsNoAnimationShowsTheBoxAddAnimShowsAndChangesNothing)
   EXPECT_TRUE(shown[0].serious);
 
   pathAnswers.push_back(notes);
-  AddAnim(editor);
+  AddAnim(context);
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1], shown[0]);
 }
@@ -126,7 +126,7 @@ TEST_F(DropTest, ADragWithoutFilesIsRefusedAndRaisesNothing) {
   QMimeData text;
   text.setText("walk");
   EXPECT_FALSE(Drop(text));
-  EXPECT_TRUE(EventQueue.waiting.empty());
+  EXPECT_TRUE(program.events.waiting.empty());
 }
 
 TEST_F(DropTest, ACharacterFileAsksFirstWhenUnsavedAndIsNeverTakenForAnAnimation) {

@@ -9,7 +9,7 @@ struct ExitTest : AppTest {
   bool answer = false;
   void SetUp() override {
     AppTest::SetUp();
-    Dialogs.confirm = [this](const std::string& text, bool serious) {
+    dialogs.confirm = [this](const std::string& text, bool serious) {
       asked.push_back({text, serious});
       return answer;
     };
@@ -21,26 +21,28 @@ const std::pair<std::string, bool> question{"Character has not been saved. Exit?
 
 TEST_F(ExitTest, SavedCharacterEndsAtOnceWithoutAsking) {
   for (int32_t id : {EventWindowClose, EventAppTerminate}) {
-    ResetApp(editor);
-    PostEvent(EventQueue, {id, nullptr});
-    PostEvent(EventQueue, {EventGadgetAction, nullptr});
-    EXPECT_EQ(RunEventLoop(editor), 0) << "event " << id;
+    ResetEditor(editor);
+    context.exit = {};
+    program.events = {};
+    PostEvent(program.events, {id, nullptr});
+    PostEvent(program.events, {EventGadgetAction, nullptr});
+    EXPECT_EQ(RunEventLoop(program), 0) << "event " << id;
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(EventQueue.waiting.size(), 1u) << "nothing runs after the end";
+    EXPECT_EQ(program.events.waiting.size(), 1u) << "nothing runs after the end";
   }
 }
 
 TEST_F(ExitTest, UnsavedCharacterAsksEveryTimeAndCancelKeepsRunning) {
   Doc.look["arm"].cell = 1;  // an edit not saved
-  HandleEvent(editor, {EventWindowClose, nullptr});
-  HandleEvent(editor, {EventAppTerminate, nullptr});
-  EXPECT_FALSE(ExitRequested);
+  HandleEvent(context, {EventWindowClose, nullptr});
+  HandleEvent(context, {EventAppTerminate, nullptr});
+  EXPECT_FALSE(context.exit.requested);
   EXPECT_TRUE(IsModified(editor));
   EXPECT_EQ(asked, (std::vector<std::pair<std::string, bool>>{question, question}));
 
   answer = true;
-  PostEvent(EventQueue, {EventWindowClose, nullptr});
-  EXPECT_EQ(RunEventLoop(editor), 0);
+  PostEvent(program.events, {EventWindowClose, nullptr});
+  EXPECT_EQ(RunEventLoop(program), 0);
   EXPECT_EQ(asked.size(), 3u);
 }
 

@@ -16,27 +16,22 @@
 
 namespace {
 struct KeyboardMouseTest : AppTest {
-  QWidget* window = nullptr;
   void SetUp() override {
     AppTest::SetUp();
     GiveParts(editor, {{"arm", 3}, {"head", 3}, {"leg", 3}});
     View.anim = std::make_shared<TAnim>();
     Doc.animations = {View.anim};
-    BuildMainWindow(editor);
-    window = GadgetWidget(Gadgets.mainWindow);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    EventQueue = {};
+    ShowWindow();
   }
-  // A key pressed and released while the window is active.
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+  // A key pressed and released while the window is active, its events left waiting.
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     QTest::keyClick(window->windowHandle(), key, modifiers);
   }
   // The one event of id the toolkit raised since the queue was last emptied, if exactly one.
   std::optional<TEvent> RaisedOne(int32_t id) {
     ProcessPendingEvents();
     std::vector<TEvent> found = Waiting(id);
-    EventQueue = {};
+    program.events = {};
     if (found.size() != 1) return std::nullopt;
     return found[0];
   }
@@ -53,7 +48,7 @@ void Wheel(QWidget* widget, int angle) {
 
 TEST_F(KeyboardMouseTest, StepperStepsWithArrowKeysAndWheelExactlyAsWithItsArrows) {
   Doc.look[View.part].cell = 1;  // the stepper at 1 of 0..2
-  ShowControls(editor);
+  ShowControls(context);
   QWidget* stepper = GadgetWidget(Gadgets.cellStepper);
   QList<QToolButton*> arrows = stepper->findChildren<QToolButton*>();
   ASSERT_EQ(arrows.size(), 2);
@@ -68,12 +63,12 @@ TEST_F(KeyboardMouseTest, StepperStepsWithArrowKeysAndWheelExactlyAsWithItsArrow
     int value;  // -1: at the end of the range, nothing is raised
   } cases[] = {
       {"click on the left arrow", [&] {}, 0},
-      {"Right", [this] { Key(Qt::Key_Right); }, 1},
-      {"Up", [this] { Key(Qt::Key_Up); }, 2},
-      {"Right at the top", [this] { Key(Qt::Key_Right); }, -1},
-      {"Left", [this] { Key(Qt::Key_Left); }, 1},
-      {"Down", [this] { Key(Qt::Key_Down); }, 0},
-      {"Down at the bottom", [this] { Key(Qt::Key_Down); }, -1},
+      {"Right", [this] { Press(Qt::Key_Right); }, 1},
+      {"Up", [this] { Press(Qt::Key_Up); }, 2},
+      {"Right at the top", [this] { Press(Qt::Key_Right); }, -1},
+      {"Left", [this] { Press(Qt::Key_Left); }, 1},
+      {"Down", [this] { Press(Qt::Key_Down); }, 0},
+      {"Down at the bottom", [this] { Press(Qt::Key_Down); }, -1},
       {"wheel one notch away", [stepper] { Wheel(stepper, 120); }, 1},
       {"wheel two notches back, stopping at 0", [stepper] { Wheel(stepper, -240); }, 0},
       {"half a notch", [stepper] { Wheel(stepper, 60); }, -1},
@@ -89,7 +84,7 @@ TEST_F(KeyboardMouseTest, StepperStepsWithArrowKeysAndWheelExactlyAsWithItsArrow
     }
     ASSERT_EQ(actions.size(), 1u) << c.what;
     EXPECT_EQ(actions[0].source, Gadgets.cellStepper) << c.what;
-    while (auto event = TakeEvent(EventQueue)) HandleEvent(editor, *event);
+    while (auto event = TakeEvent(program.events)) HandleEvent(context, *event);
     EXPECT_EQ(Controls().stepper.value, c.value) << c.what;
     EXPECT_EQ(PartLookOf(Doc.look, View.part).cell, c.value) << c.what;
   }
@@ -103,11 +98,11 @@ TEST_F(KeyboardMouseTest, TabVisitsEveryControlOnceAndShiftTabGoesBack) {
       g.nextFrameButton, g.playButton,    g.stopButton,    g.speedSlider,      g.exportButton};
   GadgetWidget(order[0])->setFocus(Qt::OtherFocusReason);
   for (size_t k = 1; k <= order.size(); ++k) {
-    Key(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), GadgetWidget(order[k % order.size()])) << "Tab " << k;
   }
   for (size_t k = order.size(); k-- > 0;) {
-    Key(Qt::Key_Tab, Qt::ShiftModifier);
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), GadgetWidget(order[k])) << "Shift+Tab to " << k;
   }
 }
@@ -115,7 +110,7 @@ TEST_F(KeyboardMouseTest, TabVisitsEveryControlOnceAndShiftTabGoesBack) {
 TEST_F(KeyboardMouseTest, KeysOnTheFocusedControlRaiseWhatTheMouseWould) {
   Doc.animations.push_back(std::make_shared<TAnim>());
   View.row = 0;
-  ShowControls(editor);
+  ShowControls(context);
   const TWindowGadgets& g = Gadgets;
   struct Case {
     TGadget* control;
@@ -138,7 +133,7 @@ TEST_F(KeyboardMouseTest, KeysOnTheFocusedControlRaiseWhatTheMouseWould) {
   };
   for (const Case& c : cases) {
     GadgetWidget(c.control)->setFocus(Qt::TabFocusReason);
-    Key(c.key);
+    Press(c.key);
     std::optional<TEvent> event = RaisedOne(c.id);
     ASSERT_TRUE(event) << DescribeGadget(c.control).text << " key " << c.key;
     EXPECT_EQ(event->source, c.control) << DescribeGadget(c.control).text << " key " << c.key;
@@ -163,37 +158,37 @@ TEST_F(KeyboardMouseTest, QuickPressesOfMenuKeysEachRunInTheirOrder) {
   GadgetWidget(Gadgets.zoomInButton)->setFocus(Qt::OtherFocusReason);
   auto handleAll = [&] {
     ProcessPendingEvents();
-    while (auto event = TakeEvent(EventQueue)) HandleEvent(editor, *event);
+    while (auto event = TakeEvent(program.events)) HandleEvent(context, *event);
   };
   auto cell = [&] { return PartLookOf(Doc.look, View.part).cell; };
   ASSERT_FALSE(View.part.empty());
-  Key(Qt::Key_BracketRight);
+  Press(Qt::Key_BracketRight);
   handleAll();
-  Key(Qt::Key_BracketRight);
+  Press(Qt::Key_BracketRight);
   handleAll();
   ASSERT_EQ(cell(), 2);
 
-  Key(Qt::Key_Z, Qt::ControlModifier);
-  Key(Qt::Key_Z, Qt::ControlModifier);
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  Press(Qt::Key_Z, Qt::ControlModifier);
   ProcessPendingEvents();
   EXPECT_EQ(Waiting(EventGadgetAction).size(), 2u);
   handleAll();
   EXPECT_EQ(cell(), 0) << "two quick Ctrl+Z undo two steps";
 
-  Key(Qt::Key_BracketRight);
+  Press(Qt::Key_BracketRight);
   handleAll();
-  Key(Qt::Key_BracketRight);
+  Press(Qt::Key_BracketRight);
   handleAll();
   ASSERT_EQ(cell(), 2);
-  Key(Qt::Key_Z, Qt::ControlModifier);
-  Key(Qt::Key_BracketRight);
-  Key(Qt::Key_Z, Qt::ControlModifier);
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  Press(Qt::Key_BracketRight);
+  Press(Qt::Key_Z, Qt::ControlModifier);
   ProcessPendingEvents();
   std::vector<TEvent> actions = Waiting(EventGadgetAction);
   ASSERT_EQ(actions.size(), 3u);
-  EXPECT_EQ(actions[0].source, Gadgets.undoItem);
-  EXPECT_EQ(actions[1].source, Gadgets.nextCellItem);
-  EXPECT_EQ(actions[2].source, Gadgets.undoItem);
+  EXPECT_EQ(actions[0].source, MenuItem("undo"));
+  EXPECT_EQ(actions[1].source, MenuItem("next cell"));
+  EXPECT_EQ(actions[2].source, MenuItem("undo"));
   handleAll();
   EXPECT_EQ(cell(), 1) << "undo to 1, next cell to 2, undo to 1";
 }

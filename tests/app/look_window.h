@@ -27,24 +27,24 @@ inline std::vector<uint8_t> RedPng(int width, int height) {
 }
 
 struct LookWindowTest : CommandTest {
+  TProgram program{context};
   TScratchDir root;
 
   void SetUp() override {
-    ResetApp(editor);
     CommandTest::SetUp();
-    Dialogs.status = [](const std::string& text) { ShowStatusMessage(text); };
+    ConnectProgram(program);
     WriteImageSet("good");
     root.Write("animations/run", EncodeAnim(*MakeAnim("run", 3)));
     root.Write("animations/walk", EncodeAnim(*MakeAnim("walk", 5)));
     ChangeImageSet(editor, root.path + "/imagesets/good", "good");
     ShowAnim(editor, LoadAnimFile(root.path + "/animations/run", "run"));
-    BuildMainWindow(editor);
+    BuildMainWindow(context);
     ProcessPendingEvents();
-    EventQueue = {};
+    program.events = {};
   }
   void TearDown() override {
     CommandTest::TearDown();
-    ResetApp(editor);
+    ResetWindow();
     DropEvents();
   }
 
@@ -57,7 +57,7 @@ struct LookWindowTest : CommandTest {
 
   // Handles everything waiting as the loop does.
   void HandleWaiting() {
-    while (auto event = TakeEvent(EventQueue)) HandleEvent(editor, *event);
+    while (auto event = TakeEvent(program.events)) HandleEvent(context, *event);
   }
 
   static QMainWindow* Window() {

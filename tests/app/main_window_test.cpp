@@ -21,7 +21,7 @@ struct MainWindowTest : AppTest {
     Doc.look["Zeta"] = {0, 10, 20, 30};
     View.part = "Zeta";    // the first part, as start-up shows it
     StartHistory(editor);  // as start-up leaves it: nothing unsaved
-    BuildMainWindow(editor);
+    BuildMainWindow(context);
     ProcessPendingEvents();
   }
 };
@@ -188,9 +188,10 @@ TEST_F(MainWindowTest, BuildingRaisesNoActionsOrSelections) {
 }
 
 TEST_F(MainWindowTest, AnEmptyImageSetLeavesThePartListEmpty) {
-  ResetApp(editor);
+  ResetWindow();
+  ResetEditor(editor);
   View.anim = std::make_shared<TAnim>();
-  BuildMainWindow(editor);
+  BuildMainWindow(context);
   EXPECT_EQ(ItemCount(Gadgets.partCombo), 0);
   EXPECT_EQ(SelectedItem(Gadgets.partCombo), -1);
   EXPECT_EQ(Controls().part, -1);

@@ -8,7 +8,9 @@
 #include <QTest>
 #include <fstream>
 #include <functional>
+#include <map>
 
+#include "app/actions.h"
 #include "app/control_sync.h"
 #include "app/menus.h"
 #include "commands/history.h"
@@ -19,9 +21,7 @@
 
 namespace {
 struct MenusTest : AppTest {
-  QWidget* window = nullptr;
-  std::vector<std::string> ran;      // rows whose command was replaced by a recorder
-  std::vector<std::string> dialogs;  // what the scripted dialogs were asked
+  std::vector<std::string> askedDialogs;  // what the scripted dialogs were asked
 
   void SetUp() override {
     AppTest::SetUp();
@@ -32,40 +32,27 @@ struct MenusTest : AppTest {
       View.anim->framelist.back()->num = k;
     }
     View.frame = View.anim->framelist[0];
-    // Commands that belong to other parts of the program are only seen to run.
-    for (TDispatchRow& row : DispatchTable) {
-      std::string name = row.name;
-      for (const char* recorded :
-           {"new character", "open character", "save character", "save character as", "undo",
-            "redo", "random look", "reset look"}) {
-        if (name == recorded)
-          row.command = [this, name](TEditor&, const TEvent&) { ran.push_back(name); };
-      }
-    }
-    Dialogs.saveFile = [this](const std::string& title, const std::string&, const std::string&) {
-      dialogs.push_back(title);
+    dialogs.saveFile = [this](const std::string& title, const std::string&, const std::string&) {
+      askedDialogs.push_back(title);
       return std::string();
     };
-    Dialogs.confirm = [this](const std::string& text, bool) {
-      dialogs.push_back(text);
+    dialogs.confirm = [this](const std::string& text, bool) {
+      askedDialogs.push_back(text);
       return false;
     };
-    Dialogs.showShortcuts = [this](const std::vector<TShortcutRow>&) {
-      dialogs.push_back("shortcuts");
+    dialogs.showShortcuts = [this](const std::vector<TShortcutRow>&) {
+      askedDialogs.push_back("shortcuts");
     };
-    BuildMainWindow(editor);
-    window = GadgetWidget(Gadgets.mainWindow);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    EventQueue = {};
+    ShowWindow();
   }
-  // A key pressed and released while the window is active, and every event it raised handled.
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+  // The menu items a key pressed on the active window raised, none of them handled yet.
+  std::vector<TGadget*> ItemsRaisedBy(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(window->windowHandle(), key, modifiers);
     ProcessPendingEvents();
-    while (auto event = TakeEvent(EventQueue)) {
-      if (event->id != EventTimerTick) HandleEvent(editor, *event);
-    }
+    std::vector<TGadget*> items;
+    for (const TEvent& event : Waiting(EventGadgetAction)) items.push_back(event.source);
+    program.events = {};
+    return items;
   }
   void Focus(TGadget* control) {
     GadgetWidget(control)->setFocus(Qt::TabFocusReason);
@@ -80,43 +67,42 @@ bool Holds(const std::vector<std::string>& keys, const std::string& key) {
 }  // namespace
 
 TEST_F(MenusTest, EveryItemSitsInItsMenuWithItsTextAndKeys) {
-  const TWindowGadgets& g = Gadgets;
   struct Case {
     TGadget* item;
     const char* menu;
     const char* text;
     std::vector<std::string> keys;
   } cases[] = {
-      {g.newItem, "&File", "New Character", {"Ctrl+N"}},
-      {g.openItem, "&File", "Open Character...", {"Ctrl+O"}},
-      {g.saveItem, "&File", "Save Character", {"Ctrl+S"}},
-      {g.saveAsItem, "&File", "Save Character As...", {"Ctrl+Shift+S"}},
-      {g.exportItem, "&File", "Export...", {"Ctrl+E"}},
-      {g.exportOptionsItem, "&File", "Export Options...", {}},
-      {g.quitItem, "&File", "Quit", {"Ctrl+Q"}},
-      {g.undoItem, "&Edit", "Undo", {"Ctrl+Z"}},
-      {g.redoItem, "&Edit", "Redo", {"Ctrl+Shift+Z", "Ctrl+Y"}},
-      {g.zoomInItem, "&View", "Zoom In", {"Ctrl++", "Ctrl+="}},
-      {g.zoomOutItem, "&View", "Zoom Out", {"Ctrl+-"}},
+      {MenuItem("new character"), "&File", "New Character", {"Ctrl+N"}},
+      {MenuItem("open character"), "&File", "Open Character...", {"Ctrl+O"}},
+      {MenuItem("save character"), "&File", "Save Character", {"Ctrl+S"}},
+      {MenuItem("save character as"), "&File", "Save Character As...", {"Ctrl+Shift+S"}},
+      {MenuItem("export"), "&File", "Export...", {"Ctrl+E"}},
+      {MenuItem("export options"), "&File", "Export Options...", {}},
+      {MenuItem("quit"), "&File", "Quit", {"Ctrl+Q"}},
+      {MenuItem("undo"), "&Edit", "Undo", {"Ctrl+Z"}},
+      {MenuItem("redo"), "&Edit", "Redo", {"Ctrl+Shift+Z", "Ctrl+Y"}},
+      {MenuItem("zoom in"), "&View", "Zoom In", {"Ctrl++", "Ctrl+="}},
+      {MenuItem("zoom out"), "&View", "Zoom Out", {"Ctrl+-"}},
       // The program starts playing.
-      {g.playStopItem, "&Animation", "Stop", {"Return", "Enter"}},
-      {g.prevFrameItem, "&Animation", "Previous Frame", {","}},
-      {g.nextFrameItem, "&Animation", "Next Frame", {"."}},
-      {g.prevPartItem, "&Character", "Previous Part", {"{"}},
-      {g.nextPartItem, "&Character", "Next Part", {"}"}},
-      {g.prevCellItem, "&Character", "Previous Cell", {"["}},
-      {g.nextCellItem, "&Character", "Next Cell", {"]"}},
-      {g.randomLookItem, "&Character", "Random Look", {"Ctrl+R"}},
-      {g.resetLookItem, "&Character", "Reset Look", {}},
-      {g.crowdPreviewItem, "&Character", "Crowd Preview...", {}},
-      {g.imageSetItem, "&Image Set", "Change Image Set...", {}},
-      {g.lookRulesItem, "&Image Set", "Palettes and Outfits...", {}},
-      {g.drawingTemplateItem, "&Image Set", "Write Drawing Template...", {}},
-      {g.drawingImportItem, "&Image Set", "New Image Set from Drawing...", {}},
-      {g.drawingUpdateItem, "&Image Set", "Update from Drawing", {"F5"}},
-      {g.drawingWatchItem, "&Image Set", "Update When the Drawing Changes", {}},
-      {g.drawingEditItem, "&Image Set", "Edit Drawing", {}},
-      {g.shortcutsItem, "&Help", "Keyboard Shortcuts...", {}},
+      {MenuItem("play or stop"), "&Animation", "Stop", {"Return", "Enter"}},
+      {MenuItem("previous frame"), "&Animation", "Previous Frame", {","}},
+      {MenuItem("next frame"), "&Animation", "Next Frame", {"."}},
+      {MenuItem("previous part"), "&Character", "Previous Part", {"{"}},
+      {MenuItem("next part"), "&Character", "Next Part", {"}"}},
+      {MenuItem("previous cell"), "&Character", "Previous Cell", {"["}},
+      {MenuItem("next cell"), "&Character", "Next Cell", {"]"}},
+      {MenuItem("random look"), "&Character", "Random Look", {"Ctrl+R"}},
+      {MenuItem("reset look"), "&Character", "Reset Look", {}},
+      {MenuItem("crowd preview"), "&Character", "Crowd Preview...", {}},
+      {MenuItem("change image set"), "&Image Set", "Change Image Set...", {}},
+      {MenuItem("palettes and outfits"), "&Image Set", "Palettes and Outfits...", {}},
+      {MenuItem("write drawing template"), "&Image Set", "Write Drawing Template...", {}},
+      {MenuItem("new image set from drawing"), "&Image Set", "New Image Set from Drawing...", {}},
+      {MenuItem("update from drawing"), "&Image Set", "Update from Drawing", {"F5"}},
+      {MenuItem("follow the drawing"), "&Image Set", "Update When the Drawing Changes", {}},
+      {MenuItem("edit drawing"), "&Image Set", "Edit Drawing", {}},
+      {MenuItem("keyboard shortcuts"), "&Help", "Keyboard Shortcuts...", {}},
   };
   std::vector<std::string> menus;
   for (QAction* menu : static_cast<QMainWindow*>(window)->menuBar()->actions()) {
@@ -136,8 +122,25 @@ TEST_F(MenusTest, EveryItemSitsInItsMenuWithItsTextAndKeys) {
     }
   }
   // Nothing to undo or redo yet.
-  EXPECT_FALSE(ItemEnabled(g.undoItem));
-  EXPECT_FALSE(ItemEnabled(g.redoItem));
+  EXPECT_FALSE(ItemEnabled(MenuItem("undo")));
+  EXPECT_FALSE(ItemEnabled(MenuItem("redo")));
+}
+
+// Each action can be reached: by its item, or by its button. No key is any two items'.
+TEST_F(MenusTest, EveryActionIsReachableAndNoKeyServesTwo) {
+  std::map<std::string, std::string> owner;  // key -> action
+  for (const TAction& action : Actions()) {
+    TGadget* item = MenuItem(action.id);
+    TGadget* button = action.button ? Gadgets.*action.button : nullptr;
+    EXPECT_TRUE(item || button) << action.id;
+    EXPECT_EQ(item != nullptr, action.menu != nullptr) << action.id;
+    if (!item) continue;
+    for (const std::string& key : ItemShortcuts(item)) {
+      auto [at, fresh] = owner.emplace(key, action.id);
+      EXPECT_TRUE(fresh) << key << " serves " << at->second << " and " << action.id;
+    }
+  }
+  EXPECT_EQ(FindAction("no such action"), nullptr);
 }
 
 TEST_F(MenusTest, EveryShortcutRunsItsCommand) {
@@ -188,55 +191,50 @@ TEST_F(MenusTest, EveryShortcutRunsItsCommand) {
     EXPECT_EQ(GadgetValue(Gadgets.cellStepper), Controls().stepper.value) << c.what;
   }
 
-  struct Recorded {
+  // The keys of commands that other tests follow further raise their items (which the
+  // dispatch runs: app/dispatch_test.cpp).
+  struct Raised {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
-    std::string ran;     // the replaced command that ran
-    std::string dialog;  // or the dialog that was asked
-  } recorded[] = {
-      {Qt::Key_N, Qt::ControlModifier, "new character", ""},
-      {Qt::Key_O, Qt::ControlModifier, "open character", ""},
-      {Qt::Key_S, Qt::ControlModifier, "save character", ""},
-      {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "save character as", ""},
-      {Qt::Key_Z, Qt::ControlModifier, "undo", ""},
-      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "redo", ""},
-      {Qt::Key_Y, Qt::ControlModifier, "redo", ""},
-      {Qt::Key_R, Qt::ControlModifier, "random look", ""},
-      {Qt::Key_E, Qt::ControlModifier, "", "Export to PNG..."},
+    const char* action;
+  } raised[] = {
+      {Qt::Key_N, Qt::ControlModifier, "new character"},
+      {Qt::Key_O, Qt::ControlModifier, "open character"},
+      {Qt::Key_S, Qt::ControlModifier, "save character"},
+      {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "save character as"},
+      {Qt::Key_Z, Qt::ControlModifier, "undo"},
+      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "redo"},
+      {Qt::Key_Y, Qt::ControlModifier, "redo"},
+      {Qt::Key_R, Qt::ControlModifier, "random look"},
+      {Qt::Key_E, Qt::ControlModifier, "export"},
   };
   // With nothing to undo or redo their items are disabled, and so are their keys.
   StartHistory(editor);
-  ShowControls(editor);
-  Key(Qt::Key_Z, Qt::ControlModifier);
-  Key(Qt::Key_Y, Qt::ControlModifier);
-  EXPECT_TRUE(ran.empty());
-  for (const Recorded& r : recorded) {
-    ran.clear();
-    dialogs.clear();
+  ShowControls(context);
+  EXPECT_TRUE(ItemsRaisedBy(Qt::Key_Z, Qt::ControlModifier).empty());
+  EXPECT_TRUE(ItemsRaisedBy(Qt::Key_Y, Qt::ControlModifier).empty());
+  for (const Raised& r : raised) {
     // As the history would have them after an edit and an undo.
-    SetItemEnabled(Gadgets.undoItem, true);
-    SetItemEnabled(Gadgets.redoItem, true);
-    Key(r.key, r.modifiers);
-    EXPECT_EQ(ran, r.ran.empty() ? std::vector<std::string>{} : std::vector{r.ran}) << r.ran;
-    EXPECT_EQ(dialogs, r.dialog.empty() ? std::vector<std::string>{} : std::vector{r.dialog})
-        << r.dialog;
+    SetItemEnabled(MenuItem("undo"), true);
+    SetItemEnabled(MenuItem("redo"), true);
+    EXPECT_EQ(ItemsRaisedBy(r.key, r.modifiers), std::vector{MenuItem(r.action)}) << r.action;
   }
 }
 
 TEST_F(MenusTest, QuitGoesThroughTheExitProcedure) {
   Apply(editor, "Cell of arm", [&](TDocument& doc) { doc.look["arm"].cell = 1; });
   Key(Qt::Key_Q, Qt::ControlModifier);
-  EXPECT_EQ(dialogs, std::vector<std::string>{"Character has not been saved. Exit?"});
-  EXPECT_FALSE(ExitRequested);
+  EXPECT_EQ(askedDialogs, std::vector<std::string>{"Character has not been saved. Exit?"});
+  EXPECT_FALSE(context.exit.requested);
   MarkSaved(editor);
   Key(Qt::Key_Q, Qt::ControlModifier);
-  EXPECT_TRUE(ExitRequested);
-  EXPECT_EQ(dialogs.size(), 1u);
+  EXPECT_TRUE(context.exit.requested);
+  EXPECT_EQ(askedDialogs.size(), 1u);
 }
 
 TEST_F(MenusTest, EnterOnTheClickedCanvasPlaysAndStops) {
   View.frameDelay = -1;
-  ShowControls(editor);
+  ShowControls(context);
   // Enter elsewhere is not the canvas's.
   Focus(Gadgets.playButton);
   Key(Qt::Key_Return);
@@ -246,10 +244,10 @@ TEST_F(MenusTest, EnterOnTheClickedCanvasPlaysAndStops) {
   EXPECT_EQ(QApplication::focusWidget(), GadgetWidget(Gadgets.canvas));
   Key(Qt::Key_Return);
   EXPECT_GT(View.frameDelay, 0);
-  EXPECT_EQ(DescribeGadget(Gadgets.playStopItem).text, "Stop");
+  EXPECT_EQ(DescribeGadget(MenuItem("play or stop")).text, "Stop");
   Key(Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_LE(View.frameDelay, 0);
-  EXPECT_EQ(DescribeGadget(Gadgets.playStopItem).text, "Play");
+  EXPECT_EQ(DescribeGadget(MenuItem("play or stop")).text, "Play");
 }
 
 TEST_F(MenusTest, AFocusedControlKeepsTheKeysItUses) {
@@ -257,7 +255,7 @@ TEST_F(MenusTest, AFocusedControlKeepsTheKeysItUses) {
   Doc.animations = {View.anim};
   View.row = 0;
   View.frameDelay = -1;
-  ShowControls(editor);
+  ShowControls(context);
 
   // Lists and combos type to search: plain character keys and Enter stay with them.
   for (TGadget* control : {Gadgets.animList, Gadgets.partCombo}) {
@@ -303,7 +301,7 @@ TEST_F(MenusTest, TheTitleNamesTheCharacterFileAndMarksUnsavedChanges) {
   EXPECT_EQ(Title(), "hero.character*" + program);
   // Undone back to the saved point, nothing is unsaved.
   UndoCommand(editor);
-  ShowControls(editor);
+  ShowControls(context);
   EXPECT_EQ(Title(), "hero.character" + program);
   // Zoom and frame steps are no edits of the character.
   MarkSaved(editor);
@@ -313,13 +311,13 @@ TEST_F(MenusTest, TheTitleNamesTheCharacterFileAndMarksUnsavedChanges) {
 
 TEST_F(MenusTest, KeyboardShortcutsListsEveryKeyOfTheMenus) {
   std::vector<TShortcutRow> shown;
-  Dialogs.showShortcuts = [&shown](const std::vector<TShortcutRow>& rows) { shown = rows; };
+  dialogs.showShortcuts = [&shown](const std::vector<TShortcutRow>& rows) { shown = rows; };
   // Chosen with the mouse, as the item has no keys.
   for (QAction* item : window->findChildren<QAction*>()) {
     if (item->text() == "Keyboard Shortcuts...") item->trigger();
   }
   ProcessPendingEvents();
-  while (auto event = TakeEvent(EventQueue)) HandleEvent(editor, *event);
+  while (auto event = TakeEvent(program.events)) HandleEvent(context, *event);
   EXPECT_EQ(shown, (std::vector<TShortcutRow>{
                        {"New Character", "Ctrl+N"},
                        {"Open Character...", "Ctrl+O"},

@@ -17,7 +17,7 @@ const QString zoeShown = QStringLiteral("zo") + QChar(0x00EB);
 TEST_F(NonAsciiNamesTest, AnAnimationsFileNameShowsInTheListAndTheStatusBar) {
   root.Write("animations/" + zoe, EncodeAnim(*MakeAnim("walk", 2)));
   pathAnswers.push_back(root.path + "/animations/" + zoe);
-  PostRawEvent(editor, {EventGadgetAction, Gadgets.addAnimButton, 0});
+  PostRawEvent(program, {EventGadgetAction, Gadgets.addAnimButton, 0});
   HandleWaiting();
   auto* list = static_cast<QListWidget*>(GadgetWidget(Gadgets.animList));
   ASSERT_EQ(list->count(), 2);
@@ -27,9 +27,9 @@ TEST_F(NonAsciiNamesTest, AnAnimationsFileNameShowsInTheListAndTheStatusBar) {
   // Once the message has had its time, the look names the animation shown.
   View.frameDelay = -1;  // no frame advances under the tick
   SelectItem(Gadgets.animList, 1);
-  PostRawEvent(editor, {EventGadgetSelect, Gadgets.animList, 1});
+  PostRawEvent(program, {EventGadgetSelect, Gadgets.animList, 1});
   SetTestClock(StatusMessageMs);
-  PostRawEvent(editor, {EventTimerTick, nullptr, 1});
+  PostRawEvent(program, {EventTimerTick, nullptr, 1});
   HandleWaiting();
   EXPECT_EQ(StatusBarText(), "arm: cell 1 of 2  |  tint 255, 255, 255  |  " + zoe +
                                  ": frame 1 of 2  |  zoom 1\u00D7");
@@ -38,11 +38,11 @@ TEST_F(NonAsciiNamesTest, AnAnimationsFileNameShowsInTheListAndTheStatusBar) {
 TEST_F(NonAsciiNamesTest, ACharacterInAFolderNamedSoShowsInTheTitleStatusBarAndMessages) {
   const std::string folder = root.MakeDir(zoe);
   const std::string saved = folder + "/" + zoe + ".character";
-  Dialogs.saveFile = [&saved](const std::string&, const std::string&, const std::string&) {
+  dialogs.saveFile = [&saved](const std::string&, const std::string&, const std::string&) {
     return saved;
   };
-  Dialogs.status = [&](const std::string& text) { ShowStatusMessage(text); };
-  PostRawEvent(editor, {EventGadgetAction, Gadgets.saveAsItem, 0});
+  dialogs.status = [&](const std::string& text) { ShowStatusMessage(text); };
+  PostRawEvent(program, {EventGadgetAction, MenuItem("save character as"), 0});
   HandleWaiting();
   EXPECT_TRUE(shown.empty()) << shown[0].text;
   EXPECT_EQ(StatusBarText(), "Saved " + saved);
@@ -51,7 +51,7 @@ TEST_F(NonAsciiNamesTest, ACharacterInAFolderNamedSoShowsInTheTitleStatusBarAndM
       zoeShown + QString::fromUtf8(".character \u2014 Korvel's Character Maker [Tamsk Edition]"));
 
   const std::string broken = root.Write(zoe + "/broken.character", std::string("{"));
-  EXPECT_FALSE(OpenCharacterPath(editor, broken));
+  EXPECT_FALSE(OpenCharacterPath(context, broken));
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].serious);
   EXPECT_EQ(shown[0].text.rfind("Could not open character '" + folder + "/broken.character': ", 0),

@@ -16,7 +16,6 @@ namespace {
 struct OpenSaveTest : AppTest {
   std::unique_ptr<TWorkingDir> cwd;
   TScratchDir scratch;
-  QWidget* window = nullptr;
   std::vector<std::string> asked;  // what the scripted requesters and boxes were asked
   std::vector<std::string> statuses;
   std::string openAnswer;
@@ -24,46 +23,38 @@ struct OpenSaveTest : AppTest {
   void SetUp() override {
     AppTest::SetUp();
     cwd = std::make_unique<TWorkingDir>(CHARMAKER_DATA_DIR);
-    Dialogs.openTypedFile = [this](const std::string& title, const std::string&, const std::string&,
+    dialogs.openTypedFile = [this](const std::string& title, const std::string&, const std::string&,
                                    const std::string&) {
       asked.push_back(title);
       return openAnswer;
     };
-    Dialogs.saveFile = [this](const std::string& title, const std::string&, const std::string&) {
+    dialogs.saveFile = [this](const std::string& title, const std::string&, const std::string&) {
       asked.push_back(title);
       return std::string();
     };
-    Dialogs.confirm = [this](const std::string& text, bool) {
+    dialogs.confirm = [this](const std::string& text, bool) {
       asked.push_back(text);
       return true;
     };
-    Dialogs.notify = [this](const std::string& text, bool) { asked.push_back(text); };
-    Dialogs.status = [this](const std::string& text) { statuses.push_back(text); };
-    ASSERT_TRUE(StartUp(editor));
-    window = GadgetWidget(Gadgets.mainWindow);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    dialogs.notify = [this](const std::string& text, bool) { asked.push_back(text); };
+    dialogs.status = [this](const std::string& text) { statuses.push_back(text); };
+    ASSERT_TRUE(StartUp(program));
+    ShowWindow();
   }
   void TearDown() override {
     cwd.reset();
     AppTest::TearDown();
   }
-  // A key pressed on the active window, and everything it raised handled but the ticks.
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
-    QTest::keyClick(window->windowHandle(), key, modifiers);
-    ProcessPendingEvents();
-    while (auto event = TakeEvent(EventQueue)) {
-      if (event->id != EventTimerTick) HandleEvent(editor, *event);
-    }
-  }
+  // A key with Ctrl pressed on the active window, and everything it raised handled.
+  void CtrlKey(Qt::Key key) { Key(key, Qt::ControlModifier); }
   void Open(const std::string& path) {
     openAnswer = path;
-    Key(Qt::Key_O);
+    CtrlKey(Qt::Key_O);
   }
   std::string Title() { return DescribeGadget(Gadgets.mainWindow).text; }
 };
 
-const std::string program = " \u2014 Korvel's Character Maker [Tamsk Edition]";
+const std::string titleEnd = " \u2014 Korvel's Character Maker [Tamsk Edition]";
 }  // namespace
 
 // Undo never reaches back across an Open into the character before it, so saving the opened
@@ -80,11 +71,11 @@ TEST_F(OpenSaveTest, UndoAfterAnOpenDoesNothingAndSavingWritesTheFileAsItWas) {
 
   Open("characters/walker.character");
   ASSERT_EQ(Doc.path, "characters/walker.character");
-  EXPECT_EQ(Title(), "walker.character" + program);
+  EXPECT_EQ(Title(), "walker.character" + titleEnd);
   // An edit of A, so that there is something to undo when B opens.
   Key(Qt::Key_BracketRight, {});
   ASSERT_TRUE(CanUndo(editor));
-  EXPECT_EQ(Title(), "walker.character*" + program);
+  EXPECT_EQ(Title(), "walker.character*" + titleEnd);
 
   asked.clear();
   Open(robot);
@@ -93,19 +84,19 @@ TEST_F(OpenSaveTest, UndoAfterAnOpenDoesNothingAndSavingWritesTheFileAsItWas) {
                                       "Open Character..."}));
   ASSERT_EQ(Doc.path, robot);
   EXPECT_FALSE(CanUndo(editor));
-  EXPECT_FALSE(ItemEnabled(Gadgets.undoItem));
+  EXPECT_FALSE(ItemEnabled(MenuItem("undo")));
 
-  Key(Qt::Key_Z);
+  CtrlKey(Qt::Key_Z);
   EXPECT_EQ(Doc.path, robot);
   EXPECT_EQ(CharacterFileOf(Doc), ReadCharacterFile(robot));
   EXPECT_FALSE(IsModified(editor));
-  EXPECT_EQ(Title(), "robot.character" + program);
+  EXPECT_EQ(Title(), "robot.character" + titleEnd);
 
   asked.clear();
   statuses.clear();
-  Key(Qt::Key_S);
+  CtrlKey(Qt::Key_S);
   EXPECT_TRUE(asked.empty()) << "a character with a file is saved without asking";
   EXPECT_EQ(statuses, std::vector<std::string>{"Saved " + robot});
   EXPECT_EQ(ReadBytes(robot), robotBytes);
-  EXPECT_EQ(Title(), "robot.character" + program);
+  EXPECT_EQ(Title(), "robot.character" + titleEnd);
 }

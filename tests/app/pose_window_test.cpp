@@ -41,7 +41,6 @@ std::shared_ptr<TAnim> StandingAnim(int32_t frames) {
 
 struct PoseWindowTest : AppTest {
   TScratchDir dir;
-  QWidget* window = nullptr;
   QWidget* canvas = nullptr;
   std::string walkPath;
   std::deque<std::string> saveAnswers;
@@ -59,33 +58,19 @@ struct PoseWindowTest : AppTest {
     View.frame = View.anim->framelist[0];
     View.frameDelay = -1;
     StartHistory(editor);
-    Dialogs.saveFileIn = [this](const std::string&, const std::string&) {
+    dialogs.saveFileIn = [this](const std::string&, const std::string&) {
       std::string answer = saveAnswers.empty() ? "" : saveAnswers.front();
       if (!saveAnswers.empty()) saveAnswers.pop_front();
       return answer;
     };
-    Dialogs.confirm = [this](const std::string& text, bool) {
+    dialogs.confirm = [this](const std::string& text, bool) {
       confirmed.push_back(text);
       return false;
     };
-    BuildMainWindow(editor);
-    window = GadgetWidget(Gadgets.mainWindow);
+    ShowWindow();
     canvas = GadgetWidget(Gadgets.canvas);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     ASSERT_EQ(SurfaceWidth(*CanvasSurface), 430);
     ASSERT_EQ(SurfaceHeight(*CanvasSurface), 470);
-    EventQueue = {};
-  }
-  void HandleWaiting() {
-    ProcessPendingEvents();
-    while (auto event = TakeEvent(EventQueue)) {
-      if (event->id != EventTimerTick) HandleEvent(editor, *event);
-    }
-  }
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-    QTest::keyClick(window->windowHandle(), key, modifiers);
-    HandleWaiting();
   }
   void Mouse(QEvent::Type type, int32_t x, int32_t y, Qt::KeyboardModifiers modifiers = {}) {
     QPointF at(x + 0.5, y + 0.5);
@@ -109,7 +94,7 @@ struct PoseWindowTest : AppTest {
     HandleWaiting();
   }
   std::array<uint8_t, 4> CanvasPixel(int32_t x, int32_t y) {
-    HandleEvent(editor, {EventGadgetPaint, Gadgets.canvas});
+    HandleEvent(context, {EventGadgetPaint, Gadgets.canvas});
     std::array<uint8_t, 4> rgba{};
     ReadPixels(*CanvasSurface, x, y, 1, 1, rgba.data());
     return rgba;
@@ -124,7 +109,7 @@ TEST_F(PoseWindowTest, PShowsTheJointsAndTheMouseDragsOneAsOneUndoStep) {
 
   Key(Qt::Key_P);
   EXPECT_TRUE(View.editPose);
-  EXPECT_TRUE(ItemChecked(Gadgets.editPoseItem));
+  EXPECT_TRUE(ItemChecked(MenuItem("edit pose")));
   EXPECT_NE(CanvasPixel(215, 235), checkerboard) << "no handle drawn over the hip";
 
   // The torso turns about the hip to point right.
@@ -179,7 +164,7 @@ TEST_F(PoseWindowTest, SaveAnimationAsWritesTheFileAndTheListNamesIt) {
   Drag(215, 227, 223, 235);
   const std::string runPath = dir.path + "/animations/run";
   saveAnswers = {runPath};
-  Choose(Gadgets.saveAnimAsItem);
+  Choose(MenuItem("save animation as"));
   EXPECT_EQ(ReadBytes(runPath), EncodeAnim(*View.anim));
   auto back = LoadAnimFile(runPath, "run");
   EXPECT_NEAR(back->framelist[0]->joints[1].x, 0.75f, 1e-6);
@@ -200,10 +185,10 @@ TEST_F(PoseWindowTest, QuittingAsksAboutAnUnsavedAnimationByName) {
   Drag(215, 227, 223, 235);
   Key(Qt::Key_Q, Qt::ControlModifier);
   EXPECT_EQ(confirmed, std::vector<std::string>{"Animation 'walk' has not been saved. Exit?"});
-  EXPECT_FALSE(ExitRequested);
+  EXPECT_FALSE(context.exit.requested);
   Key(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
   Key(Qt::Key_Q, Qt::ControlModifier);
-  EXPECT_TRUE(ExitRequested);
+  EXPECT_TRUE(context.exit.requested);
   EXPECT_EQ(confirmed.size(), 1u);
 }
 
@@ -220,7 +205,7 @@ TEST_F(PoseWindowTest, FrameKeysEditTheShownAnimation) {
   EXPECT_EQ(UndoText(editor), "Undo Delete Frame");
   Key(Qt::Key_O);
   EXPECT_TRUE(View.onionSkin);
-  EXPECT_TRUE(ItemChecked(Gadgets.onionSkinItem));
+  EXPECT_TRUE(ItemChecked(MenuItem("onion skin")));
 }
 
 // Moves of a drag merge into the last waiting move only, so that a press or a release never

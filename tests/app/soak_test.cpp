@@ -46,22 +46,14 @@ struct SoakTest : AppTest {
       if (!pathAnswers.empty()) pathAnswers.pop_front();
       return path;
     };
-    Dialogs.openFile = answer;
-    Dialogs.chooseFolder = answer;
-    Dialogs.notify = [this](const std::string& text, bool) { notices.push_back(text); };
-    ASSERT_TRUE(StartUp(editor));
+    dialogs.openFile = answer;
+    dialogs.chooseFolder = answer;
+    dialogs.notify = [this](const std::string& text, bool) { notices.push_back(text); };
+    ASSERT_TRUE(StartUp(program));
     for (TGadget* gadget : AllGadgets()) {
       if (DescribeGadget(gadget).kind == TGadgetKind::Timer) timer = gadget;
     }
     ASSERT_NE(timer, nullptr);
-    for (TDispatchRow& row : DispatchTable) {
-      if (row.id != EventGadgetPaint || row.source != &Gadgets.canvas) continue;
-      row.command = [this, paint = row.command](TEditor& target, const TEvent& event) {
-        ++paints;
-        if (!ShowsCurrentAnimation()) ++strayFrames;
-        paint(target, event);
-      };
-    }
   }
 
   void TearDown() override {
@@ -79,7 +71,7 @@ struct SoakTest : AppTest {
   void CheckQueue() {
     int waitingTicks = 0;
     std::map<TGadget*, int> actions;
-    for (const TEvent& event : EventQueue.waiting) {
+    for (const TEvent& event : program.events.waiting) {
       if (event.id == EventTimerTick) ++waitingTicks;
       if (event.id == EventGadgetAction && event.newValue) ++actions[event.source];
     }
@@ -89,7 +81,7 @@ struct SoakTest : AppTest {
   }
 
   void Post(int32_t id, TGadget* source, int32_t data = 0) {
-    PostRawEvent(editor, {id, source, data});
+    PostRawEvent(program, {id, source, data});
     CheckQueue();
   }
 
@@ -97,8 +89,12 @@ struct SoakTest : AppTest {
   void Pump() {
     ProcessPendingEvents();
     CheckQueue();
-    while (std::optional<TEvent> event = TakeEvent(EventQueue)) {
-      HandleEvent(editor, *event);
+    while (std::optional<TEvent> event = TakeEvent(program.events)) {
+      if (event->id == EventGadgetPaint && event->source == Gadgets.canvas) {
+        ++paints;
+        if (!ShowsCurrentAnimation()) ++strayFrames;
+      }
+      HandleEvent(context, *event);
       ProcessPendingEvents();
       CheckQueue();
     }

@@ -44,7 +44,7 @@ struct StartUpTest : AppTest {
     ScriptNotify();
   }
   void ScriptNotify() {
-    Dialogs.notify = [this](const std::string& text, bool serious) {
+    dialogs.notify = [this](const std::string& text, bool serious) {
       shown.push_back({text, serious});
     };
   }
@@ -97,11 +97,10 @@ TEST_F(StartUpTest, LoadFailuresAreShownSeriouslyAndEndWithStatusOne) {
   for (const Case& c : cases) {
     std::filesystem::remove_all(scratch.path + "/imagesets");
     std::filesystem::remove_all(scratch.path + "/animations");
-    ResetApp(editor);
-    ScriptNotify();
+    ResetWindow();
     shown.clear();
     c.arrange(*this);
-    EXPECT_EQ(RunProgram(), 1) << c.name;
+    EXPECT_EQ(RunProgram(program), 1) << c.name;
     EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{{c.message, true}})) << c.name;
     EXPECT_FALSE(WindowBuilt()) << c.name;
   }
@@ -110,7 +109,7 @@ TEST_F(StartUpTest, LoadFailuresAreShownSeriouslyAndEndWithStatusOne) {
 TEST_F(StartUpTest, LoadsTheDefaultsAndBuildsTheWindow) {
   WriteImageSet();
   scratch.Write("animations/default", AnimBytes(3));
-  ASSERT_TRUE(StartUp(editor));
+  ASSERT_TRUE(StartUp(program));
   EXPECT_TRUE(shown.empty());
   EXPECT_TRUE(WindowBuilt());
   ASSERT_TRUE(View.anim);
@@ -133,19 +132,19 @@ TEST_F(StartUpTest, LoadsTheDefaultsAndBuildsTheWindow) {
 TEST_F(StartUpTest, AnAnimationWithoutFramesStartsWithNothingCurrent) {
   WriteImageSet();
   scratch.Write("animations/default", AnimBytes(0));
-  ASSERT_TRUE(StartUp(editor));
+  ASSERT_TRUE(StartUp(program));
   EXPECT_TRUE(shown.empty());
   ASSERT_TRUE(View.anim);
   EXPECT_FALSE(View.frame);
   EXPECT_TRUE(WindowBuilt());
   // Painting with nothing current draws no character and does not fail.
-  HandleEvent(editor, {EventGadgetPaint, Gadgets.canvas});
+  HandleEvent(context, {EventGadgetPaint, Gadgets.canvas});
 }
 
 TEST_F(StartUpTest, StartsTheTickTimerAtSixtyASecond) {
   WriteImageSet();
   scratch.Write("animations/default", AnimBytes(1));
-  ASSERT_TRUE(StartUp(editor));
+  ASSERT_TRUE(StartUp(program));
   int timers = 0;
   for (TGadget* gadget : AllGadgets()) {
     if (DescribeGadget(gadget).kind == TGadgetKind::Timer) ++timers;

@@ -23,16 +23,16 @@ struct UserEventsTest : AppTest {
     View.part = "arm";
     View.anim = walk;
     Doc.animations = {walk};
-    BuildMainWindow(editor);
+    BuildMainWindow(context);
     ProcessPendingEvents();
-    EventQueue = {};
+    program.events = {};
   }
   // The window is on screen and whatever the window system asked for after building has
   // come; the queue is empty again.
   void PaintsAfterBuildingAreOver() {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(GadgetWidget(Gadgets.mainWindow)));
     Settle();
-    EventQueue = {};
+    program.events = {};
   }
   // The program's queue after the toolkit handled what the user did.
   std::vector<TEvent> Raised(int32_t id) {
@@ -48,16 +48,11 @@ QListWidget* List() {
 QPoint RowCentre(int row) {
   return List()->visualItemRect(List()->item(row)).center();
 }
-
-// Handles everything waiting as the loop does.
-void HandleWaiting(TEditor& editor) {
-  while (auto event = TakeEvent(EventQueue)) HandleEvent(editor, *event);
-}
 }  // namespace
 
 TEST_F(UserEventsTest, ButtonClicksRaiseActionsOfTheirButton) {
   for (TGadget* button : {Gadgets.zoomInButton, Gadgets.exportButton, Gadgets.stopButton}) {
-    EventQueue = {};
+    program.events = {};
     QTest::mouseClick(GadgetWidget(button), Qt::LeftButton);
     std::vector<TEvent> actions = Raised(EventGadgetAction);
     ASSERT_EQ(actions.size(), 1u);
@@ -74,13 +69,13 @@ TEST_F(UserEventsTest, PickingAnotherPartRaisesAnActionButTheProgramsSelectionDo
   ASSERT_EQ(actions.size(), 1u);
   EXPECT_EQ(actions[0].source, Gadgets.partCombo);
   EXPECT_EQ(actions[0].data, 1);
-  HandleWaiting(editor);
+  HandleWaiting();
   EXPECT_EQ(Controls().part, 1);
 }
 
 TEST_F(UserEventsTest, StepperStepsByOneWithinItsRangeAndIsSilentAtTheEnds) {
   Doc.look[View.part].cell = 2;  // the stepper at the top of 0..2
-  ShowControls(editor);
+  ShowControls(context);
   EXPECT_TRUE(Raised(EventGadgetAction).empty());
   QList<QToolButton*> arrows = GadgetWidget(Gadgets.cellStepper)->findChildren<QToolButton*>();
   ASSERT_EQ(arrows.size(), 2);
@@ -94,7 +89,7 @@ TEST_F(UserEventsTest, StepperStepsByOneWithinItsRangeAndIsSilentAtTheEnds) {
   std::vector<TEvent> actions = Raised(EventGadgetAction);
   ASSERT_EQ(actions.size(), 1u) << "two steps merge into one waiting action";
   EXPECT_EQ(actions[0].data, 0);
-  HandleWaiting(editor);
+  HandleWaiting();
   EXPECT_EQ(Controls().stepper.value, 0);
   QTest::mouseClick(down, Qt::LeftButton);
   EXPECT_TRUE(Raised(EventGadgetAction).empty()) << "no wrap past the bottom";
@@ -103,32 +98,29 @@ TEST_F(UserEventsTest, StepperStepsByOneWithinItsRangeAndIsSilentAtTheEnds) {
 
 TEST_F(UserEventsTest, SliderDraggedWhileACommandRunsLeavesOneActionWithTheLastValue) {
   auto* slider = static_cast<QSlider*>(GadgetWidget(Gadgets.speedSlider));
-  // The export stands for any slow command; the user moves the slider meanwhile.
-  for (TDispatchRow& row : DispatchTable) {
-    if (row.source == &Gadgets.exportButton) {
-      row.command = [slider](TEditor&, const TEvent&) {
-        for (int k = 0; k < 100; ++k) QTest::keyClick(slider, Qt::Key_Right);
-      };
-    }
-  }
-  HandleEvent(editor, {EventGadgetAction, Gadgets.exportButton, 0, nullptr});
+  // The export's requester stands for any slow command; the user moves the slider meanwhile.
+  dialogs.saveFileOfTypes = [slider](const std::string&, const std::vector<TFileType>&) {
+    for (int k = 0; k < 100; ++k) QTest::keyClick(slider, Qt::Key_Right);
+    return std::string();
+  };
+  HandleEvent(context, {EventGadgetAction, Gadgets.exportButton, 0, nullptr});
   std::vector<TEvent> actions = Raised(EventGadgetAction);
   ASSERT_EQ(actions.size(), 1u);
   EXPECT_EQ(actions[0].source, Gadgets.speedSlider);
   EXPECT_EQ(actions[0].data, 100);
-  HandleWaiting(editor);
+  HandleWaiting();
   EXPECT_EQ(View.speed, 100);
   EXPECT_EQ(slider->value(), 100) << "the user's value is not undone";
 
   View.speed = 5;
-  ShowControls(editor);
+  ShowControls(context);
   EXPECT_EQ(slider->value(), 5);
   EXPECT_TRUE(Raised(EventGadgetAction).empty());
 }
 
 TEST_F(UserEventsTest, ListSelectionCarriesTheItemsAnimationAndEmptySpaceClearsIt) {
   Doc.animations.push_back(run);
-  ShowControls(editor);
+  ShowControls(context);
   EXPECT_TRUE(Raised(EventGadgetSelect).empty());
 
   QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowCentre(1));
@@ -136,7 +128,7 @@ TEST_F(UserEventsTest, ListSelectionCarriesTheItemsAnimationAndEmptySpaceClearsI
   ASSERT_EQ(selects.size(), 1u);
   EXPECT_EQ(selects[0].data, 1);
   EXPECT_EQ(selects[0].extra, run);
-  HandleWaiting(editor);
+  HandleWaiting();
   EXPECT_EQ(View.row, 1);
 
   QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, QPoint(5, 55));
@@ -144,21 +136,21 @@ TEST_F(UserEventsTest, ListSelectionCarriesTheItemsAnimationAndEmptySpaceClearsI
   ASSERT_EQ(selects.size(), 1u);
   EXPECT_EQ(selects[0].data, -1);
   EXPECT_EQ(selects[0].extra, nullptr);
-  HandleWaiting(editor);
+  HandleWaiting();
   EXPECT_EQ(View.row, -1);
   EXPECT_EQ(SelectedItem(Gadgets.animList), -1);
 }
 
 TEST_F(UserEventsTest, ASelectionOfARowRemovedSinceLeavesNothingSelected) {
   Doc.animations.push_back(run);
-  ShowControls(editor);
+  ShowControls(context);
   QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowCentre(1));
   ASSERT_EQ(Raised(EventGadgetSelect).size(), 1u);
   // A command handled before the selection removes that row.
   Doc.animations.pop_back();
-  ShowControls(editor);
+  ShowControls(context);
   const auto shown = View.anim;
-  HandleWaiting(editor);
+  HandleWaiting();
   EXPECT_EQ(View.row, -1);
   EXPECT_EQ(View.anim, shown) << "nothing selected";
 }
@@ -208,15 +200,15 @@ TEST_F(UserEventsTest, RedrawRequestsComeBackAsOnePaintAndThePresentRaisesNone) 
   std::vector<TEvent> paints = Raised(EventGadgetPaint);
   ASSERT_EQ(paints.size(), 1u);
   EXPECT_EQ(paints[0].source, Gadgets.canvas);
-  HandleWaiting(editor);
+  HandleWaiting();
   Settle();
   EXPECT_TRUE(Raised(EventGadgetPaint).empty()) << "painting must not ask for another paint";
 }
 
 TEST_F(UserEventsTest, EveryHandledActionRequestsOneCanvasPaint) {
   PaintsAfterBuildingAreOver();
-  HandleEvent(editor, {EventGadgetAction, Gadgets.playButton, 0, nullptr});
-  HandleEvent(editor, {EventGadgetAction, Gadgets.stopButton, 0, nullptr});
+  HandleEvent(context, {EventGadgetAction, Gadgets.playButton, 0, nullptr});
+  HandleEvent(context, {EventGadgetAction, Gadgets.stopButton, 0, nullptr});
   EXPECT_FALSE(View.redraw);
   ASSERT_TRUE(QTest::qWaitFor([this] { return !Raised(EventGadgetPaint).empty(); }));
   Settle();

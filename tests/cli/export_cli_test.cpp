@@ -14,7 +14,7 @@
 
 #include "codecs/decode.h"
 #include "codecs/png_writer.h"
-#include "commands/editor.h"
+#include "commands/context.h"
 #include "commands/export.h"
 #include "gtest/gtest.h"
 #include "model/anim_file.h"
@@ -271,8 +271,8 @@ TEST_F(ExportCliTest, WritesTheSamePixelsAsTheEditorWithTheSameAppearance) {
                            "/cli.json\n");
 
   // The same look set up in the editor's document, exported as the editor exports.
-  TEditor window;
-  TDocument& doc = window.doc;
+  TContext window;
+  TDocument& doc = window.editor.doc;
   {
     TWorkingDir cwd(root.path);
     doc.imageset = LoadImageSetFolder("imagesets/default", "default");

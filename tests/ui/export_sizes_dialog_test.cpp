@@ -9,7 +9,7 @@
 
 TEST(ExportSizesDialogTest, FrameSizeLayoutAndMaxSizeShowAndReadBack) {
   TExportOptions initial;
-  std::unique_ptr<QDialog> dialog = MakeExportOptionsDialog(initial);
+  std::unique_ptr<QDialog> dialog = MakeExportOptionsDialog(initial, SilentDialogs());
   EXPECT_EQ(ReadExportOptionsDialog(*dialog, initial), initial);
   auto* frameSize = dialog->findChild<QSpinBox*>("frameSize");
   auto* layout = dialog->findChild<QComboBox*>("layout");
@@ -46,7 +46,7 @@ TEST(ExportSizesDialogTest, FrameSizeLayoutAndMaxSizeShowAndReadBack) {
   EXPECT_EQ(ReadExportOptionsDialog(*dialog, initial), expected);
 
   // A dialog opened on a packed sheet of a given size shows it.
-  std::unique_ptr<QDialog> again = MakeExportOptionsDialog(expected);
+  std::unique_ptr<QDialog> again = MakeExportOptionsDialog(expected, SilentDialogs());
   EXPECT_EQ(ReadExportOptionsDialog(*again, expected), expected);
   EXPECT_TRUE(again->findChild<QSpinBox*>("maxSize")->isEnabled());
 }

@@ -11,8 +11,7 @@
 
 namespace {
 struct LookDialogsTest : testing::Test {
-  void SetUp() override { UseSilentDialogs(); }
-  void TearDown() override { UseSilentDialogs(); }
+  TDialogs asks = SilentDialogs();  // the requesters the dialogs ask through
 };
 
 TRgbaImage Square(uint8_t red) {
@@ -58,17 +57,17 @@ TEST_F(LookDialogsTest, PalettesAndGroupsAreEditedByClicksAndThePreviewFollows) 
   };
   std::vector<TRgb> asked;
   std::vector<std::optional<TRgb>> colours = {TRgb{10, 20, 30}, TRgb{1, 2, 3}};
-  Dialogs.chooseColour = [&](TRgb start) {
+  asks.chooseColour = [&](TRgb start) {
     asked.push_back(start);
     std::optional<TRgb> answer = colours.front();
     colours.erase(colours.begin());
     return answer;
   };
-  Dialogs.askText = [](const std::string&, const std::string&, const std::string&) {
+  asks.askText = [](const std::string&, const std::string&, const std::string&) {
     return std::optional<std::string>("cloth");
   };
   std::unique_ptr<QDialog> dialog =
-      MakeLookRulesDialog(initial, {"hand", "head", "torso"}, preview);
+      MakeLookRulesDialog(initial, {"hand", "head", "torso"}, preview, asks);
   EXPECT_EQ(ReadLookRulesDialog(*dialog), initial);
   EXPECT_TRUE(Find<QLabel>(*dialog, "preview2"));
   ASSERT_EQ(previewed.size(), 1u);

@@ -10,14 +10,18 @@
 
 namespace {
 struct OptionDialogsTest : testing::Test {
-  void SetUp() override { UseSilentDialogs(); }
-  void TearDown() override { UseSilentDialogs(); }
+  TDialogs asks = SilentDialogs();  // the requesters the dialogs ask through
 };
 }  // namespace
 
 TEST_F(OptionDialogsTest, TheDialogShowsTheOptionsAndReadsBackWhatTheUserSets) {
   TExportOptions initial{TBackground::Transparent, 10, 20, 30, 4, 250, false, true};
-  std::unique_ptr<QDialog> dialog = MakeExportOptionsDialog(initial);
+  std::vector<TRgb> opened;
+  asks.chooseColour = [&opened](TRgb initial) {
+    opened.push_back(initial);
+    return std::optional<TRgb>(TRgb{200, 100, 50});
+  };
+  std::unique_ptr<QDialog> dialog = MakeExportOptionsDialog(initial, asks);
   EXPECT_EQ(ReadExportOptionsDialog(*dialog, initial), initial);
 
   auto* backdrop = dialog->findChild<QComboBox*>("backdrop");
@@ -29,11 +33,6 @@ TEST_F(OptionDialogsTest, TheDialogShowsTheOptionsAndReadsBackWhatTheUserSets) {
   EXPECT_FALSE(choose->isEnabled());
   backdrop->setCurrentIndex(int(TBackground::Colour));
   EXPECT_TRUE(choose->isEnabled());
-  std::vector<TRgb> opened;
-  Dialogs.chooseColour = [&opened](TRgb initial) {
-    opened.push_back(initial);
-    return std::optional<TRgb>(TRgb{200, 100, 50});
-  };
   choose->click();
   EXPECT_EQ(opened, std::vector<TRgb>{TRgb(10, 20, 30)});
   // The fields keep to their ranges.
@@ -56,7 +55,7 @@ TEST_F(OptionDialogsTest, EveryOptionOfTheTableHasItsField) {
     row.field.set(initial, row.kind == TOptionKind::Number
                                ? (standard == row.lowest ? row.highest : row.lowest)
                                : (standard == 0 ? 1 : 0));
-    std::unique_ptr<QDialog> dialog = MakeExportOptionsDialog(initial);
+    std::unique_ptr<QDialog> dialog = MakeExportOptionsDialog(initial, asks);
     EXPECT_EQ(ReadExportOptionsDialog(*dialog, TExportOptions{}), initial);
   }
 }
