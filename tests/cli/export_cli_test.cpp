@@ -541,7 +541,8 @@ TEST(ExportSignalsTest, AnInterruptedBatchLeavesNoTemporaryFile) {
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while ((seen = TemporariesIn(child, out)) < kBothUnderWay) {
     ASSERT_NE(waitpid(child, &status, WNOHANG), child)
-        << "the batch ended (status " << status << ") before both exports were under way";
+        << "the batch ended (status " << status << ") before both exports were seen under way ("
+        << seen << " of " << kBothUnderWay << " temporary files)";
     if (std::chrono::steady_clock::now() >= giveUp) {
       kill(child, SIGKILL);
       waitpid(child, nullptr, 0);
