@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "render/export.h"
 #include "render/sheet_info.h"
+#include "render/sheet_layout.h"
 
 // One row of the sheet as the atlas names it.
 struct TAtlasRow {

@@ -2,6 +2,7 @@
 #include "codecs/png_writer.h"
 #include "model/text.h"
 #include "os/files.h"
+#include "render/export_limits.h"
 #include "render/export_plan.h"
 #include "render/packed_sheet.h"
 

@@ -6,6 +6,8 @@
 #include "errors/errors.h"
 #include "model/text.h"
 #include "render/atlas.h"
+#include "render/export_files.h"
+#include "render/export_limits.h"
 
 int32_t FrameCount(const std::shared_ptr<TAnim>& anim) {
   return anim ? int32_t(anim->framelist.size()) : 0;

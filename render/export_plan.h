@@ -12,8 +12,9 @@
 #include "codecs/gif_writer.h"
 #include "codecs/webp_writer.h"
 #include "model/document.h"
-#include "render/export.h"
+#include "render/export_frames.h"
 #include "render/sheet_info.h"
+#include "render/sheet_layout.h"
 
 // One sheet to write: which animations, under which names, to which files.
 struct TSheetPlan {

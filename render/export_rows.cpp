@@ -9,7 +9,9 @@
 #include "raster/resize.h"
 #include "render/atlas.h"
 #include "render/canvas.h"
+#include "render/export_frames.h"
 #include "render/export_plan.h"
+#include "render/sheet_layout.h"
 
 namespace {
 std::vector<TAtlasRow> AtlasRows(const TSheetPlan& plan) {

@@ -11,7 +11,7 @@
 #include "model/bone.h"
 #include "model/text.h"
 #include "render/atlas.h"
-#include "render/export.h"
+#include "render/export_frames.h"
 
 namespace {
 // A joint is known by its place in the frame, its name and the joint it hangs on, so that the

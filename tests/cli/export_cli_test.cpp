@@ -491,8 +491,32 @@ TEST(ExportSignalsTest, AnInterruptedExportLeavesNothingBehind) {
   }
 }
 
+namespace {
+// The temporary files that process pid holds in folder: unnamed ones (open, with no name yet)
+// seen through its descriptors, each once however many descriptors it has, and named ones in
+// the folder's listing.
+size_t TemporariesIn(pid_t pid, const std::string& folder) {
+  std::error_code error;
+  const std::string real = std::filesystem::canonical(folder, error).string();
+  if (error) return 0;
+  std::set<std::string> found;
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  for (const auto& fd : std::filesystem::directory_iterator(fds, error)) {
+    const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+    if (!error && target.rfind(real + "/#", 0) == 0 && target.ends_with(" (deleted)"))
+      found.insert(target);
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(real, error))
+    if (entry.path().filename().string().rfind(".charmaker-export-", 0) == 0)
+      found.insert(entry.path().string());
+  return found.size();
+}
+}  // namespace
+
 // A batch ended by a signal while its exports run on two threads: whichever thread the signal
-// lands on, no temporary file is left, and it ends by that signal.
+// lands on, no temporary file is left, and it ends by that signal. The signal comes once both
+// exports have made their temporary files (each its sheet, atlas and two previews, made before
+// any frame is drawn), so that both are under way.
 TEST(ExportSignalsTest, AnInterruptedBatchLeavesNoTemporaryFile) {
   TScratchDir dir;
   std::vector<std::string> files;
@@ -511,12 +535,23 @@ TEST(ExportSignalsTest, AnInterruptedBatchLeavesNoTemporaryFile) {
           "2", "--output-dir", out.c_str(), files[0].c_str(), files[1].c_str(), (char*)nullptr);
     _exit(127);
   }
-  for (int waited = 0; waited < 100 && !std::filesystem::exists(out); ++waited) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // both exports under way
-  kill(child, SIGINT);
+  constexpr size_t kBothUnderWay = 2 * 4;
+  size_t seen = 0;
   int status = 0;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while ((seen = TemporariesIn(child, out)) < kBothUnderWay) {
+    ASSERT_NE(waitpid(child, &status, WNOHANG), child)
+        << "the batch ended (status " << status << ") before both exports were seen under way ("
+        << seen << " of " << kBothUnderWay << " temporary files)";
+    if (std::chrono::steady_clock::now() >= giveUp) {
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+      FAIL() << "the two exports never held their temporary files at once (" << seen << " of "
+             << kBothUnderWay << " seen)";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  kill(child, SIGINT);
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
   for (const auto& entry : std::filesystem::directory_iterator(out)) {
