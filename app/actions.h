@@ -15,17 +15,17 @@ struct TEvent;
 struct TWindowGadgets;
 
 struct TAction {
-  const char* id = "";        // how the program and its tests name it: "undo"
+  const char* id = "";         // how the program and its tests name it: "undo"
   const char* menu = nullptr;  // the menu's title ("&Edit"); none: a button's action only
-  const char* text = "";      // the item's text, or what the action is called
-  TShortcuts keys = {};       // the documented keys; the desktop's own for it come too
+  const char* text = "";       // the item's text, or what the action is called
+  TShortcuts keys = {};        // the documented keys; the desktop's own for it come too
   std::function<void(TContext&, const TEvent&)> run;
-  std::function<bool(const TContext&)> enabled = {};         // empty: always
-  std::function<bool(const TContext&)> checked = {};         // set: a check item
-  std::function<std::string(const TContext&)> label = {};    // set: the text changes
+  std::function<bool(const TContext&)> enabled = {};       // empty: always
+  std::function<bool(const TContext&)> checked = {};       // set: a check item
+  std::function<std::string(const TContext&)> label = {};  // set: the text changes
   TGadget* TWindowGadgets::*button = nullptr;  // a button of the window that runs it too
   bool separatorBefore = false;
-  bool canvasKeys = false;  // the keys belong to a focused canvas (Enter, the arrows)
+  bool canvasKeys = false;             // the keys belong to a focused canvas (Enter, the arrows)
   const char* shortcutName = nullptr;  // the shortcuts dialog's name for it, if not the text
   const char* shownKeys = nullptr;     // its keys as the dialog names them, if not plainly
   bool redraw = true;                  // a canvas redraw request once it ran

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "app/event_queue.h"
-#include "commands/context.h"
 #include "app/main_window.h"
 #include "app/menus.h"
 #include "app/status_text.h"
 #include "commands/anim_save.h"
+#include "commands/context.h"
 #include "model/controls.h"
 #include "model/text.h"
 #include "ui/gui.h"

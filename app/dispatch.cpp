@@ -24,10 +24,10 @@ using TRun = std::function<void(TContext&, const TEvent&)>;
 
 // An event that is no action's: the first row whose id and source match is the one that runs.
 struct TEventRow {
-  int32_t id = 0;                                 // event id (ui/gui.h)
-  TGadget* TWindowGadgets::*source = nullptr;     // none matches any source
-  TRun run;                                       // empty: nothing runs
-  bool redraw = false;  // a canvas redraw request once it ran
+  int32_t id = 0;                              // event id (ui/gui.h)
+  TGadget* TWindowGadgets::*source = nullptr;  // none matches any source
+  TRun run;                                    // empty: nothing runs
+  bool redraw = false;                         // a canvas redraw request once it ran
 };
 
 void PaintAndPresent(TContext& context, const TEvent&) {
@@ -45,7 +45,6 @@ void PaintAndPresent(TContext& context, const TEvent&) {
   }
   PresentCanvas(Gadgets.canvas);
 }
-
 
 void Exit(TContext& context, const TEvent&) {
   ExitProcedure(context);
@@ -71,14 +70,10 @@ const std::vector<TEventRow>& EventRows() {
       {EventGadgetAction, &G::cellStepper,
        [](TContext& context, const TEvent& event) { SetCell(context.editor, event.data); }, true},
       {EventGadgetAction, &G::speedSlider,
-       [](TContext& context, const TEvent& event) {
-         SetSpeed(context.editor.view, event.data);
-       },
+       [](TContext& context, const TEvent& event) { SetSpeed(context.editor.view, event.data); },
        true},
       {EventWindowDrop, &G::mainWindow,
-       [](TContext& context, const TEvent& event) {
-         DropCommand(context, event.data, event.path);
-       },
+       [](TContext& context, const TEvent& event) { DropCommand(context, event.data, event.path); },
        true},
       {EventFileSaved, nullptr,
        [](TContext& context, const TEvent& event) { DrawingSavedCommand(context, event.path); },

@@ -5,6 +5,6 @@
 
 struct TContext;
 
-// Watches the drawing commands/drawing_watch.h names for the context's editor, or none. Reads the set's
-// source file again only when the set or the watch's switch changed since the last call.
+// Watches the drawing commands/drawing_watch.h names for the context's editor, or none. Reads the
+// set's source file again only when the set or the watch's switch changed since the last call.
 void FollowDrawing(const TContext& context);

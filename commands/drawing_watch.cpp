@@ -50,9 +50,10 @@ void DrawingSavedCommand(TContext& context, const std::string& path) {
   try {
     result = UpdateImageSetFromDrawing(editor, *source);
   } catch (const std::exception& failure) {
-    context.dialogs.notify(std::string(failure.what()) + "\nImage set '" + LastPathComponent(folder) +
-                       "' stays as it was; saving the drawing again tries again.",
-                   true);
+    context.dialogs.notify(std::string(failure.what()) + "\nImage set '" +
+                               LastPathComponent(folder) +
+                               "' stays as it was; saving the drawing again tries again.",
+                           true);
     return;
   }
   std::string text = UpdatedText(folder, source->drawing, result);
@@ -69,7 +70,7 @@ void ToggleDrawingWatchCommand(TContext& context) {
   TEditor& editor = context.editor;
   editor.watch.on = !editor.watch.on;
   context.dialogs.status(editor.watch.on ? "The image set follows its drawing when it is saved"
-                                 : "The image set no longer follows its drawing");
+                                         : "The image set no longer follows its drawing");
 }
 
 void EditDrawingCommand(const TContext& context) {
@@ -79,18 +80,19 @@ void EditDrawingCommand(const TContext& context) {
   const std::string& drawing = source->drawing;
   if (TFileKind kind = KindOfFile(drawing); kind != TFileKind::Regular) {
     context.dialogs.notify("The drawing '" + drawing + "' that image set '" +
-                       LastPathComponent(editor.doc.imageset.folder) + "' was made from " +
-                       (kind == TFileKind::Missing ? "is not there." : "is not a file."),
-                   true);
+                               LastPathComponent(editor.doc.imageset.folder) + "' was made from " +
+                               (kind == TFileKind::Missing ? "is not there." : "is not a file."),
+                           true);
     return;
   }
   if (!context.dialogs.openInDefaultProgram(drawing)) {
-    context.dialogs.notify("This desktop has no program set to open OpenRaster drawings (.ora). Open '" +
-                       drawing +
-                       "' in your paint program, or choose one for .ora files in the "
-                       "desktop's settings.",
-                   true);
+    context.dialogs.notify(
+        "This desktop has no program set to open OpenRaster drawings (.ora). Open '" + drawing +
+            "' in your paint program, or choose one for .ora files in the "
+            "desktop's settings.",
+        true);
     return;
   }
-  context.dialogs.status("Opened " + LastPathComponent(drawing) + " in the desktop's program for it");
+  context.dialogs.status("Opened " + LastPathComponent(drawing) +
+                         " in the desktop's program for it");
 }

@@ -35,7 +35,8 @@ void WriteDrawingTemplateCommand(const TContext& context) {
   const TDocument& doc = context.editor.doc;
   const std::string title = "Write Drawing Template";
   if (doc.imageset.size < 1) {
-    context.dialogs.notify("The image set has a cell size of 0, so it has no drawing to make.", true);
+    context.dialogs.notify("The image set has a cell size of 0, so it has no drawing to make.",
+                           true);
     return;
   }
   auto scale = context.dialogs.askNumber(title, "Drawing pixels per image-set pixel:", 1, 1, 8);
@@ -46,20 +47,21 @@ void WriteDrawingTemplateCommand(const TContext& context) {
     auto pose = LoadPose(".", kPose, 0);
     TDrawingFrame drawing{pose->framelist[0].get(), doc.imageset.size, *scale};
     std::vector<std::string> notes = WriteDrawingTemplate(doc.imageset, drawing, path);
-    context.dialogs.notify("Wrote the drawing template " + path + ": " + std::to_string(drawing.Side()) +
-                       " × " + std::to_string(drawing.Side()) +
-                       " pixels. Paint over the parts' layers, save, and make an image set of it "
-                       "with Image Set > New Image Set from Drawing...." +
-                       NotesText(notes),
-                   false);
+    context.dialogs.notify(
+        "Wrote the drawing template " + path + ": " + std::to_string(drawing.Side()) + " × " +
+            std::to_string(drawing.Side()) +
+            " pixels. Paint over the parts' layers, save, and make an image set of it "
+            "with Image Set > New Image Set from Drawing...." +
+            NotesText(notes),
+        false);
   } catch (const std::exception& failure) {
     context.dialogs.notify(failure.what(), true);
   }
 }
 
 void NewImageSetFromDrawingCommand(TContext& context) {
-  NewImageSetFromDrawing(context, context.dialogs.openTypedFile("New Image Set from Drawing...", ".",
-                                                       "OpenRaster Drawings", "ora"));
+  NewImageSetFromDrawing(context, context.dialogs.openTypedFile("New Image Set from Drawing...",
+                                                                ".", "OpenRaster Drawings", "ora"));
 }
 
 void NewImageSetFromDrawing(TContext& context, const std::string& drawing) {
@@ -109,9 +111,9 @@ void NewImageSetFromDrawing(TContext& context, const std::string& drawing) {
   if (!ChangeImageSetPath(context, folder)) return;
   editor.watch.folder = folder;
   editor.watch.notes = result.notes;
-  context.dialogs.notify("Made image set " + name + " of " + drawing + ": " + PartsText(result) + "." +
-                     NotesText(result.notes),
-                 false);
+  context.dialogs.notify("Made image set " + name + " of " + drawing + ": " + PartsText(result) +
+                             "." + NotesText(result.notes),
+                         false);
 }
 
 std::optional<TImageSetSource> CurrentDrawing(const TContext& context, bool quiet) {
@@ -125,10 +127,11 @@ std::optional<TImageSetSource> CurrentDrawing(const TContext& context, bool quie
     return std::nullopt;
   }
   if (!source && !quiet) {
-    context.dialogs.notify("Image set '" + LastPathComponent(folder) +
-                       "' was not made from a drawing. Make one with Image Set > New Image Set "
-                       "from Drawing... first.",
-                   true);
+    context.dialogs.notify(
+        "Image set '" + LastPathComponent(folder) +
+            "' was not made from a drawing. Make one with Image Set > New Image Set "
+            "from Drawing... first.",
+        true);
   }
   return source;
 }

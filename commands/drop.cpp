@@ -37,7 +37,8 @@ void DropCommand(TContext& context, int32_t count, const std::string& path) {
   std::string target = WithoutTrailingSlash(path);
   if (IsDirectory(target)) {
     if (!IsRegularFile(target + "/setinfo")) {
-      context.dialogs.status(LastPathComponent(target) + " is not an image set: it has no setinfo.");
+      context.dialogs.status(LastPathComponent(target) +
+                             " is not an image set: it has no setinfo.");
       return;
     }
     ChangeImageSetPath(context, target);

@@ -1,5 +1,6 @@
 // The editor: everything the window works on, as one record that the window owns and passes
-// to every command. Commands that change what the character keeps take the editor and go
+// to every command (inside the command's context, commands/context.h, when the command asks the
+// user). Commands that change what the character keeps take the editor and go
 // through Apply (commands/history.h), which records the step; commands that only move the
 // view take the view alone (and the document read-only where they need it), so they cannot
 // change the document. Everything here lives on the GUI thread only; nothing is locked.

@@ -32,8 +32,8 @@ void ExportSceneTo(TContext& context, const std::string& path) {
   for (const std::string& note : written.notes) text += "\n\n" + note;
   context.dialogs.notify(text, false);
   context.dialogs.status("Exported " + LastPathComponent(written.scene) + ", " +
-                 IntToText(written.animations) +
-                 (written.animations == 1 ? " animation" : " animations"));
+                         IntToText(written.animations) +
+                         (written.animations == 1 ? " animation" : " animations"));
   if (editor.doc.path.empty()) MarkSaved(editor);
 }
 

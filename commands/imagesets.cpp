@@ -8,8 +8,8 @@
 #include "os/files.h"
 
 void ChangeImageSetCommand(TContext& context) {
-  ChangeImageSetPath(context,
-                     context.dialogs.chooseFolder("Select desired image set directory...", "imagesets/"));
+  ChangeImageSetPath(
+      context, context.dialogs.chooseFolder("Select desired image set directory...", "imagesets/"));
 }
 
 bool ChangeImageSetPath(TContext& context, const std::string& folder) {

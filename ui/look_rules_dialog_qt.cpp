@@ -29,7 +29,7 @@ struct TRulesState : QObject {
   std::vector<std::string> parts;       // the set's, then those only the rules name
   std::map<std::string, int> selected;  // palette -> selected swatch
   TPreviewLooks preview;
-  TDialogs asks;  // the colour and name requesters
+  TDialogs asks;                    // the colour and name requesters
   QWidget* body = nullptr;          // rebuilt from rules
   QHBoxLayout* pictures = nullptr;  // the preview row
   QVBoxLayout* bodyLayout = nullptr;
@@ -147,7 +147,8 @@ QGroupBox* PalettesBox(TRulesState* state) {
   }
   QPushButton* add = Button("New Palette...", "newPalette", box);
   QObject::connect(add, &QPushButton::clicked, add, [state] {
-    std::optional<std::string> name = state->asks.askText("New Palette", "Name of the palette:", "");
+    std::optional<std::string> name =
+        state->asks.askText("New Palette", "Name of the palette:", "");
     if (!name || name->empty()) return;
     if (state->rules.palettes.count(*name)) {
       state->asks.notify("There is a palette named '" + *name + "' already.", false);

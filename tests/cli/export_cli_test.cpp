@@ -461,36 +461,6 @@ TEST_F(ExportBatchTest, RandomLooksFollowTheSetsRulesAndTheContactSheetShowsThem
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
 }
 
-// An export ended by SIGINT, SIGTERM or SIGHUP leaves nothing in the output folder and ends
-// by that signal, so that the shell reports 128 + N. The signal comes once the export has made
-// its temporary files, or after a second of work when none is to be seen.
-TEST(ExportSignalsTest, AnInterruptedExportLeavesNothingBehind) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(strsignal(signal));
-    TScratchDir dir;
-    const std::string output = dir.path + "/s.png";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      execl(CHARMAKER_EXPORT, CHARMAKER_EXPORT, "--root", CHARMAKER_DATA_DIR, "--frame-size",
-            "1024", "--godot", "--preview", "webp", "-o", output.c_str(), "default", "idle", "run",
-            "jump", "wave", (char*)nullptr);
-      _exit(127);
-    }
-    for (int waited = 0; waited < 100 && std::filesystem::is_empty(dir.path); ++waited) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(child, signal);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
-      left.push_back(entry.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{});
-  }
-}
-
 namespace {
 // The temporary files that process pid holds in folder: unnamed ones (open, with no name yet)
 // seen through its descriptors, each once however many descriptors it has, and named ones in
@@ -512,6 +482,38 @@ size_t TemporariesIn(pid_t pid, const std::string& folder) {
   return found.size();
 }
 }  // namespace
+
+// An export ended by SIGINT, SIGTERM or SIGHUP leaves nothing in the output folder and ends
+// by that signal, so that the shell reports 128 + N. The signal comes once the export holds a
+// temporary file, so that it is under way.
+TEST(ExportSignalsTest, AnInterruptedExportLeavesNothingBehind) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    TScratchDir dir;
+    const std::string output = dir.path + "/s.png";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      execl(CHARMAKER_EXPORT, CHARMAKER_EXPORT, "--root", CHARMAKER_DATA_DIR, "--frame-size",
+            "1024", "--godot", "--preview", "webp", "-o", output.c_str(), "default", "idle", "run",
+            "jump", "wave", (char*)nullptr);
+      _exit(127);
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (TemporariesIn(child, dir.path) == 0 && std::chrono::steady_clock::now() < giveUp) {
+      ASSERT_NE(waitpid(child, nullptr, WNOHANG), child) << "the export ended before it began";
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+      left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
+  }
+}
 
 // A batch ended by a signal while its exports run on two threads: whichever thread the signal
 // lands on, no temporary file is left, and it ends by that signal. The signal comes once both

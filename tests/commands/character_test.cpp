@@ -282,7 +282,8 @@ TEST_F(CharacterTest, AnimationAndImageSetChangesMarkAnOpenedCharacterModified) 
     std::function<void()> change;
     std::string undoText;
   } cases[] = {
-      {"animation added", [&] { ASSERT_TRUE(AddAnimPath(context, runFile)); }, "Undo Add Animation"},
+      {"animation added", [&] { ASSERT_TRUE(AddAnimPath(context, runFile)); },
+       "Undo Add Animation"},
       {"animation deleted",
        [&] {
          View.row = 1;

@@ -91,9 +91,7 @@ struct CommandTest : testing::Test {
     SetTint(context);
   }
 
-  void TearDown() override {
-    SetTestClock(std::nullopt);
-  }
+  void TearDown() override { SetTestClock(std::nullopt); }
 };
 
 // An animation of frameCount frames, one joint each, whose x tells the frames apart.

@@ -449,7 +449,7 @@ TEST_F(PoseCommandsTest, ReplacingTheCharacterNamesTheUnsavedAnimations) {
                 "Character has not been saved. Start a new character?",
                 "Animations 'walk', 'untitled' have not been saved. Start a new character?"}));
   confirmed.clear();
-  StartHistory(editor);          // the character saved; one animation left unsaved
+  StartHistory(editor);           // the character saved; one animation left unsaved
   SaveAnimationCommand(context);  // the untitled one is shown: cancelled
   Doc.animations.pop_back();
   EXPECT_FALSE(MayDropUnsavedAnimations(context, "Exit"));
