@@ -13,6 +13,7 @@
 #include "commands/drawing_watch.h"
 #include "commands/drop.h"
 #include "commands/pose.h"
+#include "os/clock.h"
 #include "raster/draw.h"
 #include "render/canvas.h"
 #include "render/pose_canvas.h"
@@ -82,7 +83,9 @@ const std::vector<TEventRow>& EventRows() {
       {EventGadgetAction, nullptr, {}, true},
       // The playback step asks for its own redraw when it advanced the frame.
       {EventTimerTick, nullptr,
-       [](TContext& context, const TEvent&) { PlaybackTick(context.editor.view); }},
+       [](TContext& context, const TEvent&) {
+         PlaybackTick(context.editor.view, ClockMilliseconds());
+       }},
       // The pose editor's mouse; the commands ask for their own redraws.
       {EventCanvasPress, &G::canvas,
        [](TContext& context, const TEvent& event) {

@@ -5,7 +5,6 @@
 #include "commands/history.h"
 #include "model/anim_file.h"
 #include "model/dialogs.h"
-#include "os/clock.h"
 #include "os/files.h"
 
 namespace {
@@ -94,9 +93,8 @@ void SetSpeed(TView& view, int32_t value) {
   view.frameDelay = SlowestDelay - value;
 }
 
-void PlaybackTick(TView& view) {
+void PlaybackTick(TView& view, uint32_t now) {
   if (view.frameDelay <= 0) return;
-  uint32_t now = ClockMilliseconds();
   // The clock wraps at 2^32; the signed difference stays right across the wrap.
   int32_t elapsed = int32_t(now - uint32_t(view.lastFrameTime));
   if (elapsed < view.frameDelay) return;

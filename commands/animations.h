@@ -1,6 +1,7 @@
 // Animation list and playback commands. Handlers change state, never draw.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,6 @@ void Stop(TView& view);
 void PlayOrStop(TView& view);
 // SpeedSlider action: the slider was set to value (0..999, slowest to fastest).
 void SetSpeed(TView& view, int32_t value);
-// TimerTick: advances one frame once the view's frame delay has passed since its last
-// advance.
-void PlaybackTick(TView& view);
+// TimerTick at now (the millisecond clock, os/clock.h): advances one frame once the view's
+// frame delay has passed since its last advance.
+void PlaybackTick(TView& view, uint32_t now);

@@ -100,9 +100,8 @@ TEST_F(AnimationsTest, TickAdvancesOnceTheDelayHasPassedAcrossClockWrap) {
     ShowAnim(editor, startAnim, 0);
     View.frameDelay = c.delay;
     View.lastFrameTime = c.last;
-    SetTestClock(c.clock);
     View.redraw = false;
-    PlaybackTick(View);
+    PlaybackTick(View, c.clock);
     EXPECT_EQ(FrameShown(), c.advances ? 1 : 0);
     EXPECT_EQ(View.redraw, c.advances);
     EXPECT_EQ(View.lastFrameTime, c.advances ? int32_t(c.clock) : c.last);
@@ -112,16 +111,13 @@ TEST_F(AnimationsTest, TickAdvancesOnceTheDelayHasPassedAcrossClockWrap) {
 TEST_F(AnimationsTest, TickAdvancesOneFrameAtMostAndNeverCatchesUp) {
   View.frameDelay = 100;
   View.lastFrameTime = 0;
-  SetTestClock(1000);  // ten delays have passed
-  PlaybackTick(View);
+  PlaybackTick(View, 1000);  // ten delays have passed
   EXPECT_EQ(FrameShown(), 1);
   EXPECT_EQ(View.lastFrameTime, 1000);
-  PlaybackTick(View);
-  SetTestClock(1099);
-  PlaybackTick(View);
+  PlaybackTick(View, 1000);
+  PlaybackTick(View, 1099);
   EXPECT_EQ(FrameShown(), 1);
-  SetTestClock(1100);
-  PlaybackTick(View);
+  PlaybackTick(View, 1100);
   EXPECT_EQ(FrameShown(), 2);
 }
 
@@ -274,10 +270,7 @@ TEST_F(AnimationsTest, DeletedCurrentAnimationKeepsPlaying) {
   EXPECT_EQ(View.anim, removed.lock());
   View.frameDelay = 200;
   View.lastFrameTime = 0;
-  for (uint32_t clock : {200u, 400u, 600u}) {
-    SetTestClock(clock);
-    PlaybackTick(View);
-  }
+  for (uint32_t clock : {200u, 400u, 600u}) PlaybackTick(View, clock);
   EXPECT_EQ(View.anim, removed.lock());
   EXPECT_EQ(View.frame, removed.lock()->framelist[0]);  // three steps round 3 frames
 }
