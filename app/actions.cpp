@@ -101,7 +101,7 @@ const std::vector<TAction>& Actions() {
        .menu = kFile,
        .text = "Quit",
        .keys = {K::Quit, {"Ctrl+Q"}},
-       .run = [](TContext& context, const TEvent&) { ExitProcedure(context); },
+       .run = On(ExitProcedure),
        .separatorBefore = true,
        .redraw = false},
 

@@ -8,7 +8,6 @@
 #include "model/export_option_table.h"
 #include "model/json_text.h"
 #include "model/text.h"
-#include "os/files.h"
 #include "os/save_file.h"
 
 using nlohmann::json;
@@ -211,23 +210,15 @@ TCharacterFile ParseCharacterFile(const std::string& bytes, const std::string& p
 }
 
 TCharacterFile ReadCharacterFile(const std::string& path) {
-  uint64_t size = 0;
-  switch (KindOfFile(path, &size)) {
-    case TFileKind::Missing:
-      throw EMessage(OpenFailure(path, "the file does not exist"));
-    case TFileKind::Directory:
-      throw EMessage(OpenFailure(path, "it is a folder, not a file"));
-    case TFileKind::Other:
-      throw EMessage(OpenFailure(path, "it is not a regular file"));
-    case TFileKind::Regular:
-      break;
+  std::optional<std::string> text;
+  try {
+    text = ReadJsonFile(path, kMaxCharacterFileBytes,
+                        "it is larger than 16 MiB, far more than a character");
+  } catch (const EJsonInvalid& e) {
+    throw EMessage(OpenFailure(path, e.reason));
   }
-  if (size > kMaxCharacterFileBytes) {
-    throw EMessage(OpenFailure(path, "it is larger than 16 MiB, far more than a character"));
-  }
-  std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path, kMaxCharacterFileBytes);
-  if (!bytes) throw EMessage(OpenFailure(path, "the file cannot be read"));
-  return ParseCharacterFile(std::string(bytes->begin(), bytes->end()), path);
+  if (!text) throw EMessage(OpenFailure(path, "the file does not exist"));
+  return ParseCharacterFile(*text, path);
 }
 
 std::string FormatCharacterFile(const TCharacterFile& character, const std::string& path) {

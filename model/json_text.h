@@ -4,7 +4,9 @@
 // readers only.
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 // Why a file is refused: "it is not JSON text (REASON)", "it is nested deeper than N levels",
@@ -12,6 +14,13 @@
 struct EJsonInvalid {
   std::string reason;
 };
+
+// The whole text of the regular file at path, read only when it is at most maxBytes long;
+// nothing when no file is there. Raises EJsonInvalid for a folder, for what is not a regular
+// file, for a larger file (tooLarge is the reason then, in the reader's own words) and for a
+// file that cannot be read.
+std::optional<std::string> ReadJsonFile(const std::string& path, uint64_t maxBytes,
+                                        const std::string& tooLarge);
 
 // nlohmann's message without its "[json.exception.parse_error.101] " tag.
 std::string JsonErrorReason(const nlohmann::json::exception& e);

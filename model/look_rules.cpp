@@ -5,7 +5,6 @@
 #include "errors/errors.h"
 #include "model/json_text.h"
 #include "model/text.h"
-#include "os/files.h"
 #include "os/save_file.h"
 
 using nlohmann::json;
@@ -150,23 +149,15 @@ TLookRules ParseLookRules(const std::string& bytes, const std::string& path) {
 
 std::optional<TLookRules> LoadLookRules(const std::string& folder) {
   const std::string path = LookRulesPath(folder);
-  uint64_t size = 0;
-  switch (KindOfFile(path, &size)) {
-    case TFileKind::Missing:
-      return std::nullopt;
-    case TFileKind::Directory:
-      throw EMessage(ReadFailure(path, "it is a folder, not a file"));
-    case TFileKind::Other:
-      throw EMessage(ReadFailure(path, "it is not a regular file"));
-    case TFileKind::Regular:
-      break;
+  std::optional<std::string> text;
+  try {
+    text =
+        ReadJsonFile(path, kMaxLookRulesBytes, "it is larger than 1 MiB, far more than look rules");
+  } catch (const EJsonInvalid& e) {
+    throw EMessage(ReadFailure(path, e.reason));
   }
-  if (size > kMaxLookRulesBytes) {
-    throw EMessage(ReadFailure(path, "it is larger than 1 MiB, far more than look rules"));
-  }
-  std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path, kMaxLookRulesBytes);
-  if (!bytes) throw EMessage(ReadFailure(path, "the file cannot be read"));
-  return ParseLookRules(std::string(bytes->begin(), bytes->end()), path);
+  if (!text) return std::nullopt;
+  return ParseLookRules(*text, path);
 }
 
 std::string LookRulesJson(const TLookRules& rules) {
