@@ -76,6 +76,14 @@ QPushButton* Button(const QString& text, const QString& name, QWidget* parent) {
   return button;
 }
 
+// button on a row of its own at the left of layout, as a box's last row.
+void AddAtLeft(QVBoxLayout* layout, QPushButton* button) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(button);
+  row->addStretch();
+  layout->addLayout(row);
+}
+
 QWidget* SwatchButton(TRulesState* state, const std::string& palette, size_t index, TRgb colour) {
   auto* swatch = new QPushButton;
   swatch->setObjectName(QtText("swatch:" + palette + ":" + std::to_string(index)));
@@ -159,10 +167,7 @@ QGroupBox* PalettesBox(TRulesState* state) {
     state->rules.palettes[*name] = {*colour};
     Changed(state);
   });
-  auto* row = new QHBoxLayout;
-  row->addWidget(add);
-  row->addStretch();
-  layout->addLayout(row);
+  AddAtLeft(layout, add);
   return box;
 }
 
@@ -229,10 +234,7 @@ QGroupBox* TintsBox(TRulesState* state) {
     state->rules.tints.push_back({{}, state->rules.palettes.begin()->first});
     Changed(state);
   });
-  auto* row = new QHBoxLayout;
-  row->addWidget(add);
-  row->addStretch();
-  layout->addLayout(row);
+  AddAtLeft(layout, add);
   return box;
 }
 
@@ -258,10 +260,7 @@ QGroupBox* CellsBox(TRulesState* state) {
     state->rules.cells.push_back({});
     Changed(state);
   });
-  auto* row = new QHBoxLayout;
-  row->addWidget(add);
-  row->addStretch();
-  layout->addLayout(row);
+  AddAtLeft(layout, add);
   return box;
 }
 
